@@ -1,0 +1,122 @@
+#pragma once
+// ChunkedVector: an append-only sequence whose elements never move, with
+// constant-time access by index. Mesh data (vertices, triangles) lives in
+// these: references handed out while a file is read stay valid, and growing
+// to millions of elements never copies what is already stored. Chunks double
+// in size (16, 32, 64, ...), so a small surface costs little and a large one
+// a few dozen allocations; a chunk's pages are touched only as it fills.
+
+#include <cstddef>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace tarvelle {
+
+template <class T>
+class ChunkedVector {
+    // Elements are never destroyed one by one; chunks are released whole.
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+
+    ChunkedVector() = default;
+    ChunkedVector(const ChunkedVector&) = delete;
+    ChunkedVector& operator=(const ChunkedVector&) = delete;
+    ChunkedVector(ChunkedVector&&) noexcept = default;
+    ChunkedVector& operator=(ChunkedVector&&) noexcept = default;
+
+    // Appends a copy of value and returns the stored element.
+    T& Append(const T& value)
+    {
+        const Place place = PlaceOf(size_);
+        if (place.chunk == chunks_.size())
+            chunks_.emplace_back(static_cast<T*>(::operator new((FirstChunk << place.chunk) * sizeof(T))));
+        T* slot = ::new (static_cast<void*>(chunks_[place.chunk].get() + place.offset)) T(value);
+        ++size_;
+        return *slot;
+    }
+
+    T& operator[](std::size_t i)
+    {
+        const Place place = PlaceOf(i);
+        return chunks_[place.chunk].get()[place.offset];
+    }
+    const T& operator[](std::size_t i) const
+    {
+        const Place place = PlaceOf(i);
+        return chunks_[place.chunk].get()[place.offset];
+    }
+
+    std::size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+
+    void Clear()
+    {
+        chunks_.clear();
+        size_ = 0;
+    }
+
+    template <class Owner, class Value>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+        Iterator() = default;
+        Iterator(Owner* owner, std::size_t i) : owner_(owner), i_(i) {}
+        reference operator*() const { return (*owner_)[i_]; }
+        pointer operator->() const { return &(*owner_)[i_]; }
+        Iterator& operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++i_;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        Owner* owner_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = Iterator<ChunkedVector, T>;
+    using const_iterator = Iterator<const ChunkedVector, const T>;
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, size_); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size_); }
+
+private:
+    static constexpr std::size_t FirstChunkBits = 4;
+    static constexpr std::size_t FirstChunk = std::size_t{1} << FirstChunkBits;
+
+    struct Place {
+        std::size_t chunk;
+        std::size_t offset;
+    };
+    // Chunk k holds FirstChunk << k elements, starting at index FirstChunk * (2^k - 1).
+    static Place PlaceOf(std::size_t i)
+    {
+        const std::size_t shifted = i + FirstChunk;
+        const std::size_t high = std::bit_width(shifted) - 1;
+        return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
+    }
+
+    struct ReleaseChunk {
+        void operator()(T* chunk) const { ::operator delete(chunk); }
+    };
+    std::vector<std::unique_ptr<T, ReleaseChunk>> chunks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace tarvelle
