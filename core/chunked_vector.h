@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tarvelle {
@@ -22,12 +23,22 @@ class ChunkedVector {
     static_assert(std::is_trivially_destructible_v<T>);
 
 public:
-
     ChunkedVector() = default;
     ChunkedVector(const ChunkedVector&) = delete;
     ChunkedVector& operator=(const ChunkedVector&) = delete;
-    ChunkedVector(ChunkedVector&&) noexcept = default;
-    ChunkedVector& operator=(ChunkedVector&&) noexcept = default;
+    // A moved-from vector is empty and usable again.
+    ChunkedVector(ChunkedVector&& other) noexcept
+        : chunks_(std::exchange(other.chunks_, {})), size_(std::exchange(other.size_, 0))
+    {
+    }
+    ChunkedVector& operator=(ChunkedVector&& other) noexcept
+    {
+        if (this != &other) {
+            chunks_ = std::exchange(other.chunks_, {});
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
 
     // Appends a copy of value and returns the stored element.
     T& Append(const T& value)

@@ -5,16 +5,16 @@
 // pattern i-1, i, i+1 cost one step per access. Reading by index moves the
 // cursor, so even reads are mutations.
 //
-// Nodes come from a per-list pool: blocks that grow geometrically, with a
-// free list for removed nodes, so a list of millions of elements costs a few
-// dozen allocations.
+// Nodes come from a per-list pool (core/node_pool.h), so a list of millions
+// of elements costs a few hundred allocations.
+
+#include "core/node_pool.h"
 
 #include <cstddef>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace tarvelle {
 
@@ -162,12 +162,10 @@ public:
         head_ = tail_ = nullptr;
         count_ = 0;
         ResetCursor();
-        freeList_ = nullptr;
-        blocks_.clear();
-        nextBlockSize_ = FirstBlockSize;
+        pool_.ReleaseAll();
     }
 
-    // Exchanges the positions of p and q, adjacent or not.
+    // Exchanges the positions of p and q, adjacent or not, in either order.
     void SwapNodes(Node* p, Node* q)
     {
         ResetCursor();
@@ -178,20 +176,27 @@ public:
         Node* pPrev = p->prev;
         Node* qNext = q->next;
         if (p->next == q) {
-            // p, q adjacent: ... pPrev p q qNext ... becomes ... pPrev q p qNext ...
+            // ... pPrev p q qNext ... becomes ... pPrev q p qNext ...
             q->prev = pPrev;
             q->next = p;
             p->prev = q;
             p->next = qNext;
         } else {
+            // Not adjacent: p may come after q, so any neighbour may be missing.
             Node* pNext = p->next;
             Node* qPrev = q->prev;
             q->prev = pPrev;
             q->next = pNext;
             p->prev = qPrev;
             p->next = qNext;
-            pNext->prev = q;
-            qPrev->next = p;
+            if (pNext)
+                pNext->prev = q;
+            else
+                tail_ = q;
+            if (qPrev)
+                qPrev->next = p;
+            else
+                head_ = p;
         }
         if (pPrev)
             pPrev->next = q;
@@ -260,18 +265,6 @@ public:
     const_iterator end() const { return const_iterator(); }
 
 private:
-    static constexpr std::size_t FirstBlockSize = 8;
-    static constexpr std::size_t LargestBlockSize = 8192;
-
-    struct Block {
-        struct Free {
-            void operator()(Node* p) const { std::allocator<Node>().deallocate(p, size); }
-            std::size_t size;
-        };
-        std::unique_ptr<Node, Free> nodes;
-        std::size_t used = 0;
-    };
-
     T& ElementOf(Node* node) { return node ? node->element : defaultElement_; }
 
     Node* SetCursor(Node* node, int index)
@@ -288,48 +281,21 @@ private:
 
     Node* NewNode(const T& value)
     {
-        Node* slot = TakeSlot();
+        Node* slot = pool_.Take();
         if (!slot)
             return nullptr;
         try {
             return ::new (static_cast<void*>(slot)) Node{nullptr, nullptr, value};
         } catch (...) {
-            GiveBackSlot(slot);
+            pool_.Give(slot);
             return nullptr;
         }
-    }
-
-    Node* TakeSlot()
-    {
-        if (freeList_) {
-            Node* slot = freeList_;
-            freeList_ = *reinterpret_cast<Node**>(slot);
-            return slot;
-        }
-        if (blocks_.empty() || blocks_.back().used == blocks_.back().nodes.get_deleter().size) {
-            try {
-                Node* raw = std::allocator<Node>().allocate(nextBlockSize_);
-                blocks_.push_back(Block{std::unique_ptr<Node, typename Block::Free>(raw, {nextBlockSize_}), 0});
-            } catch (...) {
-                return nullptr;
-            }
-            if (nextBlockSize_ < LargestBlockSize)
-                nextBlockSize_ *= 2;
-        }
-        Block& block = blocks_.back();
-        return block.nodes.get() + block.used++;
-    }
-
-    void GiveBackSlot(Node* slot)
-    {
-        *reinterpret_cast<Node**>(slot) = freeList_;
-        freeList_ = slot;
     }
 
     void FreeNode(Node* node)
     {
         std::destroy_at(node);
-        GiveBackSlot(node);
+        pool_.Give(node);
     }
 
     void AppendAll(const IndexedList& other)
@@ -345,10 +311,7 @@ private:
         count_ = std::exchange(other.count_, 0);
         cursorNode_ = std::exchange(other.cursorNode_, nullptr);
         cursorIndex_ = std::exchange(other.cursorIndex_, NoCursor);
-        freeList_ = std::exchange(other.freeList_, nullptr);
-        blocks_ = std::move(other.blocks_);
-        other.blocks_.clear();
-        nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
+        pool_ = std::move(other.pool_);
     }
 
     Node* head_ = nullptr;
@@ -357,10 +320,7 @@ private:
     Node* cursorNode_ = nullptr;
     int cursorIndex_ = NoCursor;
     T defaultElement_{};
-
-    Node* freeList_ = nullptr;
-    std::vector<Block> blocks_;
-    std::size_t nextBlockSize_ = FirstBlockSize;
+    NodePool<Node> pool_;
 };
 
 }  // namespace tarvelle

@@ -3,6 +3,9 @@
 // exact degenerate-case rules that the rest of the geometry relies on.
 
 #include <cmath>
+#include <concepts>
+#include <iterator>
+#include <utility>
 
 namespace tarvelle {
 
@@ -166,6 +169,7 @@ inline Vector3D MaxCorner(const Vector3D& a, const Vector3D& b)
 // Sum of the pointed-to vectors divided by their number; (0, 0, 0) when none.
 // Points is any range of pointers to Vector3D.
 template <class Points>
+    requires std::convertible_to<decltype(*std::begin(std::declval<const Points&>())), const Vector3D*>
 Vector3D Centroid(const Points& points)
 {
     Vector3D sum;

@@ -1,0 +1,204 @@
+#include "core/line_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace tarvelle {
+
+namespace {
+
+constexpr std::size_t BlockSize = std::size_t{1} << 18;
+
+// Drops every "\r" that a "\n" follows within data[0..size); returns the new size.
+std::size_t DropReturnsBeforeFeeds(char* data, std::size_t size)
+{
+    char* const end = data + size;
+    char* read = static_cast<char*>(std::memchr(data, '\r', size));
+    if (!read)
+        return size;
+    char* write = read;
+    while (read < end) {
+        char* found = static_cast<char*>(std::memchr(read, '\r', static_cast<std::size_t>(end - read)));
+        char* stop = found ? found : end;
+        std::memmove(write, read, static_cast<std::size_t>(stop - read));
+        write += stop - read;
+        if (!found)
+            break;
+        if (found + 1 == end || found[1] != '\n')
+            *write++ = '\r';
+        read = found + 1;
+    }
+    return static_cast<std::size_t>(write - data);
+}
+
+}  // namespace
+
+LineReader::LineReader(LineReader&& other) noexcept { Steal(other); }
+
+LineReader& LineReader::operator=(LineReader&& other) noexcept
+{
+    if (this != &other)
+        Steal(other);
+    return *this;
+}
+
+void LineReader::Steal(LineReader& other)
+{
+    file_ = std::move(other.file_);
+    memory_ = std::exchange(other.memory_, nullptr);
+    memorySize_ = std::exchange(other.memorySize_, 0);
+    memoryPos_ = std::exchange(other.memoryPos_, 0);
+    block_ = std::exchange(other.block_, {});
+    pos_ = std::exchange(other.pos_, 0);
+    end_ = std::exchange(other.end_, 0);
+    heldReturn_ = std::exchange(other.heldReturn_, false);
+    sourceDone_ = std::exchange(other.sourceDone_, false);
+    atEnd_ = std::exchange(other.atEnd_, false);
+}
+
+bool LineReader::Open(const char* path)
+{
+    Close();
+    if (!path)
+        return false;
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
+    if (!file)
+        return false;
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    // Reads come in whole blocks; a stdio buffer would only copy them twice.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    file_ = std::move(file);
+    block_.resize(BlockSize);
+    return true;
+}
+
+void LineReader::OpenMemory(const char* data, std::size_t size)
+{
+    Close();
+    memory_ = data ? data : "";
+    memorySize_ = data ? size : 0;
+    // At least two bytes, so that a held "\r" leaves room for the next byte.
+    block_.resize(std::max<std::size_t>(2, std::min(BlockSize, memorySize_ + 1)));
+}
+
+void LineReader::Close()
+{
+    file_.reset();
+    memory_ = nullptr;
+    memorySize_ = 0;
+    block_ = {};
+    Rewind();
+}
+
+void LineReader::Rewind()
+{
+    if (file_) {
+        std::clearerr(file_.get());
+        std::fseek(file_.get(), 0, SEEK_SET);
+    }
+    memoryPos_ = 0;
+    pos_ = 0;
+    end_ = 0;
+    heldReturn_ = false;
+    sourceDone_ = false;
+    atEnd_ = false;
+}
+
+std::size_t LineReader::ReadRaw(char* into, std::size_t size)
+{
+    if (file_)
+        return std::fread(into, 1, size, file_.get());
+    const std::size_t count = std::min(size, memorySize_ - memoryPos_);
+    if (count > 0)
+        std::memcpy(into, memory_ + memoryPos_, count);
+    memoryPos_ += count;
+    return count;
+}
+
+// Loads the next stretch of text-mode bytes; false when none are left.
+bool LineReader::Refill()
+{
+    pos_ = 0;
+    end_ = 0;
+    while (end_ == 0) {
+        std::size_t start = 0;
+        if (heldReturn_) {
+            block_[0] = '\r';
+            start = 1;
+            heldReturn_ = false;
+        }
+        const std::size_t got = sourceDone_ ? 0 : ReadRaw(block_.data() + start, block_.size() - start);
+        if (got == 0) {
+            sourceDone_ = true;
+            end_ = start;
+            return end_ > 0;
+        }
+        end_ = DropReturnsBeforeFeeds(block_.data(), start + got);
+        // Whether a "\r" at the end of the block goes depends on the next byte.
+        if (block_[end_ - 1] == '\r') {
+            heldReturn_ = true;
+            --end_;
+        }
+    }
+    return true;
+}
+
+int LineReader::ReadLine(char* buffer, int size)
+{
+    if (!buffer || size < 1)
+        return 0;
+    const std::size_t limit = static_cast<std::size_t>(size) - 1;
+    std::size_t length = 0;
+    if (!IsOpen())
+        atEnd_ = true;
+    while (length < limit && !atEnd_) {
+        if (pos_ == end_ && !Refill()) {
+            atEnd_ = true;
+            break;
+        }
+        const char* from = block_.data() + pos_;
+        const std::size_t span = std::min(end_ - pos_, limit - length);
+        const char* feed = static_cast<const char*>(std::memchr(from, '\n', span));
+        const std::size_t take = feed ? static_cast<std::size_t>(feed - from) : span;
+        std::memcpy(buffer + length, from, take);
+        length += take;
+        pos_ += take;
+        if (feed) {
+            ++pos_;
+            break;
+        }
+    }
+    buffer[length] = '\0';
+    const void* nul = std::memchr(buffer, '\0', length);
+    return static_cast<int>(nul ? static_cast<const char*>(nul) - buffer : static_cast<std::ptrdiff_t>(length));
+}
+
+long long LineReader::CountLines()
+{
+    if (!IsOpen())
+        return 0;
+    Rewind();
+    long long count = 0;
+    const auto countIn = [&count](const char* data, std::size_t size) {
+        const char* end = data + size;
+        while (const void* found = std::memchr(data, '\n', static_cast<std::size_t>(end - data))) {
+            ++count;
+            data = static_cast<const char*>(found) + 1;
+        }
+    };
+    if (file_) {
+        while (const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_.get()))
+            countIn(block_.data(), got);
+    } else {
+        countIn(memory_, memorySize_);
+    }
+    Rewind();
+    return count;
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,82 @@
+#pragma once
+// LineReader: reads a text file, or a block of memory, line by line with the
+// exact results of reading it one byte at a time in text mode, but through
+// large block reads.
+//
+// Text mode: a carriage return immediately before a line feed never reaches
+// the reader (files written on Windows read like any other); a lone one is
+// kept. No other byte is translated.
+//
+// ReadLine and AtEnd reproduce the classic loop
+//     while (!feof(f)) { read bytes until "\n", end of file or size-1 bytes }
+// AtEnd becomes true only when a ReadLine call tried to read past the last
+// byte, never by looking ahead. So the loop
+//     while (!reader.AtEnd()) { int n = reader.ReadLine(buf, 4096); ... }
+// makes these calls:
+//     "a\nb\n"  ->  "a", "b", ""   (the third call meets the end)
+//     "a\nb"    ->  "a", "b"       (the second call meets the end)
+//     ""        ->  ""
+// A line longer than size-1 bytes is cut there, and the rest comes back from
+// the next call as a line of its own (an empty one when only the line feed
+// is left).
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace tarvelle {
+
+class LineReader {
+public:
+    LineReader() = default;
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    // A moved-from reader is closed.
+    LineReader(LineReader&& other) noexcept;
+    LineReader& operator=(LineReader&& other) noexcept;
+    ~LineReader() = default;
+
+    // Opens a file for reading; false (and closed) for a folder or a file
+    // that cannot be read.
+    bool Open(const char* path);
+    // Reads from size bytes at data, which must outlive the reading.
+    void OpenMemory(const char* data, std::size_t size);
+    void Close();
+    bool IsOpen() const { return file_ || memory_; }
+
+    // Reads the next line into buffer (at most size-1 bytes, then a
+    // terminator) without its line feed. Returns the length of the text in
+    // buffer: a NUL byte inside the line ends its text, though the line still
+    // runs to its line feed. 0 means an empty line or the end.
+    int ReadLine(char* buffer, int size);
+    // True once a read met the end of the input; also true when nothing is open.
+    bool AtEnd() const { return atEnd_ || !IsOpen(); }
+    // The number of line-feed bytes in the whole input. Reading restarts from
+    // the beginning, both before and after counting.
+    long long CountLines();
+
+private:
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    void Steal(LineReader& other);
+    void Rewind();
+    std::size_t ReadRaw(char* into, std::size_t size);
+    bool Refill();
+
+    std::unique_ptr<std::FILE, CloseFile> file_;
+    const char* memory_ = nullptr;
+    std::size_t memorySize_ = 0;
+    std::size_t memoryPos_ = 0;
+
+    std::vector<char> block_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool heldReturn_ = false;  // a "\r" that ended the last block waits for the next byte
+    bool sourceDone_ = false;
+    bool atEnd_ = false;
+};
+
+}  // namespace tarvelle

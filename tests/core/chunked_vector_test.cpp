@@ -1,0 +1,66 @@
+#include "core/chunked_vector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace tarvelle {
+namespace {
+
+struct Point {
+    double x, y;
+    int number;
+};
+
+TEST(ChunkedVector, ElementsStayInPlaceAcrossChunks)
+{
+    ChunkedVector<Point> points;
+    std::vector<const Point*> addresses;
+    // 1000 elements span chunks of 16, 32, 64, ... 512.
+    for (int i = 0; i < 1000; ++i) {
+        Point& stored = points.Append({i * 0.5, -i * 1.0, i});
+        EXPECT_EQ(stored.number, i);
+        addresses.push_back(&stored);
+    }
+    ASSERT_EQ(points.Size(), 1000u);
+    for (std::size_t i = 0; i < 1000; ++i) {
+        EXPECT_EQ(&points[i], addresses[i]) << i;
+        EXPECT_EQ(points[i].number, static_cast<int>(i));
+        EXPECT_EQ(points[i].x, static_cast<double>(i) * 0.5);
+    }
+    int expected = 0;
+    for (const Point& p : std::as_const(points))
+        EXPECT_EQ(p.number, expected++);
+    EXPECT_EQ(expected, 1000);
+}
+
+TEST(ChunkedVector, MovedFromAndClearedVectorsAreEmptyAndUsable)
+{
+    ChunkedVector<int> a;
+    for (int i = 0; i < 40; ++i)
+        a.Append(i);
+    ChunkedVector<int> b = std::move(a);
+    EXPECT_EQ(b.Size(), 40u);
+    EXPECT_EQ(b[39], 39);
+    EXPECT_TRUE(a.Empty());
+    a.Append(5);
+    EXPECT_EQ(a.Size(), 1u);
+    EXPECT_EQ(a[0], 5);
+
+    a = std::move(b);
+    EXPECT_EQ(a.Size(), 40u);
+    EXPECT_TRUE(b.Empty());
+    b.Append(1);
+    EXPECT_EQ(b[0], 1);
+
+    a.Clear();
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(a.begin(), a.end());
+    a.Append(3);
+    EXPECT_EQ(a[0], 3);
+}
+
+}  // namespace
+}  // namespace tarvelle
