@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the `tarvelle` program: what to do, on which file.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvelle {
+
+enum class CliCommand { Info, ExportObj, ExportPoints, Help, Version };
+
+struct CliOptions {
+    CliCommand command = CliCommand::Help;
+    std::string input;   // the model to load
+    std::string output;  // the file to write, for the export commands
+    double scale = 1.0;  // multiplies every coordinate as "v" lines are read
+};
+
+struct CliParseResult {
+    bool ok = false;
+    CliOptions options;
+    std::string error;  // what was wrong, when not ok
+};
+
+// args are the arguments after the program name.
+CliParseResult ParseCliOptions(const std::vector<std::string_view>& args);
+
+std::string UsageText();
+
+}  // namespace tarvelle

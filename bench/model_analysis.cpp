@@ -1,0 +1,222 @@
+// Model analysis on a closed torus of quads split into triangles (radii 100
+// and 40, so that no triangle falls under the tolerance): welding while the
+// surface is built, the post-load steps, the closedness test and the two
+// measures, at 250,000 and 1,000,000 triangles.
+//
+// BM_WholeAnalysis also reports the peak resident memory per triangle
+// (VmHWM); it is a process-wide high-water mark, so run that benchmark alone
+// for a clean figure:
+//   bench_model_analysis --benchmark_filter='BM_WholeAnalysis/1000000'
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "model/closedness.h"
+#include "model/measures.h"
+#include "model/model.h"
+#include "model/post_load.h"
+
+namespace {
+
+using namespace tarvelle;
+
+constexpr double MajorRadius = 100.0;
+constexpr double MinorRadius = 40.0;
+
+// The angles' sines and cosines, so that the build times welding rather
+// than trigonometry; a wrapped index gives bit-identical points.
+struct TorusGrid {
+    std::vector<double> cosTheta, sinTheta, cosPhi, sinPhi;
+
+    TorusGrid(int rings, int sides)
+    {
+        for (int i = 0; i < rings; ++i) {
+            cosTheta.push_back(std::cos(2.0 * M_PI * i / rings));
+            sinTheta.push_back(std::sin(2.0 * M_PI * i / rings));
+        }
+        for (int j = 0; j < sides; ++j) {
+            cosPhi.push_back(std::cos(2.0 * M_PI * j / sides));
+            sinPhi.push_back(std::sin(2.0 * M_PI * j / sides));
+        }
+    }
+
+    Vector3D Point(std::size_t i, std::size_t j) const
+    {
+        i %= cosTheta.size();
+        j %= cosPhi.size();
+        const double r = MajorRadius + MinorRadius * cosPhi[j];
+        return {r * cosTheta[i], r * sinTheta[i], MinorRadius * sinPhi[j]};
+    }
+};
+
+// rings x sides quads, two triangles each, welded through FindOrAddVertex.
+void BuildTorus(Surface& surface, std::int64_t triangles)
+{
+    const int sides = triangles >= 1000000 ? 500 : 250;
+    const int rings = static_cast<int>(triangles / 2 / sides);
+    const TorusGrid grid(rings, sides);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rings); ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
+            const Vector3D a = grid.Point(i, j);
+            const Vector3D b = grid.Point(i + 1, j);
+            const Vector3D c = grid.Point(i + 1, j + 1);
+            const Vector3D d = grid.Point(i, j + 1);
+            surface.AddTriangle(a, b, c);
+            surface.AddTriangle(a, c, d);
+        }
+    }
+}
+
+std::unique_ptr<Model> TorusModel(std::int64_t triangles)
+{
+    auto model = std::make_unique<Model>();
+    BuildTorus(*model->AddGroup("torus")->AddSurfaceItem()->geometry, triangles);
+    return model;
+}
+
+Surface& FirstSurface(Model& model) { return *model.children.Head()->element->items.Head()->element->geometry; }
+
+double PeakResidentBytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0.0;
+    char line[256];
+    double kilobytes = 0.0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kilobytes = std::atof(line + 6);
+    }
+    std::fclose(status);
+    return kilobytes * 1024.0;
+}
+
+void BM_WeldBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Surface surface;
+        BuildTorus(surface, state.range(0));
+        benchmark::DoNotOptimize(surface.VertexCount());
+        if (surface.TriangleCount() != state.range(0))
+            state.SkipWithError("torus lost triangles");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The outline edges a reader records for the quads (four per quad, each
+// inner edge twice), committed to the face-edge set in bulk.
+void BM_FaceEdgeCommit(benchmark::State& state)
+{
+    Surface surface;
+    BuildTorus(surface, state.range(0));
+    const int sides = state.range(0) >= 1000000 ? 500 : 250;
+    const int rings = static_cast<int>(state.range(0) / 2 / sides);
+    const TorusGrid grid(rings, sides);
+    std::vector<std::int32_t> number;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rings); ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j)
+            number.push_back(surface.FindVertex(grid.Point(i, j))->number);
+    }
+    const auto at = [&](std::size_t i, std::size_t j) {
+        return static_cast<std::size_t>(number[(i % rings) * sides + j % sides]);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        Surface copy;
+        for (const Vertex& v : surface.vertices)
+            copy.FindOrAddVertex(v);
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rings); ++i) {
+            for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
+                const std::size_t corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                for (int k = 0; k < 4; ++k)
+                    copy.AddFaceEdge(&copy.vertices[corners[k]], &copy.vertices[corners[(k + 1) % 4]]);
+            }
+        }
+        benchmark::DoNotOptimize(copy.FaceEdges().Count());
+        if (copy.FaceEdges().Count() != state.range(0))
+            state.SkipWithError("wrong outline edge count");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_PostLoadSteps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = TorusModel(state.range(0));
+        state.ResumeTiming();
+        RunPostLoadSteps(*model);
+        benchmark::DoNotOptimize(FirstSurface(*model).EdgeCount());
+        state.PauseTiming();
+        if (FirstSurface(*model).EdgeCount() != state.range(0) * 3 / 2)
+            state.SkipWithError("wrong edge count");
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_TestClosed(benchmark::State& state)
+{
+    auto model = TorusModel(state.range(0));
+    RunPostLoadSteps(*model);
+    const Surface& surface = FirstSurface(*model);
+    for (auto _ : state) {
+        std::int32_t code = 0;
+        const bool closed = TestClosed(surface, code);
+        benchmark::DoNotOptimize(closed);
+        if (!closed)
+            state.SkipWithError("torus not closed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_VolumeAndArea(benchmark::State& state)
+{
+    auto model = TorusModel(state.range(0));
+    RunPostLoadSteps(*model);
+    const Surface& surface = FirstSurface(*model);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SignedVolume(surface));
+        benchmark::DoNotOptimize(SurfaceArea(surface));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Build, post-load steps, closedness, volume and area, as one load and one
+// filling of the information panel do them.
+void BM_WholeAnalysis(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto model = TorusModel(state.range(0));
+        RunPostLoadSteps(*model);
+        const Surface& surface = FirstSurface(*model);
+        std::int32_t code = 0;
+        benchmark::DoNotOptimize(TestClosed(surface, code));
+        benchmark::DoNotOptimize(SignedVolume(surface));
+        benchmark::DoNotOptimize(SurfaceArea(surface));
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_bytes_per_triangle"] = PeakResidentBytes() / static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_WeldBuild)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceEdgeCommit)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostLoadSteps)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestClosed)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeAndArea)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeAnalysis)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,232 @@
+// Loading a large model in process: a closed torus of 1,000,000 triangles,
+// written once as 500,000 quads and once as triangles. Besides the whole
+// LoadObj, the load is split into its parts: reading (lines, words,
+// numbers, corners), welding (adding the triangles to a surface), outline
+// edges (recording and committing them) and the post-load analysis.
+// Counters: peak resident memory per triangle of each benchmark.
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "core/line_reader.h"
+#include "formats/face_corner.h"
+#include "formats/line_tokens.h"
+#include "formats/obj_reader.h"
+#include "model/model.h"
+#include "model/post_load.h"
+#include "model/surface.h"
+
+namespace tarvelle {
+namespace {
+
+constexpr int Around = 1000;  // segments around the main ring
+constexpr int Across = 500;   // segments around the tube
+constexpr long long Triangles = 2LL * Around * Across;
+
+std::vector<Vector3D> TorusPoints()
+{
+    std::vector<Vector3D> points;
+    points.reserve(static_cast<std::size_t>(Around) * Across);
+    for (int i = 0; i < Around; ++i) {
+        const double u = 2 * std::numbers::pi * i / Around;
+        for (int j = 0; j < Across; ++j) {
+            const double v = 2 * std::numbers::pi * j / Across;
+            const double r = 100.0 + 40.0 * std::cos(v);
+            points.push_back({r * std::cos(u), r * std::sin(u), 40.0 * std::sin(v)});
+        }
+    }
+    return points;
+}
+
+// 1-based index of grid point (i, j), both taken cyclically.
+int Index(int i, int j) { return (i % Around) * Across + (j % Across) + 1; }
+
+// Writes the torus once per run of the program; answers the path.
+const std::string& TorusFile(bool quads)
+{
+    static const std::string paths[2] = {"/tmp/tarvelle_torus_triangles.obj", "/tmp/tarvelle_torus_quads.obj"};
+    static bool written[2] = {false, false};
+    const std::string& path = paths[quads];
+    if (!written[quads]) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        for (const Vector3D& p : TorusPoints())
+            std::fprintf(file, "v %.6f %.6f %.6f\n", p.x, p.y, p.z);
+        for (int i = 0; i < Around; ++i) {
+            for (int j = 0; j < Across; ++j) {
+                const int a = Index(i, j), b = Index(i + 1, j), c = Index(i + 1, j + 1), d = Index(i, j + 1);
+                if (quads)
+                    std::fprintf(file, "f %d %d %d %d\n", a, b, c, d);
+                else
+                    std::fprintf(file, "f %d %d %d\nf %d %d %d\n", a, b, c, a, c, d);
+            }
+        }
+        std::fclose(file);
+        written[quads] = true;
+    }
+    return path;
+}
+
+// The peak resident set since the last reset, in bytes.
+double PeakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024.0;
+    }
+    return 0.0;
+}
+
+void ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+void ReportMemory(benchmark::State& state)
+{
+    state.counters["peak_bytes_per_triangle"] = PeakResidentBytes() / static_cast<double>(Triangles);
+}
+
+void LoadTorus(benchmark::State& state, bool quads)
+{
+    const std::string& path = TorusFile(quads);
+    ResetPeakResident();
+    for (auto _ : state) {
+        Model model;
+        ObjReader reader;
+        if (reader.LoadObj(path.c_str(), model) != 1)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(model.items.Count());
+    }
+    ReportMemory(state);
+}
+
+void BM_LoadObjQuads(benchmark::State& state) { LoadTorus(state, true); }
+void BM_LoadObjTriangles(benchmark::State& state) { LoadTorus(state, false); }
+
+// Reading alone: every line read, trimmed, split, its numbers and corners
+// parsed, exactly as the reader does, without touching a model.
+void BM_ReadOnlyQuads(benchmark::State& state)
+{
+    const std::string& path = TorusFile(true);
+    std::vector<std::string_view> tokens;
+    for (auto _ : state) {
+        LineReader lines;
+        lines.Open(path.c_str());
+        benchmark::DoNotOptimize(lines.CountLines());
+        char buffer[4096];
+        double sum = 0;
+        int vertices = 0;
+        while (!lines.AtEnd()) {
+            const int length = lines.ReadLine(buffer, sizeof buffer);
+            const std::string_view line = TrimSpaces(std::string_view(buffer, static_cast<std::size_t>(length)));
+            if (line.empty())
+                continue;
+            const int count = SplitAtSpaces(line, tokens);
+            if (tokens[0] == "v") {
+                for (int k = 1; k < count; ++k) {
+                    double value = 0;
+                    ParseNumber(tokens[k], value);
+                    sum += value;
+                }
+                ++vertices;
+            } else if (tokens[0] == "f") {
+                for (int k = 1; k < count; ++k) {
+                    FaceCorner corner;
+                    ReadFaceCorner(tokens[k], vertices, 0, corner);
+                    sum += corner.vertex;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The quads as the reader hands them to the surface: two triangles each.
+void AddQuads(Surface& surface, const std::vector<Vector3D>& points)
+{
+    for (int i = 0; i < Around; ++i) {
+        for (int j = 0; j < Across; ++j) {
+            const Vector3D& a = points[Index(i, j) - 1];
+            const Vector3D& c = points[Index(i + 1, j + 1) - 1];
+            surface.AddTriangle(a, points[Index(i + 1, j) - 1], c);
+            surface.AddTriangle(a, c, points[Index(i, j + 1) - 1]);
+        }
+    }
+}
+
+void BM_WeldQuads(benchmark::State& state)
+{
+    const std::vector<Vector3D> points = TorusPoints();
+    for (auto _ : state) {
+        Surface surface;
+        AddQuads(surface, points);
+        benchmark::DoNotOptimize(surface.TriangleCount());
+    }
+}
+
+// Recording the four outline edges of every quad and committing the set, as
+// the reader does with the corners its triangles were welded to; welding
+// happens outside the timing.
+void BM_FaceEdgesQuads(benchmark::State& state)
+{
+    const std::vector<Vector3D> points = TorusPoints();
+    std::optional<Surface> built;
+    std::vector<const Vertex*> corners;
+    for (auto _ : state) {
+        state.PauseTiming();
+        built.reset();
+        Surface& surface = built.emplace();
+        AddQuads(surface, points);
+        corners.clear();
+        for (int i = 0; i < Around; ++i) {
+            for (int j = 0; j < Across; ++j) {
+                for (const int index : {Index(i, j), Index(i + 1, j), Index(i + 1, j + 1), Index(i, j + 1)})
+                    corners.push_back(surface.FindVertex(points[index - 1]));
+            }
+        }
+        state.ResumeTiming();
+        for (std::size_t q = 0; q < corners.size(); q += 4) {
+            for (std::size_t k = 0; k < 4; ++k)
+                surface.AddFaceEdge(corners[q + k], corners[q + (k + 1) % 4]);
+        }
+        surface.CommitFaceEdges();
+        benchmark::DoNotOptimize(surface.FaceEdges().Count());
+    }
+}
+
+void BM_PostLoadQuads(benchmark::State& state)
+{
+    const std::vector<Vector3D> points = TorusPoints();
+    std::optional<Model> built;
+    for (auto _ : state) {
+        state.PauseTiming();
+        built.reset();
+        Model& model = built.emplace();
+        AddQuads(*model.AddSurfaceItem()->geometry, points);
+        state.ResumeTiming();
+        RunPostLoadSteps(model);
+        benchmark::DoNotOptimize(model.bounds);
+    }
+}
+
+BENCHMARK(BM_LoadObjQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadObjTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadOnlyQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeldQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FaceEdgesQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostLoadQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tarvelle
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#include "formats/face_corner.h"
+
+#include "formats/line_tokens.h"
+
+namespace tarvelle {
+
+CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner)
+{
+    std::string_view parts[3];
+    const int partCount = SplitCorner(token, parts);
+    if (partCount < 1 || partCount > 3)
+        return CornerError::PartCount;
+    int vertex = 0;
+    if (!ParseIndex(parts[0], vertex))
+        return CornerError::VertexNotInteger;
+    if (vertex < 1 || vertex > vertexCount)
+        return CornerError::VertexOutOfRange;
+    corner.vertex = vertex;
+    corner.texCoord = 0;
+    if (partCount >= 2 && !parts[1].empty()) {
+        int texCoord = 0;
+        if (!ParseIndex(parts[1], texCoord))
+            return CornerError::TexCoordNotInteger;
+        if (texCoord >= 1 && texCoord <= texCoordCount)
+            corner.texCoord = texCoord;
+    }
+    return CornerError::None;
+}
+
+int CornerStatus(CornerError error)
+{
+    switch (error) {
+    case CornerError::None:
+        return 1;
+    case CornerError::TexCoordNotInteger:
+        return -5;
+    default:
+        return -4;
+    }
+}
+
+std::string QuoteToken(std::string_view token)
+{
+    constexpr std::size_t Longest = 40;
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < token.size() && i < Longest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        quoted += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    if (token.size() > Longest)
+        quoted += "...";
+    quoted += '"';
+    return quoted;
+}
+
+std::string DescribeCornerError(CornerError error, std::string_view token, int vertexCount)
+{
+    const std::string corner = "face corner " + QuoteToken(token);
+    switch (error) {
+    case CornerError::None:
+        return {};
+    case CornerError::PartCount:
+        return corner + " does not have one to three parts";
+    case CornerError::VertexNotInteger:
+        return corner + ": the vertex index is not an integer";
+    case CornerError::VertexOutOfRange:
+        if (vertexCount == 0)
+            return corner + ": no vertex has been read yet";
+        return corner + ": the vertex index is outside 1 to " + std::to_string(vertexCount);
+    case CornerError::TexCoordNotInteger:
+        return corner + ": the texture index is not an integer";
+    }
+    return {};
+}
+
+}  // namespace tarvelle

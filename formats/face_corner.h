@@ -1,0 +1,40 @@
+#pragma once
+// FaceCorner: one corner token of an "f" line ("v", "v/t", "v/t/n", "v//n"),
+// read the same way by the reader's triangle and quad path and by the face
+// triangulator.
+
+#include <string>
+#include <string_view>
+
+namespace tarvelle {
+
+struct FaceCorner {
+    int vertex = 0;    // 1-based index into the vertices read so far
+    int texCoord = 0;  // 1-based index into the texture coordinates; 0 when none
+};
+
+enum class CornerError {
+    None,
+    PartCount,           // not one to three parts
+    VertexNotInteger,
+    VertexOutOfRange,    // outside 1 to the number of vertices read so far
+    TexCoordNotInteger,  // a texture part is present but is not an integer
+};
+
+// Reads token against the numbers of vertices and texture coordinates read
+// so far. A texture index outside 1..texCoordCount is no error: the corner
+// just has none. The normal part is never read.
+CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner);
+
+// The reader's status for a corner error: -5 for a bad texture part, -4 for
+// every other error, 1 for none.
+int CornerStatus(CornerError error);
+
+// Plain words for the error, naming the token.
+std::string DescribeCornerError(CornerError error, std::string_view token, int vertexCount);
+
+// token as it may appear in a message: control bytes shown as "?", long
+// tokens cut with "...".
+std::string QuoteToken(std::string_view token);
+
+}  // namespace tarvelle

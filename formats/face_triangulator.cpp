@@ -1,0 +1,124 @@
+#include "formats/face_triangulator.h"
+
+#include <algorithm>
+
+#include "geom/ear_clip.h"
+#include "geom/plane_fit.h"
+#include "geom/polygon2d.h"
+#include "model/surface.h"
+
+namespace tarvelle {
+
+int FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
+                                  std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+{
+    positions_.clear();
+    texCoords_.clear();
+    failureReason_.clear();
+
+    // Corners: every token must name a vertex read so far; texture indices
+    // that name no texture coordinate are simply not taken.
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int texCoordCount = static_cast<int>(texCoords.size());
+    for (std::string_view token : corners) {
+        FaceCorner corner;
+        const CornerError error = ReadFaceCorner(token, vertexCount, texCoordCount, corner);
+        if (error != CornerError::None) {
+            failureReason_ = DescribeCornerError(error, token, vertexCount);
+            positions_.clear();
+            texCoords_.clear();
+            return CornerStatus(error);
+        }
+        positions_.push_back(&vertices[static_cast<std::size_t>(corner.vertex - 1)]);
+        if (corner.texCoord != 0)
+            texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
+    }
+    const int n = static_cast<int>(positions_.size());
+
+    Vector3D normal;
+    Vector3D centroid;
+    if (PlaneFit(positions_, normal, centroid, PlanarityTolerance)) {
+        // Flatten: the frame of the normal, then the centroid added; z is
+        // dropped. For a face in a plane z = constant this mirrors it.
+        const Basis3D basis = Basis3D::FromNormal(normal);
+        std::vector<Point2D> flat;
+        flat.reserve(positions_.size());
+        for (const Vector3D* p : positions_) {
+            Vector3D w = *p;
+            basis.TransformTranslate(w, centroid);
+            flat.push_back(Point2D{w.x, w.y});
+        }
+        Polygon2D polygon(std::move(flat));
+
+        // Texture coordinates count only when every corner has one.
+        const bool textured = static_cast<int>(texCoords_.size()) == n;
+        const Point2D texCentroid = textured ? Centroid(texCoords_) : Point2D{};
+
+        if (polygon.IsSimple()) {
+            if (polygon.MakeCounterClockwise()) {
+                std::reverse(positions_.begin(), positions_.end());
+                std::reverse(texCoords_.begin(), texCoords_.end());
+            }
+            if (polygon.IsConvex(GeometryTolerance)) {
+                for (int i = 0; i < n; ++i) {
+                    const int next = (i + 1) % n;
+                    if (textured)
+                        AddTriangle(surface, *positions_[i], *positions_[next], centroid, texCoords_[i],
+                                    texCoords_[next], &texCentroid);
+                    else
+                        AddTriangle(surface, *positions_[i], *positions_[next], centroid, nullptr, nullptr, nullptr);
+                }
+            } else {
+                for (const CornerTriple& t : EarClip(polygon))
+                    AddTriangle(surface, t[0], t[1], t[2], textured);
+            }
+        }
+    }
+
+    if (recordFaceEdges)
+        RecordOutline(surface);
+    positions_.clear();
+    texCoords_.clear();
+    return 1;
+}
+
+void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool textured)
+{
+    // Indices are clamped into the corner lists, as they are read there.
+    const int last = static_cast<int>(positions_.size()) - 1;
+    a = std::clamp(a, 0, last);
+    b = std::clamp(b, 0, last);
+    c = std::clamp(c, 0, last);
+    if (textured)
+        AddTriangle(surface, *positions_[a], *positions_[b], *positions_[c], texCoords_[a], texCoords_[b],
+                    texCoords_[c]);
+    else
+        AddTriangle(surface, *positions_[a], *positions_[b], *positions_[c], nullptr, nullptr, nullptr);
+}
+
+void FaceTriangulator::AddTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
+                                   const Point2D* t0, const Point2D* t1, const Point2D* t2)
+{
+    const Triangle* stored = t0 ? surface.AddTriangleWithTexCoords(p0, p1, p2, t0, t1, t2, nullptr)
+                                : surface.AddTriangle(p0, p1, p2);
+    if (!stored)
+        ++refused_;
+}
+
+void FaceTriangulator::RecordOutline(Surface& surface)
+{
+    // The outline in its current order; corners of a face that gave no
+    // triangle are found only where other triangles use the same points.
+    const std::size_t n = positions_.size();
+    found_.clear();
+    for (const Vector3D* p : positions_)
+        found_.push_back(surface.FindVertex(*p));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex* from = found_[i];
+        const Vertex* to = found_[(i + 1) % n];
+        if (from && to)
+            surface.AddFaceEdge(from, to);
+    }
+}
+
+}  // namespace tarvelle

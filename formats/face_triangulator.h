@@ -1,0 +1,50 @@
+#pragma once
+// FaceTriangulator: turns an OBJ face of five or more corners into triangles
+// of the current surface. A flat, simple face is flattened to 2D; a convex
+// one is fanned around its centroid (which becomes a vertex), a concave one
+// is cut by ear clipping. Faces that are not flat or that cross themselves
+// add no triangles but still count as read. The face's outline edges are
+// recorded when asked.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/face_corner.h"
+#include "geom/point2d.h"
+#include "geom/vector3d.h"
+
+namespace tarvelle {
+
+class Surface;
+struct Vertex;
+
+class FaceTriangulator {
+public:
+    // corners: the face's corner tokens without the "f"; vertices and
+    // texCoords: everything read so far (index 1 is element 0). Returns 1
+    // when the face was processed (with or without triangles), -4 or -5 for
+    // a bad corner (see ReadFaceCorner), before anything is added.
+    int Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
+                    std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+
+    // Plain words for the last bad corner.
+    const std::string& FailureReason() const { return failureReason_; }
+    // Triangles the surface refused as degenerate, over every call.
+    long long RefusedTriangles() const { return refused_; }
+
+private:
+    void AddTriangle(Surface& surface, int a, int b, int c, bool textured);
+    void AddTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
+                     const Point2D* t0, const Point2D* t1, const Point2D* t2);
+    void RecordOutline(Surface& surface);
+
+    std::vector<const Vector3D*> positions_;
+    std::vector<const Point2D*> texCoords_;
+    std::vector<const Vertex*> found_;
+    std::string failureReason_;
+    long long refused_ = 0;
+};
+
+}  // namespace tarvelle

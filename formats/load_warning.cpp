@@ -1,0 +1,23 @@
+#include "formats/load_warning.h"
+
+#include "formats/mtl_reader.h"
+
+namespace tarvelle {
+
+std::string LoadWarning::Text() const
+{
+    switch (kind) {
+    case Kind::LibraryNotOpened:
+        return "cannot open material library " + path;
+    case Kind::LibraryFailed:
+        return "material library " + path + ":" + std::to_string(line) + ": " + DescribeMtlStatus(status) +
+               " (status " + std::to_string(status) + "); materials after that line are missing";
+    case Kind::TextureNotOpened:
+        return "cannot open texture " + path;
+    case Kind::TextureUnnamed:
+        return "material library " + path + ":" + std::to_string(line) + ": a \"map_Kd\" line has options but no file name";
+    }
+    return {};
+}
+
+}  // namespace tarvelle

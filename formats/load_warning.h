@@ -1,0 +1,30 @@
+#pragma once
+// LoadWarning: something a load went past without failing (a material
+// library or texture that cannot be opened, a library that stopped early).
+// The readers never print; a caller that wants to tell the user passes a
+// callback.
+
+#include <functional>
+#include <string>
+
+namespace tarvelle {
+
+struct LoadWarning {
+    enum class Kind {
+        LibraryNotOpened,  // an "mtllib" file cannot be opened
+        LibraryFailed,     // a material library stopped at a bad line
+        TextureNotOpened,  // a "map_Kd" file cannot be opened
+        TextureUnnamed,    // a "map_Kd" line holds options but no file name
+    };
+    Kind kind = Kind::LibraryNotOpened;
+    std::string path;
+    long long line = 0;  // LibraryFailed: the line where reading stopped
+    int status = 0;  // LibraryFailed: the reader's status
+
+    // One line of plain text, without the program name.
+    std::string Text() const;
+};
+
+using WarningCallback = std::function<void(const LoadWarning&)>;
+
+}  // namespace tarvelle

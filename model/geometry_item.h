@@ -1,0 +1,36 @@
+#pragma once
+// GeometryItem: the entry by which a group holds one piece of geometry. Kind
+// 1 (a surface) is the only kind that is created; every analysis step does
+// nothing for another kind.
+
+#include <cstdint>
+#include <memory>
+
+#include "model/name_text.h"
+#include "model/surface.h"
+
+namespace tarvelle {
+
+enum class GeometryKind : std::int32_t { None = 0, Surface = 1 };
+
+struct GeometryItem {
+    std::unique_ptr<Surface> geometry;
+    std::int32_t id = -1;
+    GeometryKind kind = GeometryKind::None;
+    char name[NameCapacity] = {};
+
+    Surface* SurfaceOrNull() const { return kind == GeometryKind::Surface ? geometry.get() : nullptr; }
+
+    // Destroys the surface; the item keeps no geometry and id -1.
+    void ReleaseGeometry();
+
+    // A new item holding a new empty surface, with the next item id and the
+    // name "surf<id>"; null when memory runs out.
+    static std::unique_ptr<GeometryItem> CreateSurfaceItem();
+};
+
+// Process-wide serial numbers for geometry items: 1, 2, 3, ... never reset,
+// so the generated names keep counting across loads.
+std::int32_t NextGeometryItemId();
+
+}  // namespace tarvelle

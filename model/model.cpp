@@ -1,0 +1,151 @@
+#include "model/model.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace tarvelle {
+
+Model::~Model() { DestroyMaterials(); }
+
+void Model::DestroyMaterials()
+{
+    for (Material* material : materials)
+        delete material;
+    materials.RemoveAll();
+}
+
+void Model::Clear()
+{
+    shownItems.RemoveAll();
+    DestroyContents();
+    DestroyMaterials();
+    allTriangles.RemoveAll();
+    // The vertices die with their surfaces: keeping references to them
+    // would leave the next reader of the list with freed memory.
+    allVertices.RemoveAll();
+    name[0] = '\0';
+    treeItem = 0;
+    parent = nullptr;
+    visible = 1;
+    display.drawColour = DefaultDrawColour;
+}
+
+Material* Model::FindMaterial(const char* materialName) const
+{
+    if (!materialName)
+        return nullptr;
+    for (Material* material : materials) {
+        if (std::strcmp(material->name, materialName) == 0)
+            return material;
+    }
+    return nullptr;
+}
+
+Material* Model::FindOrCreateMaterial(const char* materialName)
+{
+    if (Material* found = FindMaterial(materialName))
+        return found;
+    std::unique_ptr<Material> material;
+    try {
+        material = std::make_unique<Material>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    material->id = NextMaterialId();
+    std::snprintf(material->name, sizeof material->name, "mat%03d", static_cast<int>(material->id));
+    if (materialName)
+        SetNameText(material->name, materialName);
+    // A material the list cannot hold would belong to no one.
+    if (!materials.AddTail(material.get()))
+        return nullptr;
+    return material.release();
+}
+
+Material* Model::GetDefaultMaterial()
+{
+    Material* material = FindOrCreateMaterial("DefaultMaterial");
+    if (!material)
+        return nullptr;
+    material->SetAmbient(0.2f, 0.2f, 0.2f, 1);
+    for (Colour* colour : {&material->diffuse, &material->specular, &material->colour}) {
+        colour->r = 200;
+        colour->g = 100;
+        colour->b = 100;
+    }
+    return material;
+}
+
+void Model::NameMaterials()
+{
+    int position = 0;
+    for (Material* material : materials) {
+        material->id = position + 1;
+        if (material->name[0] == '\0')
+            std::snprintf(material->name, sizeof material->name, "Material%02d", position);
+        ++position;
+    }
+}
+
+void Model::NameItems()
+{
+    int position = 0;
+    for (GeometryItem* item : shownItems) {
+        item->id = position + 1;
+        if (item->name[0] == '\0')
+            std::snprintf(item->name, sizeof item->name, "Object%03d", position);
+        ++position;
+    }
+}
+
+void Model::RebuildShownItems()
+{
+    shownItems.RemoveAll();
+    if (visible == 0)
+        return;
+    for (GeometryItem* item : items)
+        shownItems.AddTail(item);
+    AppendVisibleDescendants(*this);
+}
+
+void Model::AppendVisibleDescendants(const ModelGroup& group)
+{
+    // First the items of every visible child, then each visible child's own
+    // descendants; nothing below a hidden group is visited.
+    for (const ModelGroup* child : group.children) {
+        if (child->visible != 0) {
+            for (GeometryItem* item : child->items)
+                shownItems.AddTail(item);
+        }
+    }
+    for (const ModelGroup* child : group.children) {
+        if (child->visible != 0)
+            AppendVisibleDescendants(*child);
+    }
+}
+
+void Model::CollectTriangles()
+{
+    allTriangles.RemoveAll();
+    for (const GeometryItem* item : shownItems) {
+        if (Surface* surface = item->SurfaceOrNull()) {
+            for (Triangle& triangle : surface->triangles)
+                allTriangles.AddTail(&triangle);
+        }
+    }
+}
+
+void Model::CollectVertices()
+{
+    allVertices.RemoveAll();
+    for (const GeometryItem* item : shownItems) {
+        Surface* surface = item->SurfaceOrNull();
+        if (surface && !surface->triangles.Empty()) {
+            for (Vertex& vertex : surface->vertices)
+                allVertices.AddTail(&vertex);
+        }
+    }
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,45 @@
+#include "model/model_group.h"
+
+#include <memory>
+#include <new>
+
+namespace tarvelle {
+
+ModelGroup::~ModelGroup() { DestroyContents(); }
+
+void ModelGroup::DestroyContents()
+{
+    for (GeometryItem* item : items) {
+        item->ReleaseGeometry();
+        delete item;
+    }
+    items.RemoveAll();
+    for (ModelGroup* child : children)
+        delete child;
+    children.RemoveAll();
+}
+
+GeometryItem* ModelGroup::AddSurfaceItem()
+{
+    std::unique_ptr<GeometryItem> item = GeometryItem::CreateSurfaceItem();
+    if (!item || !items.AddTail(item.get()))
+        return nullptr;
+    return item.release();
+}
+
+ModelGroup* ModelGroup::AddChild(const char* childName)
+{
+    std::unique_ptr<ModelGroup> child;
+    try {
+        child = std::make_unique<ModelGroup>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    child->parent = this;
+    child->SetName(childName);
+    if (!children.AddTail(child.get()))
+        return nullptr;
+    return child.release();
+}
+
+}  // namespace tarvelle

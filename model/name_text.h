@@ -1,0 +1,25 @@
+#pragma once
+// Names held in records are 64-byte terminated fields: longer text is cut to
+// 63 characters so that the field always stays terminated.
+
+#include <cstddef>
+#include <cstring>
+
+namespace tarvelle {
+
+inline constexpr std::size_t NameCapacity = 64;
+
+// Copies text into the field, cut to NameCapacity - 1 characters; null text
+// leaves an empty name.
+inline void SetNameText(char (&field)[NameCapacity], const char* text)
+{
+    std::size_t length = 0;
+    if (text) {
+        while (length < NameCapacity - 1 && text[length] != '\0')
+            ++length;
+        std::memcpy(field, text, length);
+    }
+    field[length] = '\0';
+}
+
+}  // namespace tarvelle

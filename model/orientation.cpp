@@ -1,0 +1,88 @@
+#include "model/orientation.h"
+
+#include <vector>
+
+#include "model/closedness.h"
+#include "model/edge_groups.h"
+#include "model/edge_triangle_map.h"
+#include "model/measures.h"
+#include "model/surface.h"
+
+namespace tarvelle {
+
+std::int32_t OrientConsistently(Surface& surface)
+{
+    if (surface.triangles.Empty())
+        return NoTriangles;
+    return OrientConsistently(surface, EdgeGroups(surface));
+}
+
+std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups)
+{
+    if (surface.triangles.Empty())
+        return NoTriangles;
+    // After a crowded edge the map is empty: nothing propagates.
+    EdgeTriangleMap map;
+    BuildEdgeTriangleMap(surface, groups, map);
+    std::int32_t flips = 0;
+    if (map.Empty())
+        return flips;
+
+    // Each entry is consumed once, so the walk ends even on a surface that
+    // cannot be oriented. A triangle is met once per shared edge, but its
+    // first visit consumes every entry of its edges that has a partner, so
+    // later visits would find nothing to do: it is queued only once.
+    std::vector<std::uint32_t> queue;
+    std::vector<bool> queued(surface.triangles.Size(), false);
+    queue.reserve(surface.triangles.Size());
+    queue.push_back(0);
+    queued[0] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::uint32_t t = queue[head];
+        for (int v = 0; v < 3; ++v) {
+            if (!map.Holds(t, v))
+                continue;
+            const EdgeTriangles entry = map.EntryAt(t, v);
+            const std::int32_t other = entry.first == static_cast<std::int32_t>(t) ? entry.second : entry.first;
+            if (other == NoTriangle)
+                continue;
+            const Triangle& first = surface.triangles[static_cast<std::size_t>(entry.first)];
+            const Triangle& second = surface.triangles[static_cast<std::size_t>(entry.second)];
+            if (first.SharedDirectedEdge(second) != -1) {
+                // Corners v and v+1 of the neighbour, by this triangle's index:
+                // any swap reverses it.
+                surface.triangles[static_cast<std::size_t>(other)].SwapCorners(v, v + 1);
+                map.FollowCornerSwap(static_cast<std::size_t>(other), v);
+                ++flips;
+            }
+            map.Remove(t, v);
+            if (!queued[static_cast<std::size_t>(other)]) {
+                queued[static_cast<std::size_t>(other)] = true;
+                queue.push_back(static_cast<std::uint32_t>(other));
+            }
+        }
+    }
+    if (!map.Empty())
+        return UnpairedDirectedEdge;
+    return flips;
+}
+
+std::int32_t OrientOutward(Surface& surface, bool outward)
+{
+    if (surface.triangles.Empty())
+        return NoTriangles;
+    return OrientOutward(surface, EdgeGroups(surface), outward);
+}
+
+std::int32_t OrientOutward(Surface& surface, const EdgeGroups& groups, bool outward)
+{
+    const std::int32_t rc = OrientConsistently(surface, groups);
+    if (rc >= 0) {
+        const double volume = SignedVolume(surface);
+        if (outward ? volume < 0.0 : volume > 0.0)
+            surface.FlipAllTriangles();
+    }
+    return rc;
+}
+
+}  // namespace tarvelle

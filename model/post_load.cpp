@@ -1,0 +1,91 @@
+#include "model/post_load.h"
+
+#include "model/edge_groups.h"
+#include "model/model.h"
+#include "model/orientation.h"
+#include "model/triangle_edges.h"
+#include "model/vertex_ranks.h"
+
+namespace tarvelle {
+
+namespace {
+
+void CommitAllFaceEdges(const ModelGroup& group)
+{
+    for (const GeometryItem* item : group.items) {
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && surface->HasQueuedFaceEdges())
+            surface->CommitFaceEdges();
+    }
+    for (const ModelGroup* child : group.children)
+        CommitAllFaceEdges(*child);
+}
+
+void WidenBy(ModelBounds& box, const Surface& surface)
+{
+    for (const Vertex& vertex : surface.vertices)
+        box.Extend(vertex);
+}
+
+}  // namespace
+
+void RunPostLoadSteps(Model& model)
+{
+    model.RebuildShownItems();
+    // The edge set does not depend on the orientation, and surfaces do not
+    // depend on each other, so each surface gets its edge set and its
+    // orientation from one grouping of its edges.
+    for (GeometryItem* item : model.shownItems) {
+        Surface* surface = item->SurfaceOrNull();
+        if (!surface)
+            continue;
+        if (surface->triangles.Empty()) {
+            BuildTriangleEdges(*surface);
+            OrientOutward(*surface, true);
+            continue;
+        }
+        // One vertex order serves both edge sets.
+        const VertexRanks ranks(surface->vertices);
+        surface->CommitFaceEdges(ranks);
+        const EdgeGroups groups(*surface);
+        BuildTriangleEdges(*surface, groups, ranks);
+        OrientOutward(*surface, groups, true);
+    }
+    // Hidden groups are shown at load time too; this only covers callers that
+    // hid some before the steps ran.
+    CommitAllFaceEdges(model);
+    ComputeBounds(model);
+}
+
+void ComputeBounds(Model& model)
+{
+    ModelBounds box;
+    if (!model.shownItems.Empty()) {
+        const Surface* first = model.shownItems.Head()->element->SurfaceOrNull();
+        if (first && !first->vertices.Empty()) {
+            box.Set(first->vertices[0], first->vertices[0]);
+            WidenBy(box, *first);
+        }
+    }
+    for (const GeometryItem* item : model.shownItems) {
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && !surface->triangles.Empty())
+            WidenBy(box, *surface);
+    }
+    model.bounds = box;
+    model.centre = box.Center();
+}
+
+void CentreModel(Model& model)
+{
+    if (model.centre.x == 0.0 && model.centre.y == 0.0 && model.centre.z == 0.0)
+        return;
+    const Vector3D offset(0.0 - model.centre.x, 0.0 - model.centre.y, 0.0 - model.centre.z);
+    for (GeometryItem* item : model.shownItems) {
+        if (Surface* surface = item->SurfaceOrNull())
+            surface->TranslateSurface(offset);
+    }
+    ComputeBounds(model);
+}
+
+}  // namespace tarvelle

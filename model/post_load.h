@@ -1,0 +1,23 @@
+#pragma once
+// The analysis that follows every successful load, and the model's bounds.
+
+namespace tarvelle {
+
+class Model;
+
+// In order: RebuildShownItems; each shown surface's triangle edge set; each
+// shown surface oriented consistently and outward; ComputeBounds. Outline
+// edges recorded while reading are committed to their sets as well.
+void RunPostLoadSteps(Model& model);
+
+// The box of the shown surfaces' vertices and its midpoint, into bounds and
+// centre. The first shown item seeds the box with its vertices when it has
+// any; otherwise the box starts at the origin. Only surfaces with triangles
+// widen it.
+void ComputeBounds(Model& model);
+
+// Moves the shown surfaces so that the centre lies at the origin, then
+// recomputes the bounds; nothing when the centre is exactly the origin.
+void CentreModel(Model& model);
+
+}  // namespace tarvelle

@@ -1,0 +1,116 @@
+#pragma once
+// Surface: the triangle mesh of one geometry item. Every distinct point is
+// stored once: vertices and texture coordinates are welded on insertion with
+// GeometryTolerance (equal when every coordinate differs by at most 1e-4), so
+// sameness of vertices everywhere else is a comparison of references.
+//
+// Vertices, texture coordinates, triangles and triples live in append-only
+// sequences whose elements never move: references handed out stay valid for
+// the surface's lifetime. A vertex's number is its position in `vertices`;
+// add vertices only through FindOrAddVertex.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/chunked_vector.h"
+#include "core/indexed_list.h"
+#include "geom/point2d.h"
+#include "geom/vector3d.h"
+#include "model/edge_set.h"
+#include "model/tex_coord.h"
+#include "model/triangle.h"
+#include "model/vertex.h"
+#include "model/vertex_ranks.h"
+#include "model/weld_index.h"
+
+namespace tarvelle {
+
+struct Material;
+
+class Surface {
+public:
+    // The topology code numbers corner i of triangle t as 3t + i in 32 bits;
+    // counts are signed 32-bit.
+    static constexpr std::size_t MaxTriangles = 0xFFFFFFFFu / 3;
+    static constexpr std::size_t MaxPoints = 0x7FFFFFFF;
+
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    ChunkedVector<Vertex> vertices;
+    ChunkedVector<Triangle> triangles;
+    // Distinct edges of all triangles; filled by BuildTriangleEdges.
+    TriangleEdgeSet triangleEdges{CompareEdges};
+    // Each material ever made current here, once, in order of first use.
+    IndexedList<Material*> materialsUsed;
+    Material* currentMaterial = nullptr;
+    ChunkedVector<TexCoord> texCoords;
+    ChunkedVector<TexCoordTriple> texCoordTriples;
+
+    // The first stored vertex within tolerance of the point, or a new vertex
+    // holding it; null when memory runs out. The point is compared by value.
+    Vertex* FindOrAddVertex(const Vector3D& point);
+    // The vertex FindOrAddVertex would return for the point, or null when it
+    // would add one. Never inserts.
+    const Vertex* FindVertex(const Vector3D& point) const;
+    TexCoord* FindOrAddTexCoord(const Point2D& point);
+    const TexCoord* FindTexCoord(const Point2D& point) const;
+
+    // Makes the material current, appending it to materialsUsed when it is
+    // not there yet.
+    void UseMaterial(Material* material);
+
+    // Welds the three points (they stay stored even if the triangle is
+    // refused), makes a non-null material current, and stores the triangle
+    // with the current material unless it is degenerate; null when refused.
+    Triangle* AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, Material* material = nullptr);
+    TexCoordTriple* AddTexCoordTriple(const Point2D& t0, const Point2D& t1, const Point2D& t2);
+    Triangle* AddTriangleWithTexCoords(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
+                                       const Point2D& t0, const Point2D& t1, const Point2D& t2,
+                                       Material* material);
+    // Attaches texture coordinates only when all three are given.
+    Triangle* AddTriangleWithTexCoords(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
+                                       const Point2D* t0, const Point2D* t1, const Point2D* t2,
+                                       Material* material);
+
+    // Records a face outline edge, unless an equal key is already recorded.
+    // Keys are queued and the set is built in bulk when first needed; the
+    // result equals inserting them one at a time. Null vertices are ignored.
+    void AddFaceEdge(const Vertex* a, const Vertex* b);
+    // The outline edges recorded so far, committed.
+    FaceEdgeSet& FaceEdges();
+    const FaceEdgeSet& FaceEdges() const;
+    void CommitFaceEdges() const;
+    void CommitFaceEdges(const VertexRanks& ranks) const;
+    bool HasQueuedFaceEdges() const { return !faceEdgeQueue_.empty(); }
+
+    std::int32_t VertexCount() const { return static_cast<std::int32_t>(vertices.Size()); }
+    std::int32_t TriangleCount() const { return static_cast<std::int32_t>(triangles.Size()); }
+    std::int32_t EdgeCount() const { return triangleEdges.Count(); }
+
+    // True when some triangle's material carries a texture.
+    bool HasTexturedMaterial() const;
+    // Moves every vertex by the offset.
+    void TranslateSurface(const Vector3D& offset);
+    // Swaps corners 0 and 1 of every triangle.
+    void FlipAllTriangles();
+
+private:
+    void SyncVertexIndex() const;
+    void SyncTexCoordIndex() const;
+
+    // The indexes are derived data, caught up lazily (also from the const
+    // lookups) with points appended since, and rebuilt after a translation.
+    mutable WeldIndex<Vertex, 3> vertexIndex_;
+    mutable std::size_t indexedVertices_ = 0;
+    mutable bool vertexIndexStale_ = false;
+    mutable WeldIndex<TexCoord, 2> texCoordIndex_;
+    mutable std::size_t indexedTexCoords_ = 0;
+
+    mutable std::vector<std::uint64_t> faceEdgeQueue_;
+    mutable FaceEdgeSet faceEdges_{CompareEdges};
+};
+
+}  // namespace tarvelle

@@ -1,0 +1,38 @@
+#pragma once
+// SurfaceInfo: what the object tree shows about one geometry item, and the
+// seven lines it shows them in (the window and the command line print the
+// same text).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/name_text.h"
+
+namespace tarvelle {
+
+struct GeometryItem;
+
+struct SurfaceInfo {
+    // Closedness is recomputed at every fill.
+    bool closed = false;
+    std::int32_t triangleCount = 0;
+    std::int32_t pointCount = 0;
+    // Keys of triangleEdges as the last BuildTriangleEdges left them.
+    std::int32_t edgeCount = 0;
+    char typeName[NameCapacity] = {};
+    // SignedVolume when closed, else -1.0.
+    double volume = -1.0;
+    double area = 0.0;
+};
+
+// False, with info untouched, unless the item holds a surface.
+bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info);
+
+// "Type: ", "No Triangles: ", "No Points: ", "No Edges: ", "Closed: Yes/No",
+// "Volume: " and "Surface Area: " lines; a volume or area that is not
+// greater than 0 shows as "N/A". Numbers use the C conventions whatever the
+// process locale.
+std::array<std::string, 7> SurfaceInfoLines(const SurfaceInfo& info);
+
+}  // namespace tarvelle

@@ -1,0 +1,226 @@
+#include "formats/face_triangulator.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/surface.h"
+
+namespace tarvelle {
+namespace {
+
+// One face over its own vertex list: corner k of the face is vertex k + 1.
+struct Face {
+    std::vector<Vector3D> vertices;
+    std::vector<Point2D> texCoords;
+    std::vector<std::string> tokens;
+    Surface surface;
+    FaceTriangulator triangulator;
+
+    explicit Face(std::vector<Vector3D> points) : vertices(std::move(points))
+    {
+        for (std::size_t k = 0; k < vertices.size(); ++k)
+            tokens.push_back(std::to_string(k + 1));
+    }
+
+    int Run(bool recordFaceEdges = true)
+    {
+        std::vector<std::string_view> views(tokens.begin(), tokens.end());
+        return triangulator.Triangulate(views, vertices, texCoords, surface, recordFaceEdges);
+    }
+
+    // The corner of the face that a triangle corner sits on; -1 for a point
+    // that is no corner (the centroid of a fan).
+    int CornerOf(const Vertex* v) const
+    {
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            if (v->ApproxEqual(vertices[k], 1e-9))
+                return static_cast<int>(k);
+        }
+        return -1;
+    }
+
+    std::vector<std::array<int, 3>> Triangles() const
+    {
+        std::vector<std::array<int, 3>> result;
+        for (const Triangle& t : surface.triangles)
+            result.push_back({CornerOf(t.corner[0]), CornerOf(t.corner[1]), CornerOf(t.corner[2])});
+        return result;
+    }
+
+    double Area() const
+    {
+        double sum = 0;
+        for (const Triangle& t : surface.triangles)
+            sum += t.Area();
+        return sum;
+    }
+};
+
+std::vector<Vector3D> RegularPolygon(int n)
+{
+    std::vector<Vector3D> points;
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2.0 * std::numbers::pi * k / n;
+        points.push_back({std::cos(angle), std::sin(angle), 0.0});
+    }
+    return points;
+}
+
+std::vector<Vector3D> LHexagon()
+{
+    return {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+}
+
+using Triples = std::vector<std::array<int, 3>>;
+
+TEST(FaceTriangulator, ConvexPentagonIsReversedAndFannedAroundItsCentroid)
+{
+    Face face(RegularPolygon(5));
+    EXPECT_EQ(face.Run(), 1);
+    // The outline flattens clockwise, so the corners run backwards; -1 is the centroid.
+    EXPECT_EQ(face.Triangles(), (Triples{{4, 3, -1}, {3, 2, -1}, {2, 1, -1}, {1, 0, -1}, {0, 4, -1}}));
+    EXPECT_EQ(face.surface.VertexCount(), 6);
+    const Vertex& centroid = *face.surface.triangles[0].corner[2];
+    EXPECT_NEAR(centroid.x, 0.0, 1e-12);
+    EXPECT_NEAR(centroid.y, 0.0, 1e-12);
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 5);
+}
+
+TEST(FaceTriangulator, ConcaveLHexagonIsEarClippedWithoutNewVertices)
+{
+    Face face(LHexagon());
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Triangles(), (Triples{{1, 0, 5}, {5, 4, 3}, {3, 2, 1}}));
+    EXPECT_EQ(face.surface.VertexCount(), 6);
+    EXPECT_DOUBLE_EQ(face.Area(), 3.0);
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 6);
+}
+
+TEST(FaceTriangulator, FaceThatIsNotFlatAddsNothingButCountsAsRead)
+{
+    std::vector<Vector3D> lifted = LHexagon();
+    lifted[2].z = 0.3;
+    Face face(lifted);
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.surface.TriangleCount(), 0);
+    EXPECT_EQ(face.surface.VertexCount(), 0);
+    // Its corners are in no triangle, so no outline edge is found.
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
+}
+
+TEST(FaceTriangulator, OutlineOfAnUntriangulatedFaceIsFoundWhereOtherTrianglesUseItsPoints)
+{
+    std::vector<Vector3D> lifted = LHexagon();
+    lifted[2].z = 0.3;
+    Face face(lifted);
+    face.surface.AddTriangle(lifted[0], lifted[1], lifted[5]);
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.surface.TriangleCount(), 1);
+    // Only the side 0-1 has both ends among the stored vertices (5-0 as well).
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 2);
+}
+
+TEST(FaceTriangulator, SelfCrossingStarAddsNothing)
+{
+    const std::vector<Vector3D> pentagon = RegularPolygon(5);
+    Face face({pentagon[0], pentagon[2], pentagon[4], pentagon[1], pentagon[3]});
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.surface.TriangleCount(), 0);
+}
+
+TEST(FaceTriangulator, FlatCornerOfConvexFaceIsFannedLikeAnyOther)
+{
+    Face face({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}});
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.surface.TriangleCount(), 6);
+    EXPECT_EQ(face.surface.VertexCount(), 7);
+    EXPECT_NEAR(face.Area(), 4.0, 1e-12);
+}
+
+TEST(FaceTriangulator, FlatCornerOfConcaveFaceIsDroppedBeforeClipping)
+{
+    std::vector<Vector3D> points = LHexagon();
+    points.insert(points.begin() + 1, Vector3D{1, 0, 0});
+    Face face(points);
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_DOUBLE_EQ(face.Area(), 3.0);
+    for (const auto& t : face.Triangles()) {
+        for (int corner : t)
+            EXPECT_NE(corner, 1) << "the flat corner makes no triangle";
+    }
+    EXPECT_EQ(face.surface.VertexCount(), 6);
+}
+
+TEST(FaceTriangulator, TextureCoordinatesOnlyWhenEveryCornerHasOne)
+{
+    Face partly(RegularPolygon(6));
+    Face fully(RegularPolygon(6));
+    for (Face* face : {&partly, &fully}) {
+        for (int k = 0; k < 6; ++k)
+            face->texCoords.push_back({0.1 * k, 0.5});
+    }
+    for (int k = 0; k < 6; ++k)
+        fully.tokens[k] += "/" + std::to_string(k + 1);
+    for (int k = 0; k < 5; ++k)
+        partly.tokens[k] += "/" + std::to_string(k + 1) + "/1";
+    // Out of range: the corner just has no texture coordinate.
+    partly.tokens[5] += "/7";
+
+    ASSERT_EQ(partly.Run(), 1);
+    ASSERT_EQ(fully.Run(), 1);
+    ASSERT_EQ(partly.surface.TriangleCount(), 6);
+    ASSERT_EQ(fully.surface.TriangleCount(), 6);
+    for (const Triangle& t : partly.surface.triangles)
+        EXPECT_EQ(t.texCoords, nullptr);
+    // Reversed with the positions, and the centroid textured with the
+    // centroid of the texture coordinates.
+    const Triangle& first = fully.surface.triangles[0];
+    ASSERT_NE(first.texCoords, nullptr);
+    EXPECT_EQ(fully.CornerOf(first.corner[0]), 5);
+    EXPECT_DOUBLE_EQ(first.texCoords->corner[0]->x, 0.5);
+    EXPECT_DOUBLE_EQ(first.texCoords->corner[1]->x, 0.4);
+    EXPECT_NEAR(first.texCoords->corner[2]->x, 0.25, 1e-12);
+}
+
+TEST(FaceTriangulator, BadCornersStopTheFaceBeforeAnythingIsAdded)
+{
+    const struct {
+        const char* token;
+        int status;
+    } cases[] = {
+        {"1/x", -5}, {"1/2/3/4", -4}, {"0", -4}, {"6", -4}, {"-1", -4}, {"x", -4}, {"/1", -4}, {"4294967297", -4},
+    };
+    for (const auto& c : cases) {
+        Face face(RegularPolygon(5));
+        face.texCoords.push_back({0, 0});
+        face.tokens[3] = c.token;
+        EXPECT_EQ(face.Run(), c.status) << c.token;
+        EXPECT_EQ(face.surface.VertexCount(), 0) << c.token;
+        EXPECT_EQ(face.surface.FaceEdges().Count(), 0) << c.token;
+        EXPECT_NE(face.triangulator.FailureReason().find(c.token), std::string::npos) << c.token;
+    }
+}
+
+TEST(FaceTriangulator, FaceEdgesOnlyWhenAsked)
+{
+    Face face(RegularPolygon(5));
+    EXPECT_EQ(face.Run(false), 1);
+    EXPECT_EQ(face.surface.TriangleCount(), 5);
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
+}
+
+TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
+{
+    // Five corners on one point: flat, convex, and every fan triangle degenerate.
+    Face face(std::vector<Vector3D>(5, Vector3D{1, 1, 1}));
+    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.surface.TriangleCount(), 0);
+    EXPECT_EQ(face.triangulator.RefusedTriangles(), 5);
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,480 @@
+#include "formats/obj_reader.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/closedness.h"
+#include "model/measures.h"
+#include "model/model.h"
+
+namespace tarvelle {
+namespace {
+
+const std::string DataDir = TARVELLE_TEST_DATA_DIR;
+
+struct Loaded {
+    Model model;
+    ObjReader reader;
+    std::vector<float> progress;
+    std::vector<LoadWarning> warnings;
+    int status = 0;
+
+    Loaded()
+    {
+        reader.SetProgress([this](float percent) { progress.push_back(percent); });
+        reader.SetWarnings([this](const LoadWarning& w) { warnings.push_back(w); });
+    }
+
+    int Load(std::string_view text, const std::string& path = "somewhere/model.obj")
+    {
+        status = reader.LoadObjFromMemory(text, path.c_str(), model);
+        return status;
+    }
+
+    Surface& SurfaceAt(ModelGroup& group, int item) { return *group.items.ElementAt(item)->geometry; }
+    Surface& FirstSurface() { return SurfaceAt(model, 0); }
+};
+
+const char* const Square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+TEST(ObjReader, EmptyFileLoadsAnEmptyModelNamedAfterTheFile)
+{
+    Loaded l;
+    EXPECT_EQ(l.Load("", "dir/sub/Empty Model.obj"), 1);
+    EXPECT_STREQ(l.model.name, "Empty Model");
+    EXPECT_EQ(l.model.items.Count(), 0);
+    EXPECT_EQ(l.model.children.Count(), 0);
+    EXPECT_TRUE(l.progress.empty());
+    EXPECT_EQ(l.reader.StoppedAtLine(), 0);
+    // The default material exists from the start of every load.
+    EXPECT_NE(l.model.FindMaterial("DefaultMaterial"), nullptr);
+}
+
+TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusAndLine)
+{
+    const struct {
+        std::string text;
+        int status;
+        int line;
+    } cases[] = {
+        {"v 1 2 3 4\n", -2, 1},
+        {"v 1 2\n", -2, 1},
+        {"# c\nv 1 2 x\n", -3, 2},
+        {"v 1\t2 3\n", -2, 1},
+        {"f 1 2 3\n", -4, 1},
+        {std::string(Square) + "f -1 -2 -3\n", -4, 5},
+        {std::string(Square) + "f 1 2 5\n", -4, 5},
+        {std::string(Square) + "f 1 2 0\n", -4, 5},
+        {std::string(Square) + "f 1/2/3/4 2 3\n", -4, 5},
+        {std::string(Square) + "f 1 2 3 x\n", -4, 5},
+        {std::string(Square) + "f 1 2 4294967297\n", -4, 5},
+        {std::string(Square) + "f 1/a 2 3\n", -5, 5},
+        {std::string(Square) + "f 1/4294967297 2 3\n", -5, 5},
+        {std::string(Square) + "f 1 2 3 4 9\n", -4, 5},
+        {std::string(Square) + "v 2 0 0\nf 1 2 3 4 5/b\n", -5, 6},
+        {"usemtl\n", -8, 1},
+        {"  usemtl   \n", -8, 1},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        EXPECT_EQ(l.Load(c.text), c.status) << c.text;
+        EXPECT_EQ(l.reader.StoppedAtLine(), c.line) << c.text;
+        EXPECT_FALSE(l.reader.FailureReason().empty()) << c.text;
+    }
+}
+
+TEST(ObjReader, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
+{
+    Loaded l;
+    EXPECT_EQ(l.Load(std::string(Square) + "f 1 2 3\ng next\nf 1 2 9\n"), -4);
+    ASSERT_EQ(l.model.items.Count(), 1);
+    EXPECT_EQ(l.FirstSurface().TriangleCount(), 1);
+    ASSERT_EQ(l.model.children.Count(), 1);
+    EXPECT_EQ(l.model.children.ElementAt(0)->items.Count(), 1);
+    // The triangle edge set is built by the analysis only.
+    EXPECT_EQ(l.FirstSurface().EdgeCount(), 0);
+    EXPECT_EQ(l.model.shownItems.Count(), 0);
+}
+
+TEST(ObjReader, VertexValuesFollowTheTextRules)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load("v 1,5 -2.25e1 +3\nv 1e999 0 0\nv 2 0 0\nf 1 2 3\n"), 1);
+    const Surface& s = l.FirstSurface();
+    ASSERT_EQ(s.VertexCount(), 3);
+    // A decimal comma reads as the integer part.
+    EXPECT_EQ(s.vertices[0].x, 1.0);
+    EXPECT_EQ(s.vertices[0].y, -22.5);
+    EXPECT_EQ(s.vertices[0].z, 3.0);
+    EXPECT_TRUE(std::isinf(s.vertices[1].x));
+}
+
+TEST(ObjReader, TexturedCornersNeedATexturePartThatNamesACoordinate)
+{
+    const struct {
+        const char* face;
+        bool textured;
+    } cases[] = {
+        {"f 1/1 2/2 3/3", true},  {"f 1/1/1 2/2/2 3/3/3", true}, {"f 1/ 2/ 3/", false},
+        {"f 1//1 2//2 3//3", false}, {"f 1/1 2/2 3/4", false},  {"f 1/1 2/2 3", false},
+        {"f 1/0 2/2 3/3", false},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        ASSERT_EQ(l.Load(std::string(Square) + "vt 0 0\nvt 1\nvt 1 1 7\n" + c.face + "\n"), 1) << c.face;
+        const Surface& s = l.FirstSurface();
+        ASSERT_EQ(s.TriangleCount(), 1) << c.face;
+        EXPECT_EQ(s.triangles[0].texCoords != nullptr, c.textured) << c.face;
+        if (c.textured) {
+            // "vt 1" has the second coordinate 0.
+            EXPECT_EQ(s.triangles[0].texCoords->corner[1]->x, 1.0);
+            EXPECT_EQ(s.triangles[0].texCoords->corner[1]->y, 0.0);
+        }
+    }
+}
+
+TEST(ObjReader, MalformedTexCoordLinesAreDroppedSilently)
+{
+    Loaded l;
+    // Only "vt 0.5 0.5" is kept, so index 2 names no coordinate.
+    ASSERT_EQ(l.Load(std::string(Square) + "vt\nvt x\nvt 0.5 0.5\nvt 1 y\nf 1/1 2/1 3/2\n"), 1);
+    EXPECT_EQ(l.FirstSurface().triangles[0].texCoords, nullptr);
+}
+
+TEST(ObjReader, FacesOfTwoThreeAndFourCorners)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load(std::string(Square) + "f 1 2\ng tri\nf 1 2 3\ng quad\nf 1 2 3 4\n"), 1);
+    // Two corners add nothing, but the surface and its item exist.
+    ASSERT_EQ(l.model.items.Count(), 1);
+    EXPECT_EQ(l.FirstSurface().TriangleCount(), 0);
+    Surface& tri = l.SurfaceAt(*l.model.children.ElementAt(0), 0);
+    Surface& quad = l.SurfaceAt(*l.model.children.ElementAt(1), 0);
+    EXPECT_EQ(tri.TriangleCount(), 1);
+    EXPECT_EQ(tri.FaceEdges().Count(), 3);
+    ASSERT_EQ(quad.TriangleCount(), 2);
+    // Two fixed triangles (0, 1, 2) and (0, 2, 3); the diagonal is no outline edge.
+    EXPECT_EQ(quad.triangles[1].corner[0], quad.triangles[0].corner[0]);
+    EXPECT_EQ(quad.triangles[1].corner[1], quad.triangles[0].corner[2]);
+    EXPECT_EQ(quad.FaceEdges().Count(), 4);
+    EXPECT_EQ(quad.EdgeCount(), 5);
+}
+
+TEST(ObjReader, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
+{
+    Loaded l;
+    // The first half (1, 2, 3) is a line and is refused; its corners are
+    // stored anyway, so all four outline edges are found.
+    ASSERT_EQ(l.Load("v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3 4\n"), 1);
+    const Surface& s = l.FirstSurface();
+    EXPECT_EQ(s.TriangleCount(), 1);
+    EXPECT_EQ(s.FaceEdges().Count(), 4);
+    EXPECT_EQ(l.reader.RefusedTriangles(), 1);
+}
+
+TEST(ObjReader, LinesThatAreSkippedOrIgnored)
+{
+    Loaded l;
+    const std::string text = std::string(Square) +
+                             "   # indented comment\n"
+                             "vn 0 0 1\n"
+                             "vnx anything\n"
+                             "f\t1 2 3\n"  // one token: an unknown keyword
+                             "o object\ns 1\nl 1 2\nvp 0.5\nF 1 2 3\nG group\n"
+                             "\n   \n";
+    ASSERT_EQ(l.Load(text), 1);
+    EXPECT_EQ(l.model.items.Count(), 0);
+    EXPECT_EQ(l.model.children.Count(), 0);
+}
+
+TEST(ObjReader, GroupsAreChildrenOfTheModelAndNamedByTheirFirstWord)
+{
+    Loaded l;
+    const std::string longName(80, 'n');
+    ASSERT_EQ(l.Load(std::string(Square) + "f 1 2 3\ng first extra words\nf 1 2 3\nf 2 3 4\ng\nf 1 3 4\ng first\ng " +
+                     longName + "\n"),
+              1);
+    EXPECT_EQ(l.model.items.Count(), 1);
+    ASSERT_EQ(l.model.children.Count(), 4);
+    ModelGroup& first = *l.model.children.ElementAt(0);
+    EXPECT_STREQ(first.name, "first");
+    EXPECT_EQ(first.parent, &l.model);
+    ASSERT_EQ(first.items.Count(), 1);
+    EXPECT_EQ(l.SurfaceAt(first, 0).TriangleCount(), 2);
+    // A "g" without a name is a group with an empty name, not the previous one's.
+    EXPECT_STREQ(l.model.children.ElementAt(1)->name, "");
+    EXPECT_STREQ(l.model.children.ElementAt(2)->name, "first");
+    EXPECT_EQ(l.model.children.ElementAt(2)->items.Count(), 0);
+    EXPECT_EQ(std::string(l.model.children.ElementAt(3)->name), std::string(63, 'n'));
+}
+
+TEST(ObjReader, MaterialSelection)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load(std::string(Square) + "mtllib two_libraries/first.mtl\nf 1 2 3\nusemtl red\nf 1 3 4\n"
+                                           "usemtl nothing\nf 2 3 4\nusemtl Red\nf 1 2 4\n",
+                     DataDir + "/model.obj"),
+              1);
+    const Material* fallback = l.model.FindMaterial("DefaultMaterial");
+    const Material* red = l.model.FindMaterial("red");
+    ASSERT_NE(red, nullptr);
+    const Surface& s = l.FirstSurface();
+    ASSERT_EQ(s.TriangleCount(), 4);
+    EXPECT_EQ(s.triangles[0].material, fallback);
+    EXPECT_EQ(s.triangles[1].material, red);
+    // A name no material has: no explicit material, so the surface's current one stays.
+    EXPECT_EQ(s.triangles[2].material, red);
+    EXPECT_EQ(s.triangles[3].material, red);
+    EXPECT_TRUE(l.warnings.empty());
+}
+
+TEST(ObjReader, MaterialWithANameLongerThanAFieldIsStillFound)
+{
+    Loaded l;
+    const std::string longName = "m" + std::string(70, 'x');
+    const std::string library = "newmtl " + longName + "\nKd 0 1 0\nnewmtl " + longName + "\n";
+    const std::string path = testing::TempDir() + "long_name.mtl";
+    std::ofstream(path) << library;
+    ASSERT_EQ(l.Load(std::string(Square) + "mtllib long_name.mtl\nusemtl " + longName + "\nf 1 2 3\n",
+                     testing::TempDir() + "model.obj"),
+              1);
+    // One material, not two, and the face carries it.
+    ASSERT_EQ(l.model.materials.Count(), 2);
+    EXPECT_EQ(l.FirstSurface().triangles[0].material, l.model.materials.ElementAt(1));
+}
+
+TEST(ObjReader, EveryLibraryOfAnMtllibLineIsReadInOrder)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load("mtllib first.mtl missing.mtl second.mtl\nmtllib\n", DataDir + "/two_libraries/model.obj"), 1);
+    ASSERT_EQ(l.model.materials.Count(), 4);
+    EXPECT_STREQ(l.model.materials.ElementAt(1)->name, "red");
+    EXPECT_STREQ(l.model.materials.ElementAt(2)->name, "shared");
+    EXPECT_STREQ(l.model.materials.ElementAt(3)->name, "blue");
+    // The second library redefines "shared".
+    EXPECT_EQ(l.model.FindMaterial("shared")->diffuse, Colour::FromBytes(0, 0, 255));
+    ASSERT_EQ(l.warnings.size(), 1u);
+    EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::LibraryNotOpened);
+    EXPECT_EQ(l.warnings[0].path, DataDir + "/two_libraries/missing.mtl");
+}
+
+TEST(ObjReader, LibraryNamesWrittenOnWindowsAreFound)
+{
+    struct Textures : TextureLoader {
+        std::vector<std::string> bmp, picture;
+        std::uint32_t LoadBmpTexture(const char* path, int) override
+        {
+            bmp.push_back(path);
+            return 7;
+        }
+        std::uint32_t LoadPictureTexture(const char* path, int) override
+        {
+            picture.push_back(path);
+            return 0;
+        }
+    } textures;
+    Model model;
+    ObjReader reader(textures);
+    std::vector<LoadWarning> warnings;
+    reader.SetWarnings([&](const LoadWarning& w) { warnings.push_back(w); });
+    const std::string path = DataDir + "/windows_made/model.obj";
+    ASSERT_EQ(reader.LoadObjFromMemory("mtllib Library\\Shiny.MTL\n", path.c_str(), model), 1);
+    const Material* shiny = model.FindMaterial("shiny");
+    ASSERT_NE(shiny, nullptr);
+    EXPECT_EQ(shiny->texture, 7u);
+    // Options skipped, spaces kept, backslashes and letter case mended.
+    ASSERT_EQ(textures.bmp.size(), 1u);
+    EXPECT_EQ(textures.bmp[0], DataDir + "/windows_made/library/textures/wood grain.bmp");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(ObjReader, AmongSeveralCaseMatchesTheFirstInByteOrderIsRead)
+{
+    const std::string folder = testing::TempDir() + "case_matches/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "a.MTL") << "newmtl lower\n";
+    std::ofstream(folder + "A.mtl") << "newmtl upper\n";
+    Loaded l;
+    ASSERT_EQ(l.Load("mtllib a.mtl\n", folder + "model.obj"), 1);
+    EXPECT_NE(l.model.FindMaterial("upper"), nullptr);
+    EXPECT_EQ(l.model.FindMaterial("lower"), nullptr);
+}
+
+TEST(ObjReader, LibraryProblemsAreWarningsNotFailures)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load("mtllib two_libraries\nmtllib broken.mtl\n", DataDir + "/model.obj"), 1);
+    ASSERT_EQ(l.warnings.size(), 2u);
+    // A folder is a library that cannot be opened.
+    EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::LibraryNotOpened);
+    EXPECT_EQ(l.warnings[1].kind, LoadWarning::Kind::LibraryFailed);
+    EXPECT_EQ(l.warnings[1].status, -11);
+    EXPECT_EQ(l.warnings[1].line, 3);
+    EXPECT_NE(l.warnings[1].Text().find("broken.mtl:3:"), std::string::npos);
+    // What the library defined before its bad line stays.
+    EXPECT_NE(l.model.FindMaterial("early"), nullptr);
+}
+
+TEST(ObjReader, ProgressReportsEachNewWholePercent)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load(std::string(Square)), 1);
+    // Four line feeds; the fifth read meets the end of the file.
+    EXPECT_EQ(l.progress, (std::vector<float>{25, 50, 75, 100, 125}));
+
+    Loaded many;
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "# line\n";
+    ASSERT_EQ(many.Load(text), 1);
+    ASSERT_EQ(many.progress.size(), 100u);
+    EXPECT_FLOAT_EQ(many.progress.front(), 1.0f);
+    EXPECT_FLOAT_EQ(many.progress.back(), 100.0f);
+}
+
+TEST(ObjReader, ScaleMultipliesCoordinatesBeforeWelding)
+{
+    const std::string tiny = "v 0 0 0\nv 0.001 0 0\nv 0 0.001 0\nv 0.00005 0 0\nf 1 2 3\nf 1 4 3\n";
+    Loaded plain;
+    ASSERT_EQ(plain.Load(tiny), 1);
+    // Twice the area is 1e-6, under the tolerance: refused.
+    EXPECT_EQ(plain.FirstSurface().TriangleCount(), 0);
+    EXPECT_EQ(plain.reader.RefusedTriangles(), 2);
+
+    Loaded scaled;
+    scaled.reader.SetScale(1000.0);
+    ASSERT_EQ(scaled.Load(tiny), 1);
+    const Surface& s = scaled.FirstSurface();
+    EXPECT_EQ(s.TriangleCount(), 2);
+    EXPECT_EQ(s.vertices[1].x, 1.0);
+    // 0.05 apart now: no longer welded to the origin.
+    EXPECT_EQ(s.VertexCount(), 4);
+    EXPECT_EQ(scaled.reader.RefusedTriangles(), 0);
+}
+
+TEST(ObjReader, AnalysisRunsAtTheEndOfAGoodFile)
+{
+    // A unit cube with every face listed clockwise seen from outside.
+    const std::string cube =
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+        "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 4 8 5 1\n";
+    Loaded l;
+    ASSERT_EQ(l.Load(cube), 1);
+    const Surface& s = l.FirstSurface();
+    EXPECT_EQ(s.EdgeCount(), 18);
+    EXPECT_EQ(s.FaceEdges().Count(), 12);
+    EXPECT_DOUBLE_EQ(SignedVolume(s), 1.0);
+    std::int32_t code = 0;
+    EXPECT_TRUE(TestClosed(s, code));
+    EXPECT_EQ(l.model.shownItems.Count(), 1);
+    EXPECT_EQ(l.model.centre.x, 0.5);
+}
+
+TEST(ObjReader, ReaderUsedAgainIndexesTheNewFileFromOne)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load("v 5 5 5\nv 6 5 5\nv 5 6 5\n"), 1);
+    Model second;
+    ASSERT_EQ(l.reader.LoadObjFromMemory("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "b.obj", second), 1);
+    EXPECT_EQ(second.items.ElementAt(0)->geometry->vertices[0].x, 0.0);
+}
+
+TEST(ObjReader, FilesOnDisk)
+{
+    Model model;
+    ObjReader reader;
+    // Lines end in CR LF: read exactly like LF.
+    ASSERT_EQ(reader.LoadObj((DataDir + "/crlf_quad.obj").c_str(), model), 1);
+    EXPECT_STREQ(model.name, "crlf_quad");
+    ASSERT_EQ(model.children.Count(), 1);
+    EXPECT_STREQ(model.children.ElementAt(0)->name, "quad");
+    EXPECT_NE(model.FindMaterial("red"), nullptr);
+    EXPECT_EQ(model.children.ElementAt(0)->items.ElementAt(0)->geometry->TriangleCount(), 2);
+
+    Model untouched;
+    EXPECT_EQ(reader.LoadObj((DataDir + "/no_such_file.obj").c_str(), untouched), 0);
+    EXPECT_EQ(reader.LoadObj(DataDir.c_str(), untouched), 0);
+    EXPECT_EQ(untouched.materials.Count(), 0);
+    EXPECT_STREQ(untouched.name, "");
+    EXPECT_EQ(reader.StoppedAtLine(), 0);
+}
+
+TEST(ObjReader, LineNumbersCountFileLinesNotPieces)
+{
+    Loaded l;
+    // A 5000-character comment comes back as two pieces; the bad line is still line 3.
+    const std::string text = "# " + std::string(5000, 'c') + "\nv 0 0 0\nv 1 1\n";
+    EXPECT_EQ(l.Load(text), -2);
+    EXPECT_EQ(l.reader.StoppedAtLine(), 3);
+}
+
+TEST(ObjReader, HostileInputNeitherCrashesNorHangs)
+{
+    std::string garbage;
+    for (int i = 0; i < 20000; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    std::string manyTokens = "v";
+    for (int i = 0; i < 3000; ++i)
+        manyTokens += " 1";
+    const char nulText[] = "v 1 2 3\0 4\nv 0 0 0\nv 1 0 0\nf 1 2 3\0 x\n";
+    const std::string nul(nulText, sizeof(nulText) - 1);
+    const std::string longFace = std::string(Square) + "f 1" + std::string(3000, '/') + " 2 3\n";
+    const std::string huge = "v 1e308 1e308 1e308\nv -1e308 1e308 0\nv 0 -1e308 1e308\nv 1e999 -1e999 0\nf 1 2 3\nf 1 2 4\n";
+    const std::string ragged = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3";
+
+    for (const std::string* text : std::vector<const std::string*>{&garbage, &manyTokens, &nul, &longFace, &huge, &ragged}) {
+        Loaded l;
+        l.Load(*text);
+        EXPECT_LE(l.status, 1);
+    }
+    Loaded withNul;
+    EXPECT_EQ(withNul.Load(nul), 1);
+    EXPECT_EQ(withNul.FirstSurface().TriangleCount(), 1);
+}
+
+TEST(ObjReader, WorstFaceALineCanHoldLoadsQuickly)
+{
+    // About 2000 corners over a zig-zag of vertices: concave, ear-clipped.
+    std::string text;
+    const int n = 1000;
+    for (int i = 0; i < n; ++i)
+        text += "v " + std::to_string(i) + " " + std::to_string(i % 2 ? 1.0 : 0.5) + " 0\n";
+    for (int i = n - 1; i >= 0; --i)
+        text += "v " + std::to_string(i) + " " + std::to_string(i % 2 ? -1.0 : -0.5) + " 0\n";
+    std::string face = "f";
+    for (int i = 1; i <= 2 * n; ++i) {
+        const std::string corner = " " + std::to_string(i);
+        if (face.size() + corner.size() > 4095)
+            break;
+        face += corner;
+    }
+    std::string worst = "f";
+    while (worst.size() + 2 <= 4095)
+        worst += " 1";
+    // A convex nonagon walked round and round: sides overlap, none cross.
+    std::string nonagon;
+    for (int i = 0; i < 9; ++i)
+        nonagon += "v " + std::to_string(std::cos(i * 0.6981317)) + " " + std::to_string(std::sin(i * 0.6981317)) + " 0\n";
+    std::string wound = "f";
+    for (int i = 0; wound.size() + 2 <= 4095; ++i)
+        wound += " " + std::to_string(i % 9 + 1);
+    const auto start = std::chrono::steady_clock::now();
+    Loaded zigzag;
+    EXPECT_EQ(zigzag.Load(text + face + "\n"), 1);
+    EXPECT_GT(zigzag.FirstSurface().TriangleCount(), 0);
+    Loaded same;
+    EXPECT_EQ(same.Load("v 0 0 0\n" + worst + "\n"), 1);
+    Loaded round;
+    EXPECT_EQ(round.Load(nonagon + wound + "\n"), 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,166 @@
+#include "formats/obj_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "formats/obj_reader.h"
+#include "model/model.h"
+#include "writer_test_support.h"
+
+namespace tarvelle {
+namespace {
+
+using testing::MtlHeader;
+using testing::ObjHeader;
+using testing::WriterTest;
+
+class ObjWriterTest : public WriterTest {};
+
+TEST_F(ObjWriterTest, EmptyModelWritesHeaderAndLibraryLineOnly)
+{
+    Model model;
+    const std::string path = PathOf("empty.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    EXPECT_EQ(ReadFile(path), std::string(ObjHeader) + "mtllib empty.mtl\n\n");
+    EXPECT_EQ(ReadFile(PathOf("empty.mtl")), std::string(MtlHeader) +
+                                                 "newmtl DefaultMaterial\n"
+                                                 "Ka 0.2000 0.2000 0.2000\n"
+                                                 "Kd 0.7843 0.3922 0.3922\n");
+}
+
+// One group per shown item, numbers running across the file, "usemtl" only
+// where the material changes, hidden groups left out.
+TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
+{
+    Model model;
+    Material* stone = model.FindOrCreateMaterial("stone");
+    Material* wood = model.FindOrCreateMaterial("wood");
+
+    GeometryItem* a = model.AddSurfaceItem();
+    a->geometry->AddTriangle({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, stone);
+    a->geometry->AddTriangle({0, 0, 0}, {1, 1, 0}, {0, 1, 0});  // inherits stone
+
+    ModelGroup* first = model.AddGroup("first");
+    GeometryItem* b = first->AddSurfaceItem();
+    b->geometry->AddTriangle({0, 0, 1}, {1, 0, 1}, {0, 1, 1}, stone);
+    b->geometry->AddTriangle({1, 0, 1}, {1, 1, 1}, {0, 1, 1}, wood);
+    b->geometry->AddTriangle({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, stone);
+
+    ModelGroup* hidden = model.AddGroup("hidden");
+    hidden->AddSurfaceItem()->geometry->AddTriangle({9, 9, 9}, {8, 9, 9}, {9, 8, 9}, wood);
+    hidden->visible = 0;
+
+    ModelGroup* second = model.AddGroup("second");
+    GeometryItem* d = second->AddSurfaceItem();  // no triangles
+    GeometryItem* e = second->AddSurfaceItem();
+    e->geometry->AddTriangle({0.5, -0.25, 2}, {1.125, 0, 2}, {0, 3.00004, 2});  // no material
+
+    const std::string path = PathOf("scene.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    const std::string expected = std::string(ObjHeader) + "mtllib scene.mtl\n\n" +
+                                 "g " + a->name + "\n" +
+                                 "\nusemtl stone\n"
+                                 "v 0.0000 0.0000 0.0000\n"
+                                 "v 1.0000 0.0000 0.0000\n"
+                                 "v 1.0000 1.0000 0.0000\n"
+                                 "v 0.0000 1.0000 0.0000\n"
+                                 "\n"
+                                 "f 1 2 3\n"
+                                 "f 1 3 4\n"
+                                 "g " + b->name + "\n" +
+                                 "v 0.0000 0.0000 1.0000\n"
+                                 "v 1.0000 0.0000 1.0000\n"
+                                 "v 0.0000 1.0000 1.0000\n"
+                                 "v 1.0000 1.0000 1.0000\n"
+                                 "\n"
+                                 "f 5 6 7\n"
+                                 "\nusemtl wood\n"
+                                 "f 6 8 7\n"
+                                 "\nusemtl stone\n"
+                                 "f 5 6 8\n"
+                                 "g " + d->name + "\n" +
+                                 "g " + e->name + "\n" +
+                                 "\nusemtl DefaultMaterial\n"
+                                 "v 0.5000 -0.2500 2.0000\n"
+                                 "v 1.1250 0.0000 2.0000\n"
+                                 "v 0.0000 3.0000 2.0000\n"
+                                 "\n"
+                                 "f 9 10 11\n";
+    EXPECT_EQ(ReadFile(path), expected);
+    // The library is written before the default material is asked for, so
+    // it holds the model's own materials.
+    EXPECT_EQ(ReadFile(PathOf("scene.mtl")), std::string(MtlHeader) +
+                                                 "newmtl stone\n"
+                                                 "Ka 0.0000 0.0000 0.0000\n"
+                                                 "Kd 0.0000 0.0000 0.0000\n"
+                                                 "newmtl wood\n"
+                                                 "Ka 0.0000 0.0000 0.0000\n"
+                                                 "Kd 0.0000 0.0000 0.0000\n");
+    // NameItems numbered the shown items.
+    EXPECT_EQ(a->id, 1);
+    EXPECT_EQ(e->id, 4);
+}
+
+TEST_F(ObjWriterTest, LibraryGoesBesideTheFileNamedAfterIt)
+{
+    std::filesystem::create_directory(folder_ / "out.dir");
+    Model model;
+    const std::string path = PathOf("out.dir/my.model.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    EXPECT_EQ(ReadFile(path), std::string(ObjHeader) + "mtllib my.model.mtl\n\n");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "out.dir" / "my.model.mtl"));
+}
+
+TEST_F(ObjWriterTest, FileNamedLikeItsLibraryIsNotOverwrittenByIt)
+{
+    Model model;
+    const std::string path = PathOf("model.mtl");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    EXPECT_EQ(ReadFile(path), std::string(ObjHeader) + "mtllib model.mtl\n\n");
+}
+
+TEST_F(ObjWriterTest, FileThatCannotBeCreatedWritesNothing)
+{
+    Model model;
+    EXPECT_EQ(WriteObj(PathOf("missing/scene.obj").c_str(), model), 0);
+    EXPECT_EQ(WriteObj(folder_.string().c_str(), model), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// What the writer produces reads back as the same surfaces and materials.
+TEST_F(ObjWriterTest, WrittenModelReadsBack)
+{
+    const std::string source = std::string(TARVELLE_SAMPLES_DIR) + "/groups_and_materials.obj";
+    Model model;
+    ObjReader reader;
+    ASSERT_EQ(reader.LoadObj(source.c_str(), model), 1);
+    model.RebuildShownItems();
+    std::vector<std::pair<int, int>> counts;
+    for (const GeometryItem* item : model.shownItems)
+        counts.emplace_back(item->geometry->TriangleCount(), item->geometry->VertexCount());
+
+    const std::string path = PathOf("copy.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    Model copy;
+    ObjReader copyReader;
+    ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), 1);
+    copy.RebuildShownItems();
+    std::vector<std::pair<int, int>> copyCounts;
+    for (const GeometryItem* item : copy.shownItems)
+        copyCounts.emplace_back(item->geometry->TriangleCount(), item->geometry->VertexCount());
+    EXPECT_EQ(copyCounts, counts);
+    ASSERT_GE(copy.shownItems.Count(), 2);
+    const Triangle& slab = copy.shownItems.ElementAt(1)->geometry->triangles[0];
+    ASSERT_NE(slab.material, nullptr);
+    EXPECT_STREQ(slab.material->name, "stone");
+    // Four decimals and truncation to bytes may lose one unit per channel.
+    const Colour original = model.FindMaterial("stone")->diffuse;
+    EXPECT_NEAR(slab.material->diffuse.r, original.r, 1);
+    EXPECT_NEAR(slab.material->diffuse.g, original.g, 1);
+    EXPECT_NEAR(slab.material->diffuse.b, original.b, 1);
+}
+
+}  // namespace
+}  // namespace tarvelle

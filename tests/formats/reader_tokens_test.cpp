@@ -1,0 +1,87 @@
+#include "formats/line_tokens.h"
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/text_string.h"
+
+namespace tarvelle {
+namespace {
+
+// The readers' copy-free parsing must answer exactly what TextString does.
+std::vector<std::string> SampleTexts()
+{
+    std::vector<std::string> texts = {"0", "-0", "+0", "1", "-12", "+7", "007", "2147483647", "2147483648",
+                                      "-2147483648", "-2147483649", "99999999999", "1.5", "1,5", ".5", "5.", "-.",
+                                      ".", "-", "+", "e", "1e5", "1E-5", "--5", "+-5", "-1.5e-3", "1e999", "-1e999",
+                                      "1e-999", "0.1000000000000000055511151231257827", "123456789012345678901234",
+                                      "4503599627370497", "0.30000000000000004", "1.7976931348623157e308", "1..2",
+                                      "1ee2", "12a", "", "3.14159265358979323846", "-0.000000000000000000000001"};
+    std::mt19937 random(2024);
+    const char alphabet[] = "0123456789.,eE+-";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 24);
+        for (int k = 0; k < length; ++k)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(text);
+    }
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) {
+        char text[64];
+        const char* formats[] = {"%.17g", "%.6f", "%.4f", "%.15g", "%.20f"};
+        std::snprintf(text, sizeof text, formats[i % 5], any(random));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(ReaderTokens, NumbersParseExactlyAsTextStringDoes)
+{
+    for (const std::string& text : SampleTexts()) {
+        const TextString reference(text.c_str());
+        bool ok = false;
+        const double expected = reference.ParseReal(ok);
+        double value = -1;
+        ASSERT_EQ(ParseNumber(text, value), ok) << text;
+        if (ok) {
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+        }
+
+        const int expectedIndex = reference.ParseInteger(ok);
+        int index = -1;
+        ASSERT_EQ(ParseIndex(text, index), ok) << text;
+        if (ok) {
+            ASSERT_EQ(index, expectedIndex) << text;
+        }
+    }
+}
+
+TEST(ReaderTokens, WordsAndCornerPartsMatchTheTokenizer)
+{
+    const char* lines[] = {"", " ", "v", "  v  1   2 3  ", "f 1/2/3 4//5 6/ /7 // 8/9/10/11", "a\tb c", "/", "//",
+                           "1//", "1/2/", "/1", "a/b/c/d/"};
+    std::vector<std::string_view> words;
+    std::vector<TextString> tokens;
+    for (const char* line : lines) {
+        const int count = SplitAtSpaces(line, words);
+        ASSERT_EQ(count, TextString(line).Tokenize(tokens, ' ', false)) << line;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(words[i], std::string_view(tokens[i].Data())) << line;
+
+        std::string_view parts[3];
+        const int partCount = SplitCorner(line, parts);
+        ASSERT_EQ(partCount, TextString(line).Tokenize(tokens, '/', true)) << line;
+        for (int i = 0; i < partCount && i < 3; ++i)
+            EXPECT_EQ(parts[i], std::string_view(tokens[i].Data())) << line;
+    }
+    EXPECT_EQ(TrimSpaces("  \ta b\t  "), "\ta b\t");
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "model/measures.h"
+#include "model/model.h"
+#include "model/post_load.h"
+#include "test_meshes.h"
+
+namespace tarvelle {
+namespace {
+
+void ExpectVector(const Vector3D& v, double x, double y, double z)
+{
+    EXPECT_DOUBLE_EQ(v.x, x);
+    EXPECT_DOUBLE_EQ(v.y, y);
+    EXPECT_DOUBLE_EQ(v.z, z);
+}
+
+TEST(PostLoad, ModelWithoutFaces)
+{
+    Model model;
+    model.AddGroup("empty");
+    RunPostLoadSteps(model);
+    EXPECT_TRUE(model.shownItems.Empty());
+    ExpectVector(model.bounds.min, 0, 0, 0);
+    ExpectVector(model.bounds.max, 0, 0, 0);
+    ExpectVector(model.centre, 0, 0, 0);
+    CentreModel(model);
+    ExpectVector(model.centre, 0, 0, 0);
+}
+
+TEST(PostLoad, CubeIsCentredOnTheOrigin)
+{
+    Model model;
+    Surface& cube = *model.AddGroup("g")->AddSurfaceItem()->geometry;
+    testing::AddCube(cube, {1, 1, 1}, 2.0);
+    RunPostLoadSteps(model);
+    EXPECT_EQ(cube.EdgeCount(), 18);
+    ExpectVector(model.bounds.min, 1, 1, 1);
+    ExpectVector(model.bounds.max, 3, 3, 3);
+    ExpectVector(model.centre, 2, 2, 2);
+    CentreModel(model);
+    ExpectVector(model.bounds.min, -1, -1, -1);
+    ExpectVector(model.bounds.max, 1, 1, 1);
+    ExpectVector(model.centre, 0, 0, 0);
+    ExpectVector(cube.vertices[0], -1, -1, -1);
+}
+
+TEST(PostLoad, ClockwiseClosedModelEndsCounterClockwise)
+{
+    Model model;
+    Surface& cube = *model.AddGroup("g")->AddSurfaceItem()->geometry;
+    testing::AddCube(cube, {}, 1.0, true);
+    RunPostLoadSteps(model);
+    EXPECT_DOUBLE_EQ(SignedVolume(cube), 1.0);
+    // Every normal points away from the cube's centre.
+    for (const Triangle& t : cube.triangles) {
+        const Vector3D n = t.Normal();
+        const Vector3D c = t.Centroid();
+        EXPECT_GT(n.x * (c.x - 0.5) + n.y * (c.y - 0.5) + n.z * (c.z - 0.5), 0.0);
+    }
+}
+
+TEST(PostLoad, BoundsCoverAllGroupsAndTakeTheBoxMidpoint)
+{
+    Model model;
+    testing::AddCube(*model.AddGroup("near")->AddSurfaceItem()->geometry);
+    Surface& far = *model.AddGroup("far")->AddSurfaceItem()->geometry;
+    far.AddTriangle({10, 0, 0}, {11, 0, 0}, {10, 1, 0});
+    RunPostLoadSteps(model);
+    ExpectVector(model.bounds.min, 0, 0, 0);
+    ExpectVector(model.bounds.max, 11, 1, 1);
+    ExpectVector(model.centre, 5.5, 0.5, 0.5);
+}
+
+TEST(PostLoad, FirstShownItemSeedsTheBox)
+{
+    // The first item has points but no triangles: its points count.
+    Model seeded;
+    Surface& pointsOnly = *seeded.AddSurfaceItem()->geometry;
+    pointsOnly.FindOrAddVertex({-5, -5, -5});
+    seeded.AddSurfaceItem()->geometry->AddTriangle({1, 1, 1}, {2, 1, 1}, {1, 2, 1});
+    RunPostLoadSteps(seeded);
+    ExpectVector(seeded.bounds.min, -5, -5, -5);
+    ExpectVector(seeded.bounds.max, 2, 2, 1);
+
+    // The first item is empty: the box starts at the origin; a later item's
+    // points without triangles do not count.
+    Model unseeded;
+    unseeded.AddSurfaceItem();
+    unseeded.AddSurfaceItem()->geometry->AddTriangle({1, 1, 1}, {2, 1, 1}, {1, 2, 1});
+    unseeded.AddSurfaceItem()->geometry->FindOrAddVertex({9, 9, 9});
+    RunPostLoadSteps(unseeded);
+    ExpectVector(unseeded.bounds.min, 0, 0, 0);
+    ExpectVector(unseeded.bounds.max, 2, 2, 1);
+}
+
+TEST(PostLoad, OutlineEdgesAreCommittedForEverySurface)
+{
+    Model model;
+    ModelGroup* hidden = model.AddGroup("hidden");
+    Surface& s = *hidden->AddSurfaceItem()->geometry;
+    s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    s.AddFaceEdge(&s.vertices[0], &s.vertices[1]);
+    hidden->visible = 0;
+    RunPostLoadSteps(model);
+    EXPECT_FALSE(s.HasQueuedFaceEdges());
+    EXPECT_EQ(s.FaceEdges().Count(), 1);
+    // A hidden surface gets no triangle edges.
+    EXPECT_EQ(s.EdgeCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarvelle
