@@ -3,6 +3,13 @@
 // surface is built, the post-load steps, the closedness test and the two
 // measures, at 250,000 and 1,000,000 triangles.
 //
+// This machine's caches hold a 250,000-triangle surface but not a
+// 1,000,000-triangle one, and memory past the cache is an order of magnitude
+// slower, so a step timed on data left warm by its set-up would compare cache
+// speed with memory speed rather than show how the step grows. The steps
+// that run on a surface built beforehand therefore start every iteration with
+// the caches flushed, as they are after a load has gone on to other work.
+//
 // BM_WholeAnalysis also reports the peak resident memory per triangle
 // (VmHWM); it is a process-wide high-water mark, so run that benchmark alone
 // for a clean figure:
@@ -82,6 +89,16 @@ std::unique_ptr<Model> TorusModel(std::int64_t triangles)
 
 Surface& FirstSurface(Model& model) { return *model.children.Head()->element->items.Head()->element->geometry; }
 
+// Pushes the surface out of the caches by writing a buffer far larger than
+// them; called with the timer paused.
+void EvictCaches()
+{
+    static std::vector<std::uint64_t> sweep(std::size_t{256} << 20 >> 3);
+    for (std::uint64_t& word : sweep)
+        ++word;
+    benchmark::ClobberMemory();
+}
+
 double PeakResidentBytes()
 {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -131,6 +148,7 @@ void BM_FaceEdgeCommit(benchmark::State& state)
         Surface copy;
         for (const Vertex& v : surface.vertices)
             copy.FindOrAddVertex(v);
+        EvictCaches();
         state.ResumeTiming();
         for (std::size_t i = 0; i < static_cast<std::size_t>(rings); ++i) {
             for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
@@ -151,6 +169,7 @@ void BM_PostLoadSteps(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto model = TorusModel(state.range(0));
+        EvictCaches();
         state.ResumeTiming();
         RunPostLoadSteps(*model);
         benchmark::DoNotOptimize(FirstSurface(*model).EdgeCount());
@@ -169,6 +188,9 @@ void BM_TestClosed(benchmark::State& state)
     RunPostLoadSteps(*model);
     const Surface& surface = FirstSurface(*model);
     for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
         std::int32_t code = 0;
         const bool closed = TestClosed(surface, code);
         benchmark::DoNotOptimize(closed);
@@ -184,6 +206,9 @@ void BM_VolumeAndArea(benchmark::State& state)
     RunPostLoadSteps(*model);
     const Surface& surface = FirstSurface(*model);
     for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(SignedVolume(surface));
         benchmark::DoNotOptimize(SurfaceArea(surface));
     }

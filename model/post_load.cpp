@@ -1,5 +1,7 @@
 #include "model/post_load.h"
 
+#include <cmath>
+
 #include "model/edge_groups.h"
 #include "model/model.h"
 #include "model/orientation.h"
@@ -79,6 +81,10 @@ void ComputeBounds(Model& model)
 void CentreModel(Model& model)
 {
     if (model.centre.x == 0.0 && model.centre.y == 0.0 && model.centre.z == 0.0)
+        return;
+    // A coordinate read as infinity makes the centre infinite or NaN; moving
+    // by it would turn every vertex of the model into infinities and NaNs.
+    if (!std::isfinite(model.centre.x) || !std::isfinite(model.centre.y) || !std::isfinite(model.centre.z))
         return;
     const Vector3D offset(0.0 - model.centre.x, 0.0 - model.centre.y, 0.0 - model.centre.z);
     for (GeometryItem* item : model.shownItems) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/measures.h"
 #include "model/model.h"
 #include "model/post_load.h"
@@ -43,6 +45,21 @@ TEST(PostLoad, CubeIsCentredOnTheOrigin)
     ExpectVector(model.bounds.max, 1, 1, 1);
     ExpectVector(model.centre, 0, 0, 0);
     ExpectVector(cube.vertices[0], -1, -1, -1);
+}
+
+TEST(PostLoad, InfiniteCentreLeavesTheVerticesAlone)
+{
+    Model model;
+    Surface& surface = *model.AddGroup("g")->AddSurfaceItem()->geometry;
+    const double inf = std::numeric_limits<double>::infinity();
+    surface.AddTriangle({0, 0, 0}, {inf, 0, 0}, {0, 1, 0});
+    testing::AddCube(surface, {1, 1, 1}, 2.0);
+    RunPostLoadSteps(model);
+    ASSERT_EQ(model.centre.x, inf);
+    CentreModel(model);
+    // Moving by an infinite offset would leave infinities and NaNs everywhere.
+    ExpectVector(surface.vertices[0], 0, 0, 0);
+    ExpectVector(surface.vertices[2], 0, 1, 0);
 }
 
 TEST(PostLoad, ClockwiseClosedModelEndsCounterClockwise)
