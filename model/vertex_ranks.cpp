@@ -38,27 +38,34 @@ VertexRanks::VertexRanks(const ChunkedVector<Vertex>& vertices)
     const std::size_t n = vertices.Size();
     // Sorted in linear time by the high 32 bits of x (sign, exponent and 20
     // bits of mantissa), which leave few vertices tied; each run of equal
-    // prefix is then ordered by x, y, z and number.
+    // prefix is then ordered by x, y, z and number. The full x keys are kept
+    // by number in one compact array, so that ordering a run seldom has to
+    // reach back into the vertices, which sit far apart in memory.
+    std::vector<std::uint64_t> xKeys(n);
     std::vector<ByPrefix> order;
     order.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order.push_back({static_cast<std::uint32_t>(OrderKey(vertices[i].x) >> 32), static_cast<std::uint32_t>(i)});
+    for (std::size_t i = 0; i < n; ++i) {
+        xKeys[i] = OrderKey(vertices[i].x);
+        order.push_back({static_cast<std::uint32_t>(xKeys[i] >> 32), static_cast<std::uint32_t>(i)});
+    }
     RadixSortBy(order, 32, [](const ByPrefix& entry) { return entry.prefix; });
-    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint32_t>> run;
+    const auto before = [&](const ByPrefix& a, const ByPrefix& b) {
+        const std::uint64_t xa = xKeys[a.number];
+        const std::uint64_t xb = xKeys[b.number];
+        if (xa != xb)
+            return xa < xb;
+        const Vertex& va = vertices[a.number];
+        const Vertex& vb = vertices[b.number];
+        return std::make_tuple(OrderKey(va.y), OrderKey(va.z), a.number) <
+               std::make_tuple(OrderKey(vb.y), OrderKey(vb.z), b.number);
+    };
     for (std::size_t begin = 0; begin < n;) {
         std::size_t end = begin + 1;
         while (end < n && order[end].prefix == order[begin].prefix)
             ++end;
-        if (end - begin > 1) {
-            run.clear();
-            for (std::size_t i = begin; i < end; ++i) {
-                const Vertex& v = vertices[order[i].number];
-                run.emplace_back(OrderKey(v.x), OrderKey(v.y), OrderKey(v.z), order[i].number);
-            }
-            std::sort(run.begin(), run.end());
-            for (std::size_t i = begin; i < end; ++i)
-                order[i].number = std::get<3>(run[i - begin]);
-        }
+        if (end - begin > 1)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                      before);
         begin = end;
     }
     rankOf_.resize(n);
