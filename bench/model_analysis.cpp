@@ -1,7 +1,8 @@
 // Model analysis on a closed torus of quads split into triangles (radii 100
 // and 40, so that no triangle falls under the tolerance): welding while the
 // surface is built, the post-load steps, the closedness test and the two
-// measures, at 250,000 and 1,000,000 triangles.
+// measures, at 250,000 and 1,000,000 triangles, and at
+// 4,000,000, where both of the two larger sizes are out of cache.
 //
 // This machine's caches hold a 250,000-triangle surface but not a
 // 1,000,000-triangle one, and memory past the cache is an order of magnitude
@@ -235,12 +236,12 @@ void BM_WholeAnalysis(benchmark::State& state)
     state.counters["peak_bytes_per_triangle"] = PeakResidentBytes() / static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_WeldBuild)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FaceEdgeCommit)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostLoadSteps)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TestClosed)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolumeAndArea)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeAnalysis)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldBuild)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceEdgeCommit)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostLoadSteps)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestClosed)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeAndArea)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeAnalysis)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
