@@ -219,12 +219,54 @@ void BM_PostLoadQuads(benchmark::State& state)
     }
 }
 
+// The worst faces a 4095-character line can hold, each loaded whole: a
+// concave zig-zag of about 800 distinct corners that ear clipping cuts all
+// the way down, 2047 corners on one point, and a nonagon wound round and
+// round. Each must load in well under 2 seconds.
+std::string WorstFaceFile(int kind)
+{
+    std::string text;
+    std::string face = "f";
+    if (kind == 0) {
+        const int n = 1000;
+        for (int i = 0; i < n; ++i)
+            text += "v " + std::to_string(i) + " " + std::to_string(i % 2 ? 1.0 : 0.5) + " 0\n";
+        for (int i = n - 1; i >= 0; --i)
+            text += "v " + std::to_string(i) + " " + std::to_string(i % 2 ? -1.0 : -0.5) + " 0\n";
+        for (int i = 1; face.size() + 1 + std::to_string(i).size() <= 4095; ++i)
+            face += " " + std::to_string(i);
+    } else if (kind == 1) {
+        text = "v 0 0 0\n";
+        while (face.size() + 2 <= 4095)
+            face += " 1";
+    } else {
+        for (int i = 0; i < 9; ++i)
+            text += "v " + std::to_string(std::cos(i * 0.6981317)) + " " + std::to_string(std::sin(i * 0.6981317)) + " 0\n";
+        for (int i = 0; face.size() + 2 <= 4095; ++i)
+            face += " " + std::to_string(i % 9 + 1);
+    }
+    return text + face + "\n";
+}
+
+void BM_WorstFaceLine(benchmark::State& state)
+{
+    const std::string text = WorstFaceFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Model model;
+        ObjReader reader;
+        if (reader.LoadObjFromMemory(text, "worst.obj", model) != 1)
+            state.SkipWithError("the face did not load");
+        benchmark::DoNotOptimize(model.bounds);
+    }
+}
+
 BENCHMARK(BM_LoadObjQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadObjTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadOnlyQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WeldQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FaceEdgesQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PostLoadQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorstFaceLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvelle

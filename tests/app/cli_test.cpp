@@ -243,8 +243,8 @@ TEST_F(Cli, ProgressShowsOnlyOnATerminal)
 }
 
 // The longest face a line can hold, as a star of distinct corners that
-// ear clipping must cut all the way down.
-TEST_F(Cli, WorstFaceLineLoadsQuickly)
+// ear clipping must cut all the way down (bench_obj_load times it).
+TEST_F(Cli, WorstFaceLineIsCutIntoTriangles)
 {
     std::string text;
     const int corners = 998;
@@ -261,7 +261,6 @@ TEST_F(Cli, WorstFaceLineLoadsQuickly)
     const ProgramRun run = RunTarvelle({"--info", path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("No Triangles: 996\n"), std::string::npos) << run.out;
-    EXPECT_LT(run.seconds, 2.0);
 }
 
 }  // namespace

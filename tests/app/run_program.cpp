@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,7 +55,6 @@ ProgramRun RunTarvelle(const std::vector<std::string>& args)
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     std::string program = TARVELLE_EXE;
     std::vector<char*> argv = ArgvOf(args, program);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -68,7 +66,6 @@ ProgramRun RunTarvelle(const std::vector<std::string>& args)
         }
         run.exitCode = ExitCodeOf(status);
     }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.out = ReadAndRemove(outPath);
     run.err = ReadAndRemove(errPath);
     return run;

@@ -10,7 +10,6 @@ struct ProgramRun {
     int exitCode = -1;  // -1 when the program did not exit normally
     std::string out;
     std::string err;
-    double seconds = 0.0;
 };
 
 // stdout and stderr go to files (not a terminal).
