@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <utility>
 
 namespace tarvelle {
@@ -56,7 +55,7 @@ public:
     // node could be allocated (the list is then unchanged).
     T* AddTail(const T& value)
     {
-        Node* node = NewNode(value);
+        Node* node = pool_.Make(nullptr, nullptr, value);
         if (!node)
             return nullptr;
         if (!head_) {
@@ -148,7 +147,7 @@ public:
         else
             tail_ = node->prev;
         ResetCursor();
-        FreeNode(node);
+        pool_.Destroy(node);
         --count_;
     }
 
@@ -279,24 +278,6 @@ private:
         cursorIndex_ = NoCursor;
     }
 
-    Node* NewNode(const T& value)
-    {
-        Node* slot = pool_.Take();
-        if (!slot)
-            return nullptr;
-        try {
-            return ::new (static_cast<void*>(slot)) Node{nullptr, nullptr, value};
-        } catch (...) {
-            pool_.Give(slot);
-            return nullptr;
-        }
-    }
-
-    void FreeNode(Node* node)
-    {
-        std::destroy_at(node);
-        pool_.Give(node);
-    }
 
     void AppendAll(const IndexedList& other)
     {

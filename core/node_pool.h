@@ -4,8 +4,8 @@
 // a container of millions of nodes costs a few hundred allocations instead of
 // one each, and its nodes sit close together in memory.
 //
-// The pool hands out and takes back uninitialised slots; constructing and
-// destroying the node in a slot is the container's business.
+// Make and Destroy construct and destroy a node in a slot; Take and Give
+// hand out and take back raw slots.
 
 #include <cstddef>
 #include <memory>
@@ -56,6 +56,28 @@ public:
         }
         Block& block = blocks_.back();
         return block.nodes.get() + block.used++;
+    }
+
+    // A node built from args in a fresh slot, or null when no memory is left
+    // or the construction throws.
+    template <class... Args>
+    Node* Make(Args&&... args)
+    {
+        Node* slot = Take();
+        if (!slot)
+            return nullptr;
+        try {
+            return ::new (static_cast<void*>(slot)) Node{std::forward<Args>(args)...};
+        } catch (...) {
+            Give(slot);
+            return nullptr;
+        }
+    }
+
+    void Destroy(Node* node)
+    {
+        std::destroy_at(node);
+        Give(node);
     }
 
     // Takes back a slot whose node has already been destroyed.

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -99,7 +98,7 @@ public:
             parent = node;
             side = r > 0 ? 0 : 1;
         }
-        Node* node = NewNode(key, value);
+        Node* node = pool_.Make(key, value);
         if (!node)
             return nullptr;
         node->parent = parent;
@@ -146,7 +145,7 @@ public:
         --count_;
         Unlink(node);
         if (free) {
-            FreeNode(node);
+            pool_.Destroy(node);
         } else {
             node->child[0] = node->child[1] = node->parent = nullptr;
             node->balance = 0;
@@ -318,25 +317,6 @@ private:
         cursorIndex_ = NoCursor;
     }
 
-    Node* NewNode(const Key& key, const Value& value)
-    {
-        Node* slot = pool_.Take();
-        if (!slot)
-            return nullptr;
-        try {
-            return ::new (static_cast<void*>(slot)) Node(key, value);
-        } catch (...) {
-            pool_.Give(slot);
-            return nullptr;
-        }
-    }
-
-    void FreeNode(Node* node)
-    {
-        std::destroy_at(node);
-        pool_.Give(node);
-    }
-
     // Frees a subtree bottom-up, cutting each node from its parent first.
     void DestroySubtree(Node* top)
     {
@@ -349,7 +329,7 @@ private:
                 Node* up = node == top ? nullptr : node->parent;
                 if (up)
                     up->child[up->child[1] == node ? 1 : 0] = nullptr;
-                FreeNode(node);
+                pool_.Destroy(node);
                 node = up;
             }
         }
@@ -523,7 +503,7 @@ private:
         Node* positive = Build(keys, valueAt, begin, begin + before, ok);
         if (!ok)
             return nullptr;
-        Node* node = NewNode(keys[begin + before], valueAt(begin + before));
+        Node* node = pool_.Make(keys[begin + before], valueAt(begin + before));
         if (!node) {
             DestroySubtree(positive);
             ok = false;
