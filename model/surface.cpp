@@ -6,22 +6,58 @@
 
 namespace tarvelle {
 
+namespace {
+
+// Files the points appended since the index last looked, starting over when
+// the index was refined or its points have moved.
+template <class Point, std::size_t Axes>
+void SyncIndex(WeldIndex<Point, Axes>& index, const ChunkedVector<Point>& points, std::size_t& indexed, bool moved)
+{
+    if (index.Crowded()) {
+        index.Refine();
+        indexed = 0;
+    }
+    if (moved) {
+        index.Clear();
+        indexed = 0;
+    }
+    for (; indexed < points.Size(); ++indexed)
+        index.Insert(WeldCoords(points[indexed]), static_cast<std::int32_t>(indexed));
+}
+
+// The first stored point within tolerance of p, or p appended as a new one.
+template <class Point, std::size_t Axes, class Coordinates>
+Point* FindOrAddPoint(WeldIndex<Point, Axes>& index, ChunkedVector<Point>& points, std::size_t& indexed,
+                      const Coordinates& p)
+{
+    const auto coords = WeldCoords(p);
+    const std::int32_t found = index.Find(points, coords);
+    if (found >= 0)
+        return &points[static_cast<std::size_t>(found)];
+    if (points.Size() >= Surface::MaxPoints)
+        return nullptr;
+    const auto number = static_cast<std::int32_t>(points.Size());
+    Point& added = points.Append(Point{p, number});
+    index.Insert(coords, number);
+    indexed = points.Size();
+    return &added;
+}
+
+template <class Point, std::size_t Axes, class Coordinates>
+const Point* FindPoint(const WeldIndex<Point, Axes>& index, const ChunkedVector<Point>& points, const Coordinates& p)
+{
+    const std::int32_t found = index.Find(points, WeldCoords(p));
+    return found >= 0 ? &points[static_cast<std::size_t>(found)] : nullptr;
+}
+
+}  // namespace
+
 Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 {
     const Vector3D p = point;
     try {
         SyncVertexIndex();
-        const auto coords = WeldCoords(p);
-        const std::int32_t found = vertexIndex_.Find(vertices, coords);
-        if (found >= 0)
-            return &vertices[static_cast<std::size_t>(found)];
-        if (vertices.Size() >= MaxPoints)
-            return nullptr;
-        const auto number = static_cast<std::int32_t>(vertices.Size());
-        Vertex& added = vertices.Append(Vertex{p, number});
-        vertexIndex_.Insert(coords, number);
-        indexedVertices_ = vertices.Size();
-        return &added;
+        return FindOrAddPoint(vertexIndex_, vertices, indexedVertices_, p);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -34,8 +70,7 @@ const Vertex* Surface::FindVertex(const Vector3D& point) const
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    const std::int32_t found = vertexIndex_.Find(vertices, WeldCoords(point));
-    return found >= 0 ? &vertices[static_cast<std::size_t>(found)] : nullptr;
+    return FindPoint(vertexIndex_, vertices, point);
 }
 
 TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
@@ -43,17 +78,7 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
     const Point2D p = point;
     try {
         SyncTexCoordIndex();
-        const auto coords = WeldCoords(p);
-        const std::int32_t found = texCoordIndex_.Find(texCoords, coords);
-        if (found >= 0)
-            return &texCoords[static_cast<std::size_t>(found)];
-        if (texCoords.Size() >= MaxPoints)
-            return nullptr;
-        const auto number = static_cast<std::int32_t>(texCoords.Size());
-        TexCoord& added = texCoords.Append(TexCoord{p, number});
-        texCoordIndex_.Insert(coords, number);
-        indexedTexCoords_ = texCoords.Size();
-        return &added;
+        return FindOrAddPoint(texCoordIndex_, texCoords, indexedTexCoords_, p);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -66,33 +91,18 @@ const TexCoord* Surface::FindTexCoord(const Point2D& point) const
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    const std::int32_t found = texCoordIndex_.Find(texCoords, WeldCoords(point));
-    return found >= 0 ? &texCoords[static_cast<std::size_t>(found)] : nullptr;
+    return FindPoint(texCoordIndex_, texCoords, point);
 }
 
 void Surface::SyncVertexIndex() const
 {
-    if (vertexIndex_.Crowded()) {
-        vertexIndex_.Refine();
-        indexedVertices_ = 0;
-    }
-    if (vertexIndexStale_) {
-        vertexIndex_.Clear();
-        indexedVertices_ = 0;
-        vertexIndexStale_ = false;
-    }
-    for (; indexedVertices_ < vertices.Size(); ++indexedVertices_)
-        vertexIndex_.Insert(WeldCoords(vertices[indexedVertices_]), static_cast<std::int32_t>(indexedVertices_));
+    SyncIndex(vertexIndex_, vertices, indexedVertices_, vertexIndexStale_);
+    vertexIndexStale_ = false;
 }
 
 void Surface::SyncTexCoordIndex() const
 {
-    if (texCoordIndex_.Crowded()) {
-        texCoordIndex_.Refine();
-        indexedTexCoords_ = 0;
-    }
-    for (; indexedTexCoords_ < texCoords.Size(); ++indexedTexCoords_)
-        texCoordIndex_.Insert(WeldCoords(texCoords[indexedTexCoords_]), static_cast<std::int32_t>(indexedTexCoords_));
+    SyncIndex(texCoordIndex_, texCoords, indexedTexCoords_, false);
 }
 
 void Surface::UseMaterial(Material* material)
