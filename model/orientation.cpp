@@ -1,8 +1,10 @@
 #include "model/orientation.h"
 
+#include <optional>
 #include <vector>
 
 #include "model/closedness.h"
+#include "model/consistent_winding.h"
 #include "model/edge_groups.h"
 #include "model/edge_triangle_map.h"
 #include "model/measures.h"
@@ -21,6 +23,8 @@ std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups)
 {
     if (surface.triangles.Empty())
         return NoTriangles;
+    if (const std::optional<std::int32_t> result = OrientationResultWithoutFlips(groups, surface.triangles.Size()))
+        return *result;
     // After a crowded edge the map is empty: nothing propagates.
     EdgeTriangleMap map;
     BuildEdgeTriangleMap(surface, groups, map);

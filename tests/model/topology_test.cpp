@@ -4,12 +4,14 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "model/closedness.h"
+#include "model/consistent_winding.h"
 #include "model/directed_edge_set.h"
 #include "model/edge_groups.h"
 #include "model/edge_triangle_map.h"
@@ -125,6 +127,63 @@ TEST(Topology, ScatteredFacesGiveTheSameVerdict)
     EXPECT_EQ(ClosedCode(s), UnpairedDirectedEdge);
     s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     EXPECT_EQ(ClosedCode(s), RepeatedDirectedEdge);
+}
+
+TEST(Topology, ConsistentWindingIsSettledWithoutTheWalk)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Surface&);
+        std::optional<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"outward tetrahedron", [](Surface& s) { AddTetrahedron(s); }, 0},
+        {"inward cube", [](Surface& s) { AddCube(s, {}, 1.0, true); }, 0},
+        {"two disjoint tetrahedra",
+         [](Surface& s) {
+             AddTetrahedron(s);
+             AddTetrahedron(s, {5, 0, 0});
+         },
+         UnpairedDirectedEdge},
+        {"open tetrahedron", [](Surface& s) { AddTetrahedron(s, {}, false, 3); }, UnpairedDirectedEdge},
+        {"one reversed face",
+         [](Surface& s) {
+             AddTetrahedron(s, {}, false, 3);
+             s.AddTriangle({0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+         },
+         std::nullopt},
+        {"repeated triangle",
+         [](Surface& s) {
+             s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+             s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+         },
+         std::nullopt},
+        {"repeated corner",
+         [](Surface& s) {
+             // Only a change made after adding can leave one: adding refuses it.
+             Triangle* t = s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+             t->corner[2] = t->corner[0];
+         },
+         std::nullopt},
+        {"three triangles on an edge",
+         [](Surface& s) {
+             s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+             s.AddTriangle({1, 0, 0}, {0, 0, 0}, {0, -1, 0});
+             s.AddTriangle({1, 0, 0}, {0, 0, 0}, {0, 0, 1});
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        c.build(s);
+        EXPECT_EQ(OrientationResultWithoutFlips(EdgeGroups(s), s.triangles.Size()), c.expected) << c.name;
+        // Where it answers, the walk agrees and changes nothing.
+        if (c.expected) {
+            const std::vector<Corners> before = CornerNumbers(s);
+            EXPECT_EQ(OrientConsistently(s), *c.expected) << c.name;
+            EXPECT_EQ(CornerNumbers(s), before) << c.name;
+        }
+    }
 }
 
 TEST(DirectedEdgeSet, EqualsAnOrderedSetUnderInsertsAndErases)
