@@ -8,20 +8,10 @@ namespace tarvelle {
 
 namespace {
 
-void SortBucket(std::uint64_t* begin, std::uint64_t* end)
-{
-    if (end - begin > 24) {
-        std::sort(begin, end);
-        return;
-    }
-    for (std::uint64_t* i = begin + 1; i < end; ++i) {
-        const std::uint64_t value = *i;
-        std::uint64_t* j = i;
-        for (; j > begin && *(j - 1) > value; --j)
-            *j = *(j - 1);
-        *j = value;
-    }
-}
+// Buckets up to this size are kept in order while they fill; larger ones (a
+// vertex shared by very many triangles) are sorted once they are complete,
+// so that no bucket costs more than n log n.
+constexpr std::size_t InsertionLimit = 24;
 
 }  // namespace
 
@@ -60,13 +50,25 @@ EdgeGroups::EdgeGroups(const Surface& surface)
             const bool descending = from > to;
             const std::uint32_t greater = descending ? from : to;
             const std::uint32_t smaller = descending ? to : from;
-            events_[next[greater]++] = static_cast<std::uint64_t>(smaller) << 33 | slot << 1 | (descending ? 1u : 0u);
+            const std::uint64_t event = static_cast<std::uint64_t>(smaller) << 33 | slot << 1 | (descending ? 1u : 0u);
+            std::uint64_t* const begin = events_.data() + bucketStart_[greater];
+            std::uint64_t* place = events_.data() + next[greater]++;
+            if (bucketStart_[greater + 1] - bucketStart_[greater] <= InsertionLimit) {
+                // Sorting while the bucket's cache line is at hand saves a
+                // second pass over all events, which on a large surface
+                // comes back from memory.
+                for (; place > begin && *(place - 1) > event; --place)
+                    *place = *(place - 1);
+            }
+            *place = event;
         }
     }
     std::vector<std::uint32_t>().swap(corners);
     std::vector<std::uint32_t>().swap(next);
-    for (std::size_t v = 0; v < vertexCount; ++v)
-        SortBucket(events_.data() + bucketStart_[v], events_.data() + bucketStart_[v + 1]);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        if (bucketStart_[v + 1] - bucketStart_[v] > InsertionLimit)
+            std::sort(events_.data() + bucketStart_[v], events_.data() + bucketStart_[v + 1]);
+    }
 }
 
 }  // namespace tarvelle
