@@ -245,10 +245,18 @@ public:
     // values is shorter). Keys out of order are inserted one at a time
     // instead, so the result is always that of inserting them in turn.
     // False when memory ran out (the tree is then empty).
-    bool AssignInThreadOrder(const std::vector<Key>& keys) { return Assign(keys, nullptr, 0); }
+    bool AssignInThreadOrder(const std::vector<Key>& keys) { return Assign(keys, nullptr, 0) != Filled::OutOfMemory; }
     bool AssignInThreadOrder(const std::vector<Key>& keys, const std::vector<Value>& values)
     {
-        return Assign(keys, values.data(), values.size());
+        return Assign(keys, values.data(), values.size()) != Filled::OutOfMemory;
+    }
+    // The same without the fallback: false, with the tree left empty, when
+    // the keys are not in thread order (so that a caller who knows the order
+    // in which they would have been inserted can replay it) or memory ran
+    // out.
+    bool AssignIfInThreadOrder(const std::vector<Key>& keys)
+    {
+        return Assign(keys, nullptr, 0, false) == Filled::Built;
     }
 
     template <class NodeType>
@@ -457,27 +465,31 @@ private:
             RetraceRemove(retraceFrom, side);
     }
 
-    bool Assign(const std::vector<Key>& keys, const Value* values, std::size_t valueCount)
+    enum class Filled { Built, InsertedInTurn, OutOfOrder, OutOfMemory };
+
+    Filled Assign(const std::vector<Key>& keys, const Value* values, std::size_t valueCount, bool insertInTurn = true)
     {
         Clear();
         if (keys.size() > static_cast<std::size_t>(INT_MAX))
-            return false;
+            return Filled::OutOfMemory;
         const auto valueAt = [&](std::size_t i) { return i < valueCount ? values[i] : Value{}; };
         for (std::size_t i = 1; i < keys.size(); ++i) {
             if (compare_(keys[i], keys[i - 1]) >= 0) {
+                if (!insertInTurn)
+                    return Filled::OutOfOrder;
                 for (std::size_t k = 0; k < keys.size(); ++k) {
                     if (!Insert(keys[k], valueAt(k)) && !Contains(keys[k])) {
                         Clear();
-                        return false;
+                        return Filled::OutOfMemory;
                     }
                 }
-                return true;
+                return Filled::InsertedInTurn;
             }
         }
         bool ok = true;
         root_ = Build(keys.data(), valueAt, 0, keys.size(), ok);
         if (!ok)
-            return false;
+            return Filled::OutOfMemory;
         count_ = static_cast<int>(keys.size());
         if (root_) {
             first_ = root_;
@@ -487,7 +499,7 @@ private:
             while (last_->child[1])
                 last_ = last_->child[1];
         }
-        return true;
+        return Filled::Built;
     }
 
     // Builds keys[begin, end) as a subtree, allocating in thread order so

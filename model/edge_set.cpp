@@ -1,35 +1,30 @@
 #include "model/edge_set.h"
 
+#include <algorithm>
+
 namespace tarvelle {
 
-std::vector<EdgeKey> EdgeKeysInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                                           std::vector<std::uint64_t>& pairs)
+bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                       std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds)
 {
-    // The second numbers bucketed by first number, in one counting pass.
-    const std::size_t vertexCount = vertices.Size();
-    std::vector<std::uint32_t> start(vertexCount + 1, 0);
-    for (std::uint64_t pair : pairs)
-        ++start[(pair >> 32) + 1];
-    for (std::size_t v = 0; v < vertexCount; ++v)
-        start[v + 1] += start[v];
-    std::vector<std::uint32_t> seconds(pairs.size());
-    {
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (std::uint64_t pair : pairs)
-            seconds[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
+    // Each bucket is sorted and rid of repeats while it is at hand; the tree
+    // then checks the keys' order and builds itself in passes of their own,
+    // whose memory reads do not wait on each other.
+    std::vector<EdgeKey> keys;
+    keys.reserve(seconds.size());
+    for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
+        const auto begin = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank]);
+        const auto end = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank + 1]);
+        std::sort(begin, end);
+        const Vertex* first = &vertices[static_cast<std::size_t>(ranks.NumberAt(rank))];
+        for (auto second = begin; second != end; ++second) {
+            if (second == begin || *second != *(second - 1))
+                keys.push_back(EdgeKey{first, &vertices[static_cast<std::size_t>(ranks.NumberAt(*second))]});
+        }
     }
-    const std::size_t expected = pairs.size();
-    std::vector<std::uint64_t>().swap(pairs);
-    return KeysInThreadOrder(vertices, ranks, expected, [&](std::int32_t first, std::vector<std::uint32_t>& out) {
-        const auto f = static_cast<std::size_t>(first);
-        out.insert(out.end(), seconds.begin() + start[f], seconds.begin() + start[f + 1]);
-    });
-}
-
-void AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                   std::vector<std::uint64_t>& pairs)
-{
-    set.AssignInThreadOrder(EdgeKeysInThreadOrder(vertices, ranks, pairs));
+    std::vector<std::uint32_t>().swap(seconds);
+    std::vector<std::uint32_t>().swap(start);
+    return set.AssignIfInThreadOrder(keys);
 }
 
 }  // namespace tarvelle

@@ -5,11 +5,11 @@
 //
 // They are built in bulk. Thread order is ascending (first, second) in
 // CompareLex order, which for welded vertices (never within tolerance of
-// each other) is ascending (rank of first, rank of second): walking the
-// vertices by rank and sorting the few edges that have each one first gives
-// every key in thread order, with no global sort.
+// each other, no NaN coordinate) is ascending (rank of first, rank of
+// second): bucketing the edges by the rank of their first vertex and sorting
+// each small bucket gives every key in thread order, with no global sort.
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,40 +30,41 @@ inline std::uint64_t PackEdgeNumbers(std::int32_t first, std::int32_t second)
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32 | static_cast<std::uint32_t>(second);
 }
 
-// The distinct keys in thread order. secondsOf(first, out) appends to out
-// the numbers of the second vertices of the keys whose first vertex is
-// `first`, in any order and with repeats.
-template <class SecondsOf>
-std::vector<EdgeKey> KeysInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                                       std::size_t expectedKeys, SecondsOf&& secondsOf)
+// Replaces the content of set, in one balanced build, with the distinct
+// edges given as second ranks bucketed by first rank (bucket r is
+// seconds[start[r], start[r + 1])), repeats allowed: the keys, order and
+// count that inserting them one at a time ("insert unless an equal key is
+// there") gives. False, with the set left empty, when the keys do not come
+// out in thread order (vertices moved within tolerance of each other after
+// welding; inserting one at a time then depends on the order of insertion,
+// which the caller knows) or memory ran out. Both vectors are used up.
+bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                       std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds);
+
+// AssignRankBuckets of the pairs that forEachPair(visit) hands out by
+// calling visit(first, second) with the numbers of a canonical key's
+// vertices, repeats allowed. It is called twice and must give the same pairs
+// both times. False without building anything when a vertex has no
+// consistent order (NaN).
+template <class ForEachPair>
+bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                   ForEachPair&& forEachPair)
 {
-    std::vector<EdgeKey> keys;
-    keys.reserve(expectedKeys);
-    std::vector<std::uint32_t> seconds;
-    for (std::uint32_t rank = 0; rank < vertices.Size(); ++rank) {
-        const std::int32_t first = ranks.NumberAt(rank);
-        seconds.clear();
-        secondsOf(first, seconds);
-        for (std::uint32_t& second : seconds)
-            second = ranks.RankOf(static_cast<std::int32_t>(second));
-        std::sort(seconds.begin(), seconds.end());
-        seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
-        const Vertex* firstVertex = &vertices[static_cast<std::size_t>(first)];
-        for (std::uint32_t secondRank : seconds)
-            keys.push_back(EdgeKey{firstVertex, &vertices[static_cast<std::size_t>(ranks.NumberAt(secondRank))]});
+    if (ranks.HasUnorderedVertex())
+        return false;
+    const std::size_t rankCount = ranks.Size();
+    std::vector<std::uint32_t> start(rankCount + 1, 0);
+    forEachPair([&](std::int32_t first, std::int32_t) { ++start[ranks.RankOf(first) + 1]; });
+    for (std::size_t r = 0; r < rankCount; ++r)
+        start[r + 1] += start[r];
+    std::vector<std::uint32_t> seconds(start[rankCount]);
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        forEachPair([&](std::int32_t first, std::int32_t second) {
+            seconds[next[ranks.RankOf(first)]++] = ranks.RankOf(second);
+        });
     }
-    return keys;
+    return AssignRankBuckets(set, vertices, ranks, start, seconds);
 }
-
-// The distinct edges among `pairs` (packed vertex numbers of canonical keys,
-// as PackEdgeNumbers makes them) in thread order: the keys, order and number
-// that inserting them one at a time ("insert unless an equal key is there")
-// gives. `pairs` is consumed (left empty, its memory released).
-std::vector<EdgeKey> EdgeKeysInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                                           std::vector<std::uint64_t>& pairs);
-
-// Replaces the content of set with EdgeKeysInThreadOrder of the pairs.
-void AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                   std::vector<std::uint64_t>& pairs);
 
 }  // namespace tarvelle

@@ -223,12 +223,16 @@ void Surface::CommitFaceEdges(const VertexRanks& ranks) const
         return;
     }
     try {
-        if (faceEdges_.Count() == 0) {
-            AssignEdgeSet(faceEdges_, vertices, ranks, faceEdgeQueue_);
+        const bool built = faceEdges_.Count() == 0 && AssignEdgeSet(faceEdges_, vertices, ranks, [&](auto&& visit) {
+            for (std::uint64_t pair : faceEdgeQueue_)
+                visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
+        });
+        if (built) {
+            std::vector<std::uint64_t>().swap(faceEdgeQueue_);
             return;
         }
-        // Keys recorded after an earlier commit go in one by one, exactly as
-        // recorded.
+        // Keys recorded after an earlier commit, or over vertices without a
+        // consistent order, go in one by one, exactly as recorded.
         for (std::uint64_t pair : faceEdgeQueue_) {
             const Vertex& first = vertices[static_cast<std::size_t>(pair >> 32)];
             const Vertex& second = vertices[static_cast<std::size_t>(pair & 0xFFFFFFFFu)];
@@ -236,7 +240,8 @@ void Surface::CommitFaceEdges(const VertexRanks& ranks) const
         }
         std::vector<std::uint64_t>().swap(faceEdgeQueue_);
     } catch (const std::bad_alloc&) {
-        // Out of memory: keys not yet placed are lost, as failed insertions.
+        // Out of memory: the keys stay queued for another attempt, and those
+        // already placed are not placed twice.
     }
 }
 

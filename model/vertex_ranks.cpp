@@ -45,7 +45,10 @@ VertexRanks::VertexRanks(const ChunkedVector<Vertex>& vertices)
     std::vector<ByPrefix> order;
     order.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        xKeys[i] = OrderKey(vertices[i].x);
+        const Vertex& vertex = vertices[i];
+        if (std::isnan(vertex.x) || std::isnan(vertex.y) || std::isnan(vertex.z))
+            hasUnordered_ = true;
+        xKeys[i] = OrderKey(vertex.x);
         order.push_back({static_cast<std::uint32_t>(xKeys[i] >> 32), static_cast<std::uint32_t>(i)});
     }
     RadixSortBy(order, 32, [](const ByPrefix& entry) { return entry.prefix; });

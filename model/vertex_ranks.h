@@ -29,10 +29,14 @@ public:
     std::uint32_t RankOf(std::int32_t number) const { return rankOf_[static_cast<std::size_t>(number)]; }
     // Number of the vertex at position `rank`.
     std::int32_t NumberAt(std::uint32_t rank) const { return static_cast<std::int32_t>(byRank_[rank]); }
+    // True when some vertex has a NaN coordinate: CompareLex then has no
+    // consistent order, and no sorted order of edges matches it.
+    bool HasUnorderedVertex() const { return hasUnordered_; }
 
 private:
     std::vector<std::uint32_t> rankOf_;
     std::vector<std::uint32_t> byRank_;
+    bool hasUnordered_ = false;
 };
 
 }  // namespace tarvelle

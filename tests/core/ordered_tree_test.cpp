@@ -330,6 +330,18 @@ TEST(OrderedTree, BulkFillEqualsInsertingOneAtATime)
     }
 }
 
+TEST(OrderedTree, BulkFillWithoutFallbackRefusesKeysOutOfOrder)
+{
+    IntSet set(CompareInts);
+    ASSERT_TRUE(set.AssignIfInThreadOrder({9, 7, 4, 1}));
+    EXPECT_EQ(Thread(set), (std::vector<int>{9, 7, 4, 1}));
+    EXPECT_FALSE(set.AssignIfInThreadOrder({9, 4, 4, 1}));
+    EXPECT_EQ(set.Count(), 0);
+    EXPECT_TRUE(Thread(set).empty());
+    set.Insert(5);
+    EXPECT_EQ(Thread(set), std::vector<int>{5});
+}
+
 TEST(OrderedTree, BulkFillOfUnorderedKeysInsertsThemInTurn)
 {
     const std::vector<int> keys = {4, 9, 4, 1, 9, 7};

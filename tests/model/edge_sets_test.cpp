@@ -78,11 +78,10 @@ TEST(TriangleEdges, BulkBuildEqualsInsertingOneAtATime)
     }
 }
 
-TEST(EdgeSet, KeysComeInThreadOrderForTheBulkBuild)
+TEST(EdgeSet, BulkBuildTakesTheKeysInThreadOrder)
 {
-    // The bulk build takes keys that each compare negative against the one
-    // before; anything else would silently fall back to one-at-a-time
-    // insertion.
+    // Keys out of thread order would silently fall back to one-at-a-time
+    // insertion: same set, but none of the bulk build's speed.
     std::mt19937_64 rng(5);
     Surface s;
     for (int i = 0; i < 300; ++i)
@@ -94,11 +93,51 @@ TEST(EdgeSet, KeysComeInThreadOrderForTheBulkBuild)
         pairs.push_back(PackEdgeNumbers(key.first->number, key.second->number));
         reference.Insert(key);
     }
-    const std::vector<EdgeKey> keys = EdgeKeysInThreadOrder(s.vertices, VertexRanks(s.vertices), pairs);
-    EXPECT_TRUE(pairs.empty());
-    for (std::size_t i = 1; i < keys.size(); ++i)
-        ASSERT_LT(CompareEdges(keys[i], keys[i - 1]), 0) << i;
-    EXPECT_EQ(keys, ThreadOrder(reference));
+    EdgeSet bulk(CompareEdges);
+    bulk.Insert(EdgeKey{&s.vertices[0], &s.vertices[1]});
+    const bool inOneBuild = AssignEdgeSet(bulk, s.vertices, VertexRanks(s.vertices), [&](auto&& visit) {
+        for (std::uint64_t pair : pairs)
+            visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
+    });
+    EXPECT_TRUE(inOneBuild);
+    EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
+}
+
+TEST(EdgeSet, VerticesWithoutAConsistentOrderGoInAsListed)
+{
+    // NaN compares as smaller both ways, so no sorted order matches the
+    // comparison and the set depends on the order of insertion: the
+    // triangles' order for the triangle edges, the recorded order for the
+    // outline edges.
+    const double nan = std::nan("");
+    const std::vector<Vector3D> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 1}, {0, 2, 1}};
+    const std::vector<testing::Corners> triangles = {{0, 1, 2}, {1, 3, 2}, {3, 4, 1}, {2, 5, 3}, {4, 5, 0}};
+    Surface s;
+    testing::AddTriangles(s, points, triangles);
+    ASSERT_EQ(s.TriangleCount(), 5);
+    s.vertices[1].x = nan;
+    s.vertices[3].x = nan;
+    s.vertices[5].y = nan;
+
+    BuildTriangleEdges(s);
+    EdgeSet reference(CompareEdges);
+    for (const Triangle& t : s.triangles) {
+        reference.Insert(MakeEdgeKey(t.corner[0], t.corner[1]));
+        reference.Insert(MakeEdgeKey(t.corner[0], t.corner[2]));
+        reference.Insert(MakeEdgeKey(t.corner[1], t.corner[2]));
+    }
+    EXPECT_EQ(ThreadOrder(s.triangleEdges), ThreadOrder(reference));
+
+    EdgeSet outline(CompareEdges);
+    for (const testing::Corners& c : triangles) {
+        for (int i = 0; i < 3; ++i) {
+            const Vertex* a = &s.vertices[static_cast<std::size_t>(c[static_cast<std::size_t>(i)])];
+            const Vertex* b = &s.vertices[static_cast<std::size_t>(c[static_cast<std::size_t>((i + 1) % 3)])];
+            s.AddFaceEdge(a, b);
+            outline.Insert(MakeEdgeKey(a, b));
+        }
+    }
+    EXPECT_EQ(ThreadOrder(s.FaceEdges()), ThreadOrder(outline));
 }
 
 TEST(TriangleEdges, RebuildReplacesTheSet)
