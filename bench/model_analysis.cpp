@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -236,12 +237,21 @@ void BM_WholeAnalysis(benchmark::State& state)
     state.counters["peak_bytes_per_triangle"] = PeakResidentBytes() / static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_WeldBuild)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FaceEdgeCommit)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostLoadSteps)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TestClosed)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolumeAndArea)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeAnalysis)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+// Run with --benchmark_repetitions=N: besides mean and median, each
+// benchmark reports the fastest repetition, the figure least disturbed by
+// other work on a shared machine.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+BENCHMARK(BM_WeldBuild)->Apply(Sizes);
+BENCHMARK(BM_FaceEdgeCommit)->Apply(Sizes);
+BENCHMARK(BM_PostLoadSteps)->Apply(Sizes);
+BENCHMARK(BM_TestClosed)->Apply(Sizes);
+BENCHMARK(BM_VolumeAndArea)->Apply(Sizes);
+BENCHMARK(BM_WholeAnalysis)->Apply(Sizes);
 
 }  // namespace
 
