@@ -8,9 +8,9 @@
 //
 // Events are bucketed by the edge's greater vertex number (a counting sort,
 // linear and cache-friendly) and ordered inside each bucket by (smaller
-// vertex number, slot) as they arrive. One event packs the smaller number (31 bits), the
-// slot (32 bits) and whether the slot runs from the greater vertex to the
-// smaller one.
+// vertex number, slot) as they arrive. One event packs the smaller number
+// (31 bits), the slot (32 bits) and whether the slot runs from the greater
+// vertex to the smaller one.
 
 #include <cstddef>
 #include <cstdint>
