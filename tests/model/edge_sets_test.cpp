@@ -23,6 +23,18 @@ std::vector<EdgeKey> ThreadOrder(const EdgeSet& set)
     return keys;
 }
 
+// The triangle edges inserted one key at a time, in list order.
+EdgeSet TriangleEdgesOneAtATime(const Surface& s)
+{
+    EdgeSet set(CompareEdges);
+    for (const Triangle& t : s.triangles) {
+        set.Insert(MakeEdgeKey(t.corner[0], t.corner[1]));
+        set.Insert(MakeEdgeKey(t.corner[0], t.corner[2]));
+        set.Insert(MakeEdgeKey(t.corner[1], t.corner[2]));
+    }
+    return set;
+}
+
 // Points on a small lattice, so that many share x or x and y and the order
 // has to look at every coordinate; some of them within tolerance of others.
 Vector3D LatticePoint(std::mt19937_64& rng)
@@ -66,12 +78,7 @@ TEST(TriangleEdges, BulkBuildEqualsInsertingOneAtATime)
             s.AddTriangle(LatticePoint(rng), LatticePoint(rng), LatticePoint(rng));
         BuildTriangleEdges(s);
 
-        EdgeSet reference(CompareEdges);
-        for (const Triangle& t : s.triangles) {
-            reference.Insert(MakeEdgeKey(t.corner[0], t.corner[1]));
-            reference.Insert(MakeEdgeKey(t.corner[0], t.corner[2]));
-            reference.Insert(MakeEdgeKey(t.corner[1], t.corner[2]));
-        }
+        const EdgeSet reference = TriangleEdgesOneAtATime(s);
         ASSERT_GT(s.TriangleCount(), 100);
         ASSERT_EQ(s.EdgeCount(), reference.Count()) << "seed " << seed;
         ASSERT_EQ(ThreadOrder(s.triangleEdges), ThreadOrder(reference)) << "seed " << seed;
@@ -120,12 +127,7 @@ TEST(EdgeSet, VerticesWithoutAConsistentOrderGoInAsListed)
     s.vertices[5].y = nan;
 
     BuildTriangleEdges(s);
-    EdgeSet reference(CompareEdges);
-    for (const Triangle& t : s.triangles) {
-        reference.Insert(MakeEdgeKey(t.corner[0], t.corner[1]));
-        reference.Insert(MakeEdgeKey(t.corner[0], t.corner[2]));
-        reference.Insert(MakeEdgeKey(t.corner[1], t.corner[2]));
-    }
+    const EdgeSet reference = TriangleEdgesOneAtATime(s);
     EXPECT_EQ(ThreadOrder(s.triangleEdges), ThreadOrder(reference));
 
     EdgeSet outline(CompareEdges);
