@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -237,6 +238,72 @@ void BM_WholeAnalysis(benchmark::State& state)
     state.counters["peak_bytes_per_triangle"] = PeakResidentBytes() / static_cast<double>(state.range(0));
 }
 
+// Growth from 250,000 to 1,000,000 triangles, timed in pairs: each
+// iteration times a step at the smaller size and then at the larger one, and
+// the ratio of the two is reported. Other work on a shared machine comes and
+// goes over minutes and slows memory-bound work most; a pair timed back to
+// back meets the same conditions, where separate runs of the two sizes may
+// not.
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double TimeWeldBuild(std::int64_t triangles)
+{
+    Surface surface;
+    const Clock::time_point start = Clock::now();
+    BuildTorus(surface, triangles);
+    return SecondsSince(start);
+}
+
+double TimePostLoadSteps(std::int64_t triangles)
+{
+    auto model = TorusModel(triangles);
+    EvictCaches();
+    const Clock::time_point start = Clock::now();
+    RunPostLoadSteps(*model);
+    return SecondsSince(start);
+}
+
+double TimeTestClosed(std::int64_t triangles)
+{
+    auto model = TorusModel(triangles);
+    RunPostLoadSteps(*model);
+    EvictCaches();
+    const Clock::time_point start = Clock::now();
+    std::int32_t code = 0;
+    benchmark::DoNotOptimize(TestClosed(FirstSurface(*model), code));
+    return SecondsSince(start);
+}
+
+double TimeVolumeAndArea(std::int64_t triangles)
+{
+    auto model = TorusModel(triangles);
+    RunPostLoadSteps(*model);
+    EvictCaches();
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(SignedVolume(FirstSurface(*model)));
+    benchmark::DoNotOptimize(SurfaceArea(FirstSurface(*model)));
+    return SecondsSince(start);
+}
+
+void BM_Growth(benchmark::State& state, double (*timeStep)(std::int64_t))
+{
+    double small = 0.0;
+    double large = 0.0;
+    for (auto _ : state) {
+        const double smallTime = timeStep(250000);
+        const double largeTime = timeStep(1000000);
+        small += smallTime;
+        large += largeTime;
+        state.SetIterationTime(smallTime + largeTime);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ms_250k"] = 1e3 * small / iterations;
+    state.counters["ms_1M"] = 1e3 * large / iterations;
+    state.counters["ratio"] = large / small;
+}
+
 // Run with --benchmark_repetitions=N: besides mean and median, each
 // benchmark reports the fastest repetition, the figure least disturbed by
 // other work on a shared machine.
@@ -252,6 +319,17 @@ BENCHMARK(BM_PostLoadSteps)->Apply(Sizes);
 BENCHMARK(BM_TestClosed)->Apply(Sizes);
 BENCHMARK(BM_VolumeAndArea)->Apply(Sizes);
 BENCHMARK(BM_WholeAnalysis)->Apply(Sizes);
+
+void Pairs(benchmark::internal::Benchmark* b)
+{
+    b->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+BENCHMARK_CAPTURE(BM_Growth, WeldBuild, TimeWeldBuild)->Apply(Pairs);
+BENCHMARK_CAPTURE(BM_Growth, PostLoadSteps, TimePostLoadSteps)->Apply(Pairs);
+BENCHMARK_CAPTURE(BM_Growth, TestClosed, TimeTestClosed)->Apply(Pairs);
+BENCHMARK_CAPTURE(BM_Growth, VolumeAndArea, TimeVolumeAndArea)->Apply(Pairs);
 
 }  // namespace
 
