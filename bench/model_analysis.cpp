@@ -265,26 +265,33 @@ double TimePostLoadSteps(std::int64_t triangles)
     return SecondsSince(start);
 }
 
-double TimeTestClosed(std::int64_t triangles)
+// Times step on the surface of a torus that has been through the post-load
+// steps, starting from cold caches.
+template <class Step>
+double TimeOnAnalysedTorus(std::int64_t triangles, Step&& step)
 {
     auto model = TorusModel(triangles);
     RunPostLoadSteps(*model);
     EvictCaches();
     const Clock::time_point start = Clock::now();
-    std::int32_t code = 0;
-    benchmark::DoNotOptimize(TestClosed(FirstSurface(*model), code));
+    step(FirstSurface(*model));
     return SecondsSince(start);
+}
+
+double TimeTestClosed(std::int64_t triangles)
+{
+    return TimeOnAnalysedTorus(triangles, [](const Surface& surface) {
+        std::int32_t code = 0;
+        benchmark::DoNotOptimize(TestClosed(surface, code));
+    });
 }
 
 double TimeVolumeAndArea(std::int64_t triangles)
 {
-    auto model = TorusModel(triangles);
-    RunPostLoadSteps(*model);
-    EvictCaches();
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(SignedVolume(FirstSurface(*model)));
-    benchmark::DoNotOptimize(SurfaceArea(FirstSurface(*model)));
-    return SecondsSince(start);
+    return TimeOnAnalysedTorus(triangles, [](const Surface& surface) {
+        benchmark::DoNotOptimize(SignedVolume(surface));
+        benchmark::DoNotOptimize(SurfaceArea(surface));
+    });
 }
 
 void BM_Growth(benchmark::State& state, double (*timeStep)(std::int64_t))
