@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/closedness.h"
+#include "model/topology/closedness.h"
 #include "model/measures.h"
 #include "model/model.h"
 #include "model/post_load.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "model/edge_groups.h"
+#include "model/topology/edge_groups.h"
 #include "model/model.h"
-#include "model/orientation.h"
-#include "model/triangle_edges.h"
-#include "model/vertex_ranks.h"
+#include "model/topology/orientation.h"
+#include "model/topology/triangle_edges.h"
+#include "model/topology/vertex_ranks.h"
 
 namespace tarvelle {
 

@@ -17,12 +17,12 @@
 #include "core/indexed_list.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
-#include "model/edge_set.h"
+#include "model/topology/edge_set.h"
 #include "model/tex_coord.h"
 #include "model/triangle.h"
 #include "model/vertex.h"
-#include "model/vertex_ranks.h"
-#include "model/weld_index.h"
+#include "model/topology/vertex_ranks.h"
+#include "geom/weld_index.h"
 
 namespace tarvelle {
 

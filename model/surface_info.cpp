@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "model/closedness.h"
+#include "model/topology/closedness.h"
 #include "model/geometry_item.h"
 #include "model/measures.h"
 #include "model/surface.h"

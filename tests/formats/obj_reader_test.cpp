@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/closedness.h"
+#include "model/topology/closedness.h"
 #include "model/measures.h"
 #include "model/model.h"
 

@@ -1,10 +1,10 @@
-#include "model/consistent_winding.h"
+#include "model/topology/consistent_winding.h"
 
 #include <numeric>
 #include <vector>
 
-#include "model/closedness.h"
-#include "model/edge_groups.h"
+#include "model/topology/closedness.h"
+#include "model/topology/edge_groups.h"
 
 namespace tarvelle {
 

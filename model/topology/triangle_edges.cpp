@@ -1,9 +1,9 @@
-#include "model/triangle_edges.h"
+#include "model/topology/triangle_edges.h"
 
-#include "model/edge_groups.h"
-#include "model/edge_set.h"
+#include "model/topology/edge_groups.h"
+#include "model/topology/edge_set.h"
 #include "model/surface.h"
-#include "model/vertex_ranks.h"
+#include "model/topology/vertex_ranks.h"
 
 namespace tarvelle {
 

@@ -15,8 +15,8 @@
 
 #include "core/chunked_vector.h"
 #include "core/ordered_tree.h"
-#include "model/edge_key.h"
-#include "model/vertex_ranks.h"
+#include "model/topology/edge_key.h"
+#include "model/topology/vertex_ranks.h"
 
 namespace tarvelle {
 

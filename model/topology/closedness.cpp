@@ -1,10 +1,10 @@
-#include "model/closedness.h"
+#include "model/topology/closedness.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "model/directed_edge_set.h"
-#include "model/edge_groups.h"
+#include "model/topology/directed_edge_set.h"
+#include "model/topology/edge_groups.h"
 #include "model/surface.h"
 
 namespace tarvelle {

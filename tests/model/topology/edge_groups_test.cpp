@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/edge_groups.h"
+#include "model/topology/edge_groups.h"
 #include "model/surface.h"
-#include "test_meshes.h"
+#include "../test_meshes.h"
 
 namespace tarvelle {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/edge_groups.h"
+#include "model/topology/edge_groups.h"
 
 #include <algorithm>
 

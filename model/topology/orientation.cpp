@@ -1,12 +1,12 @@
-#include "model/orientation.h"
+#include "model/topology/orientation.h"
 
 #include <optional>
 #include <vector>
 
-#include "model/closedness.h"
-#include "model/consistent_winding.h"
-#include "model/edge_groups.h"
-#include "model/edge_triangle_map.h"
+#include "model/topology/closedness.h"
+#include "model/topology/consistent_winding.h"
+#include "model/topology/edge_groups.h"
+#include "model/topology/edge_triangle_map.h"
 #include "model/measures.h"
 #include "model/surface.h"
 

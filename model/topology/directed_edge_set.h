@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/edge_key.h"
+#include "model/topology/edge_key.h"
 
 namespace tarvelle {
 

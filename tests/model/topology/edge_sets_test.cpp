@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "model/edge_set.h"
+#include "model/topology/edge_set.h"
 #include "model/post_load.h"
 #include "model/surface.h"
-#include "model/triangle_edges.h"
-#include "test_meshes.h"
+#include "model/topology/triangle_edges.h"
+#include "../test_meshes.h"
 
 namespace tarvelle {
 namespace {

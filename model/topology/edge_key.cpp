@@ -1,4 +1,4 @@
-#include "model/edge_key.h"
+#include "model/topology/edge_key.h"
 
 namespace tarvelle {
 

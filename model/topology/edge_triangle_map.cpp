@@ -1,8 +1,8 @@
-#include "model/edge_triangle_map.h"
+#include "model/topology/edge_triangle_map.h"
 
 #include <utility>
 
-#include "model/edge_groups.h"
+#include "model/topology/edge_groups.h"
 #include "model/surface.h"
 
 namespace tarvelle {

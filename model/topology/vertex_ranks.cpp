@@ -1,11 +1,11 @@
-#include "model/vertex_ranks.h"
+#include "model/topology/vertex_ranks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <tuple>
 
-#include "model/radix_sort.h"
+#include "core/radix_sort.h"
 
 namespace tarvelle {
 

@@ -1,0 +1,24 @@
+#pragma once
+// TextureDecoder: how the material reader turns the bytes of a "map_Kd" file
+// into pixels. The caller injects it (the window brings the platform's
+// picture decoder), so this layer depends on neither a window system nor GL.
+// Decoding may run on the loading thread: implementations keep no state
+// that two loads could share.
+
+#include <memory>
+#include <string_view>
+
+#include "model/texture_image.h"
+
+namespace tarvelle {
+
+class TextureDecoder {
+public:
+    virtual ~TextureDecoder() = default;
+    // An uncompressed 24-bit bitmap file; null when the bytes are not one.
+    virtual std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const = 0;
+    // Any other picture format; null when it cannot be decoded.
+    virtual std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const = 0;
+};
+
+}  // namespace tarvelle
