@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/geometry_item.h"
+#include "model/model_group.h"
 
 namespace tarvelle {
 

@@ -4,19 +4,20 @@ namespace tarvelle {
 
 ScaledLoad LoadAtAutoScale(LoadRequest request)
 {
+    // The count need not fall at every step (a triangle can sit right at the
+    // tolerance for one scale), so every power is tried until none is
+    // refused, and the smallest scale with the fewest refused is kept.
     ScaledLoad best;
     double scale = 1.0;
     for (int power = 0; power <= 6; ++power, scale *= 10.0) {
         request.scale = scale;
         LoadResult result = LoadModel(request);
-        const bool first = power == 0;
         if (!result.report.Succeeded())
             return ScaledLoad{scale, std::move(result)};
-        if (!first && result.report.refusedTriangles >= best.result.report.refusedTriangles)
-            return best;
-        best = ScaledLoad{scale, std::move(result)};
+        if (power == 0 || result.report.refusedTriangles < best.result.report.refusedTriangles)
+            best = ScaledLoad{scale, std::move(result)};
         if (best.result.report.refusedTriangles == 0)
-            return best;
+            break;
     }
     return best;
 }

@@ -14,9 +14,9 @@ struct ScaledLoad {
     LoadResult result;
 };
 
-// Loads request at 1, 10, 100, ... 1000000 and keeps the first load that
-// refuses no triangle, or the last one before the refused count stopped
-// falling. A failed load ends the search with its result.
+// Loads request at 1, 10, 100, ... 1000000, stopping at the first load that
+// refuses no triangle, and keeps the smallest scale at which the fewest
+// triangles were refused. A failed load ends the search with its result.
 ScaledLoad LoadAtAutoScale(LoadRequest request);
 
 // Of refused, the triangles refused at request's scale that a million times

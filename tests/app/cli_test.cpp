@@ -126,13 +126,19 @@ TEST_F(Cli, FailedLoadNamesFileLineAndStatus)
     }
 }
 
+// The reason is the reader's own, which may name the system's cause.
 TEST_F(Cli, UnopenableFileIsStatusZero)
 {
     for (const std::string& path : {PathOf("missing.obj"), folder_.string()}) {
         const ProgramRun run = RunTarvelle({"--info", path});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "tarvelle: " + path + ": cannot open (status 0)\n");
+        const std::string prefix = "tarvelle: " + path + ": cannot open";
+        const std::string suffix = " (status 0)\n";
+        ASSERT_GE(run.err.size(), prefix.size() + suffix.size()) << run.err;
+        EXPECT_EQ(run.err.substr(0, prefix.size()), prefix) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - suffix.size()), suffix) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line only";
     }
 }
 
@@ -182,13 +188,51 @@ TEST_F(Cli, SmallUnitsWarnAndScaleMends)
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(plain.out, "tiny\n" + Measurements("  ", 0, 4, 0, false, "N/A", "N/A"));
     EXPECT_EQ(plain.err, "tarvelle: warning: " + path +
-                             ": 2 degenerate triangles refused: the tolerance of 0.0001 is absolute, so tiny or flat "
-                             "triangles are dropped (--scale F enlarges a model drawn in small units)\n");
+                             ": 2 degenerate triangles refused, 2 of them only for being small: the tolerance of "
+                             "0.0001 is absolute (--scale auto finds a scale that keeps them)\n");
 
     const ProgramRun scaled = RunTarvelle({"--scale", "1000", "--info", path});
     EXPECT_EQ(scaled.exitCode, 0);
     EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "4.0000"));
     EXPECT_EQ(scaled.err, "");
+}
+
+// No scale saves a triangle whose corners lie on one line: none is offered.
+TEST_F(Cli, FlatTrianglesWarnWithoutOfferingAScale)
+{
+    const std::string path = Write("flat.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\nf 1 1 4\n");
+    const ProgramRun run = RunTarvelle({"--info", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "tarvelle: warning: " + path +
+                           ": 2 degenerate triangles refused: their corners coincide or lie on one line within the "
+                           "tolerance of 0.0001\n");
+    EXPECT_EQ(run.err.find("--scale"), std::string::npos);
+}
+
+// --scale auto picks the smallest power of ten that keeps every triangle,
+// says so, and then prints exactly what that --scale prints.
+TEST_F(Cli, ScaleAutoFindsTheScaleOfASmallUnitsModel)
+{
+    const std::string cube = Samples + "/small_cube.obj";
+    const ProgramRun automatic = RunTarvelle({"--scale", "auto", "--info", cube});
+    EXPECT_EQ(automatic.exitCode, 0);
+    EXPECT_EQ(automatic.err, "tarvelle: --scale auto chose 10\n");
+    const ProgramRun fixed = RunTarvelle({"--scale", "10", "--info", cube});
+    EXPECT_EQ(fixed.err, "");
+    EXPECT_EQ(automatic.out, fixed.out);
+    EXPECT_NE(automatic.out.find("No Triangles: 12\n"), std::string::npos) << automatic.out;
+    EXPECT_NE(RunTarvelle({"--info", cube}).out.find("No Triangles: 0\n"), std::string::npos);
+
+    // A model that needs no scaling stays at 1; one whose flat triangle no
+    // scale saves stops where the count stopped falling.
+    EXPECT_EQ(RunTarvelle({"--scale", "auto", "--info", Samples + "/unit_cube.obj"}).err,
+              "tarvelle: --scale auto chose 1\n");
+    const std::string mixed = Write("mixed.obj", "v 0 0 0\nv 0.0002 0 0\nv 0 0.0002 0\nv 0.0004 0 0\nf 1 2 3\nf 1 2 4\n");
+    const ProgramRun stopped = RunTarvelle({"--scale", "auto", "--info", mixed});
+    EXPECT_EQ(stopped.exitCode, 0);
+    EXPECT_EQ(stopped.err, "tarvelle: --scale auto chose 100\ntarvelle: warning: " + mixed +
+                               ": 1 degenerate triangle refused: their corners coincide or lie on one line within the "
+                               "tolerance of 0.0001\n");
 }
 
 // Exports write the centred model, as the window's export commands do.
