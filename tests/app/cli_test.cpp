@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -233,6 +235,119 @@ TEST_F(Cli, ScaleAutoFindsTheScaleOfASmallUnitsModel)
     EXPECT_EQ(stopped.err, "tarvelle: --scale auto chose 100\ntarvelle: warning: " + mixed +
                                ": 1 degenerate triangle refused: their corners coincide or lie on one line within the "
                                "tolerance of 0.0001\n");
+}
+
+// The tree of a --json document printed as --info prints it.
+void AppendTreeText(const nlohmann::json& group, int depth, std::string& text)
+{
+    for (const auto& surface : group.at("surfaces")) {
+        for (const auto& line : surface.at("lines"))
+            text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + line.get<std::string>() + "\n";
+    }
+    for (const auto& child : group.at("groups")) {
+        text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + child.at("name").get<std::string>() + "\n";
+        AppendTreeText(child, depth + 1, text);
+    }
+}
+
+TEST_F(Cli, JsonHoldsTheSameTreeAsInfoAndTheLoadReport)
+{
+    for (const char* file : {"unit_cube.obj", "textured_cube.obj", "groups_and_materials.obj", "polygons.obj",
+                             "small_cube.obj"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Samples + "/" + file;
+        const ProgramRun run = RunTarvelle({"--json", path});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json json = nlohmann::json::parse(run.out);
+        const nlohmann::json& tree = json.at("tree");
+        std::string text = tree.at("name").get<std::string>() + "\n";
+        AppendTreeText(tree, 1, text);
+        EXPECT_EQ(text, RunTarvelle({"--info", path}).out);
+
+        EXPECT_EQ(json.at("file"), path);
+        EXPECT_EQ(json.at("scale"), 1.0);
+        const nlohmann::json& load = json.at("load");
+        EXPECT_EQ(load.at("status"), 1);
+        EXPECT_EQ(load.at("reason"), "");
+        EXPECT_EQ(load.at("line"), 0);
+        EXPECT_EQ(load.at("refusedTriangles"), std::string(file) == "small_cube.obj" ? 12 : 0);
+        for (const char* stage : {"reading", "edge sets", "orientation", "bounds", "object tree", "centring"})
+            EXPECT_GE(load.at("stageSeconds").at(stage).get<double>(), 0.0) << stage;
+    }
+    // The measurements are numbers as well as lines.
+    const nlohmann::json cube = nlohmann::json::parse(RunTarvelle({"--json", Samples + "/unit_cube.obj"}).out);
+    const nlohmann::json& surface = cube.at("tree").at("groups").at(0).at("surfaces").at(0);
+    EXPECT_EQ(surface.at("triangles"), 12);
+    EXPECT_EQ(surface.at("points"), 8);
+    EXPECT_EQ(surface.at("edges"), 18);
+    EXPECT_EQ(surface.at("closed"), true);
+    EXPECT_NEAR(surface.at("volume").get<double>(), 1.0, 1e-12);
+    EXPECT_NEAR(surface.at("area").get<double>(), 6.0, 1e-12);
+}
+
+TEST_F(Cli, JsonOfAFailedLoadHasTheStatusAndNoTree)
+{
+    const std::string path = Write("bad.obj", "v 0 0 0\nmtllib absent.mtl\nf 1 2 3\n");
+    const ProgramRun run = RunTarvelle({"--json", path});
+    EXPECT_EQ(run.exitCode, 1);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(json.at("tree").is_null());
+    const nlohmann::json& load = json.at("load");
+    EXPECT_EQ(load.at("status"), -4);
+    EXPECT_EQ(load.at("line"), 3);
+    EXPECT_NE(load.at("reason").get<std::string>().find("face corner"), std::string::npos);
+    ASSERT_EQ(load.at("warnings").size(), 1u);
+    EXPECT_EQ(load.at("warnings").at(0).at("kind"), "library not opened");
+    EXPECT_EQ(load.at("warnings").at(0).at("path"), PathOf("absent.mtl"));
+    EXPECT_NE(run.err.find("(status -4)"), std::string::npos) << run.err;
+}
+
+// A name or path from a file cannot steer the terminal: control characters
+// are printed escaped; JSON carries them with its own escapes.
+TEST_F(Cli, ControlCharactersFromAFileAreEscaped)
+{
+    const std::string path = Write("evil.obj", "mtllib lib\x1b]0;owned\x07.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                               "g red\x1b[31m\xc2\x9b" "2J\nf 1 2 3\n");
+    const ProgramRun info = RunTarvelle({"--info", path});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_EQ(info.out, "evil\n  red\\x1b[31m\\xc2\\x9b2J\n" + Measurements("    ", 1, 3, 3, false, "N/A", "0.5000"));
+    EXPECT_EQ(info.err, "tarvelle: warning: cannot open material library " + PathOf("lib\\x1b]0;owned\\x07.mtl") + "\n");
+
+    const ProgramRun json = RunTarvelle({"--json", path});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed.at("tree").at("groups").at(0).at("name"), "red\x1b[31m\xc2\x9b" "2J");
+    EXPECT_EQ(parsed.at("load").at("warnings").at(0).at("path"), PathOf("lib\x1b]0;owned\x07.mtl"));
+
+    // The failing line's reason and the file's own path are escaped too.
+    const std::string bad = Write("bad\x1b[2J.obj", "v 0 0 0\nf 1 2 3\x1b[2J\n");
+    const ProgramRun failed = RunTarvelle({"--info", bad});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err.find('\x1b'), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("bad\\x1b[2J.obj:2: "), std::string::npos) << failed.err;
+}
+
+// The reader's percentage passes 100 on a last line without a line feed;
+// the terminal never shows more than 100.00 %, and shows it at the end.
+TEST_F(Cli, ProgressIsCappedAtOneHundred)
+{
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "v " + std::to_string(i) + " 0 0\n";
+    text += "v 0 1 0\nf 1 2 51";  // 51 line feeds, 52 lines
+    const std::string path = Write("ragged.obj", text);
+    const ProgramRun run = RunTarvelleOnTerminal({"--info", path});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string label = "\rtarvelle: loading " + path + ": ";
+    int shown = 0;
+    for (std::size_t at = run.out.find(label); at != std::string::npos; at = run.out.find(label, at + 1)) {
+        const double percent = std::strtod(run.out.c_str() + at + label.size(), nullptr);
+        EXPECT_LE(percent, 100.0);
+        ++shown;
+    }
+    EXPECT_GT(shown, 50);
+    EXPECT_NE(run.out.find(label + "100.00 %\x1b[K"), std::string::npos);
 }
 
 // Exports write the centred model, as the window's export commands do.
