@@ -65,6 +65,7 @@ ObjStatus ObjReader::Read(LineReader& lines, const char* path, Model& model)
     try {
         return ReadAll(lines, path, model);
     } catch (const std::bad_alloc&) {
+        stoppedAtLine_ = lineNumber_;
         lines.Close();
         Reset();
         refused_ += triangulator_.RefusedTriangles();
