@@ -325,6 +325,9 @@ void ObjReader::ReadLibraries(int count, Model& model)
     for (int i = 1; i < count; ++i) {
         const std::string path = resolver_.Resolve(folder_, tokens_[i]);
         const MtlStatus status = library.Read(path.c_str(), model);
+        // The library stopped cleanly; the model's load ends as well.
+        if (status == MtlStatus::OutOfMemory)
+            throw std::bad_alloc();
         if (status == MtlStatus::Ok || !warnings_)
             continue;
         if (status == MtlStatus::CannotOpen)
