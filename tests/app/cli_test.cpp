@@ -19,6 +19,7 @@ using testing::RunTarvelle;
 using testing::RunTarvelleOnTerminal;
 
 const std::string Samples = TARVELLE_SAMPLES_DIR;
+const std::string DataDir = TARVELLE_TEST_DATA_DIR;
 
 std::string Measurements(const std::string& indent, int triangles, int points, int edges, bool closed,
                          const std::string& volume, const std::string& area)
@@ -306,19 +307,18 @@ TEST_F(Cli, JsonOfAFailedLoadHasTheStatusAndNoTree)
 // are printed escaped; JSON carries them with its own escapes.
 TEST_F(Cli, ControlCharactersFromAFileAreEscaped)
 {
-    const std::string path = Write("evil.obj", "mtllib lib\x1b]0;owned\x07.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                                               "g red\x1b[31m\xc2\x9b" "2J\nf 1 2 3\n");
+    const std::string path = DataDir + "/terminal_escapes_in_names.obj";
     const ProgramRun info = RunTarvelle({"--info", path});
     EXPECT_EQ(info.exitCode, 0);
-    EXPECT_EQ(info.out, "evil\n  red\\x1b[31m\\xc2\\x9b2J\n" + Measurements("    ", 1, 3, 3, false, "N/A", "0.5000"));
-    EXPECT_EQ(info.err, "tarvelle: warning: cannot open material library " + PathOf("lib\\x1b]0;owned\\x07.mtl") + "\n");
+    EXPECT_EQ(info.out, "terminal_escapes_in_names\n  red\\x1b[31m\\xc2\\x9b2J\n" + Measurements("    ", 1, 3, 3, false, "N/A", "0.5000"));
+    EXPECT_EQ(info.err, "tarvelle: warning: cannot open material library " + DataDir + "/lib\\x1b]0;owned\\x07.mtl\n");
 
     const ProgramRun json = RunTarvelle({"--json", path});
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
     const nlohmann::json parsed = nlohmann::json::parse(json.out);
     EXPECT_EQ(parsed.at("tree").at("groups").at(0).at("name"), "red\x1b[31m\xc2\x9b" "2J");
-    EXPECT_EQ(parsed.at("load").at("warnings").at(0).at("path"), PathOf("lib\x1b]0;owned\x07.mtl"));
+    EXPECT_EQ(parsed.at("load").at("warnings").at(0).at("path"), DataDir + "/lib\x1b]0;owned\x07.mtl");
 
     // The failing line's reason and the file's own path are escaped too.
     const std::string bad = Write("bad\x1b[2J.obj", "v 0 0 0\nf 1 2 3\x1b[2J\n");
@@ -332,11 +332,8 @@ TEST_F(Cli, ControlCharactersFromAFileAreEscaped)
 // the terminal never shows more than 100.00 %, and shows it at the end.
 TEST_F(Cli, ProgressIsCappedAtOneHundred)
 {
-    std::string text;
-    for (int i = 0; i < 50; ++i)
-        text += "v " + std::to_string(i) + " 0 0\n";
-    text += "v 0 1 0\nf 1 2 51";  // 51 line feeds, 52 lines
-    const std::string path = Write("ragged.obj", text);
+    // 51 line feeds, 52 lines: the reader reaches 101.96 %.
+    const std::string path = DataDir + "/last_line_without_line_feed.obj";
     const ProgramRun run = RunTarvelleOnTerminal({"--info", path});
     EXPECT_EQ(run.exitCode, 0);
     const std::string label = "\rtarvelle: loading " + path + ": ";
