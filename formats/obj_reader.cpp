@@ -68,7 +68,7 @@ ObjStatus ObjReader::Read(LineReader& lines, const char* path, Model& model)
         stoppedAtLine_ = lineNumber_;
         lines.Close();
         Reset();
-        refused_ += triangulator_.RefusedTriangles();
+        CountTriangulatorRefusals();
         failureReason_ = DescribeObjStatus(ObjStatus::OutOfMemory);
         return ObjStatus::OutOfMemory;
     }
@@ -124,14 +124,14 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
             if (status == ObjStatus::Cancelled)
                 failureReason_ = DescribeObjStatus(status);
             stoppedAtLine_ = lineNumber_;
-            refused_ += triangulator_.RefusedTriangles();
+            CountTriangulatorRefusals();
             lines.Close();
             Reset();
             return status;
         }
     }
     lines.Close();
-    refused_ += triangulator_.RefusedTriangles();
+    CountTriangulatorRefusals();
     // The file's own lists are done with; freeing them first lowers the
     // peak memory of the analysis.
     vertices_ = {};
@@ -145,6 +145,13 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
         return ObjStatus::Cancelled;
     }
     return ObjStatus::Ok;
+}
+
+void ObjReader::CountTriangulatorRefusals()
+{
+    // Counted once, however the load ends.
+    refused_ += triangulator_.RefusedTriangles();
+    triangulator_ = FaceTriangulator{};
 }
 
 bool ObjReader::Cancelled() const

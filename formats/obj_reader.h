@@ -80,6 +80,7 @@ private:
     void ReadTexCoord(int count);
     ObjStatus ReadFace(int count);
     bool Cancelled() const;
+    void CountTriangulatorRefusals();
     void ReadLibraries(int count, Model& model);
     void AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
                      const Point2D* t1, const Point2D* t2, const Vertex** corners);
