@@ -62,32 +62,37 @@ MtlStatus MtlReader::ReadFromMemory(std::string_view text, const char* path, Mod
 
 MtlStatus MtlReader::ReadLines(LineReader& lines, const char* path, Model& model)
 {
-    current_ = nullptr;
-    lineNumber_ = 0;
-    bool continuesLine = false;
-    char buffer[LineBufferSize];
     // A material made before the allocation failed is whole; the library
     // stops there, as at a bad line.
     try {
-        while (!lines.AtEnd()) {
-            const int length = lines.ReadLine(buffer, LineBufferSize);
-            // A line cut at the buffer size goes on in the next piece.
-            if (!continuesLine)
-                ++lineNumber_;
-            continuesLine = length == LineBufferSize - 1;
-            if (length == 0)
-                continue;
-            const MtlStatus status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), path, model);
-            if (status != MtlStatus::Ok) {
-                stoppedAtLine_ = lineNumber_;
-                lines.Close();
-                return status;
-            }
-        }
+        return ReadEachLine(lines, path, model);
     } catch (const std::bad_alloc&) {
         stoppedAtLine_ = lineNumber_;
         lines.Close();
         return MtlStatus::OutOfMemory;
+    }
+}
+
+MtlStatus MtlReader::ReadEachLine(LineReader& lines, const char* path, Model& model)
+{
+    current_ = nullptr;
+    lineNumber_ = 0;
+    bool continuesLine = false;
+    char buffer[LineBufferSize];
+    while (!lines.AtEnd()) {
+        const int length = lines.ReadLine(buffer, LineBufferSize);
+        // A line cut at the buffer size goes on in the next piece.
+        if (!continuesLine)
+            ++lineNumber_;
+        continuesLine = length == LineBufferSize - 1;
+        if (length == 0)
+            continue;
+        const MtlStatus status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), path, model);
+        if (status != MtlStatus::Ok) {
+            stoppedAtLine_ = lineNumber_;
+            lines.Close();
+            return status;
+        }
     }
     lines.Close();
     return MtlStatus::Ok;

@@ -38,6 +38,7 @@ public:
 
 private:
     MtlStatus ReadLines(LineReader& lines, const char* path, Model& model);
+    MtlStatus ReadEachLine(LineReader& lines, const char* path, Model& model);
     MtlStatus ReadLine(std::string_view line, const char* path, Model& model);
     MtlStatus ReadColour(Material* material, int count, int which);
     void ReadTexture(std::string_view line, int count, const char* path, Material* material);

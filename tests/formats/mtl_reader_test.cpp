@@ -1,10 +1,12 @@
 #include "formats/mtl_reader.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "formats/obj_reader.h"
 #include "model/model.h"
 
 namespace tarvelle {
@@ -179,6 +181,34 @@ TEST(MtlReader, LinesOfManyWordsAndOddBytes)
     const char odd[] = "newmtl m\nKd 1\t0 0\nKa\0 1 1 1\n";
     Library o;
     EXPECT_EQ(o.Read(std::string_view(odd, sizeof(odd) - 1)), MtlStatus::BadColourLine);
+}
+
+// A texture decoder that runs out of memory.
+struct ExhaustedTextures : TextureLoader {
+    std::uint32_t LoadBmpTexture(const char*, int) override { throw std::bad_alloc(); }
+    std::uint32_t LoadPictureTexture(const char*, int) override { throw std::bad_alloc(); }
+};
+
+// Running out of memory stops the library at its line like a bad line, and
+// ends the whole load of a model that names it.
+TEST(MtlReader, OutOfMemoryStopsAtItsLineAndEndsTheModelsLoad)
+{
+    ExhaustedTextures textures;
+    Model model;
+    MtlReader reader(textures);
+    EXPECT_EQ(reader.ReadFromMemory("newmtl kept\nKd 0 1 0\nmap_Kd big.bmp\nnewmtl lost\n", "lib/m.mtl", model),
+              MtlStatus::OutOfMemory);
+    EXPECT_EQ(reader.StoppedAtLine(), 3);
+    EXPECT_NE(model.FindMaterial("kept"), nullptr);
+    EXPECT_EQ(model.FindMaterial("lost"), nullptr);
+
+    Model loaded;
+    ObjReader obj(textures);
+    const std::string path = DataDir + "/windows_made/model.obj";
+    EXPECT_EQ(obj.LoadObjFromMemory("v 0 0 0\nmtllib Library\\Shiny.MTL\nv 1 0 0\n", path.c_str(), loaded),
+              ObjStatus::OutOfMemory);
+    EXPECT_EQ(obj.StoppedAtLine(), 2);
+    EXPECT_EQ(obj.FailureReason(), "out of memory");
 }
 
 }  // namespace
