@@ -21,13 +21,15 @@ bool ParseScale(std::string_view text, double& value)
 
 std::string UsageText()
 {
-    return "usage: tarvelle [--scale F] --info FILE\n"
-           "       tarvelle [--scale F] --export-obj OUT FILE\n"
-           "       tarvelle [--scale F] --export-points OUT FILE\n"
+    return "usage: tarvelle [--scale F|auto] --info FILE\n"
+           "       tarvelle [--scale F|auto] --json FILE\n"
+           "       tarvelle [--scale F|auto] --export-obj OUT FILE\n"
+           "       tarvelle [--scale F|auto] --export-points OUT FILE\n"
            "       tarvelle --help | --version\n"
            "\n"
            "  --info FILE               load FILE and print its object tree with the\n"
            "                            measurements of every surface\n"
+           "  --json FILE               the same tree and how the load went, as JSON\n"
            "  --export-obj OUT FILE     load FILE and write it to OUT as OBJ, with its\n"
            "                            material library beside OUT\n"
            "  --export-points OUT FILE  load FILE and write its vertices to OUT, one\n"
@@ -35,6 +37,9 @@ std::string UsageText()
            "  --scale F                 multiply every coordinate by F while reading;\n"
            "                            points closer than 0.0001 are welded into one,\n"
            "                            so enlarge models drawn in small units\n"
+           "  --scale auto              load at the smallest power of ten from 1 to\n"
+           "                            1000000 at which no more triangles are refused\n"
+           "                            as smaller than that tolerance\n"
            "  --help                    show this text\n"
            "  --version                 show the version\n"
            "\n"
@@ -84,8 +89,9 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                 return fail("more than one command given");
             continue;
         }
-        if (arg == "--info" || arg == "--export-obj" || arg == "--export-points") {
+        if (arg == "--info" || arg == "--json" || arg == "--export-obj" || arg == "--export-points") {
             const CliCommand command = arg == "--info"         ? CliCommand::Info
+                                       : arg == "--json"       ? CliCommand::Json
                                        : arg == "--export-obj" ? CliCommand::ExportObj
                                                                : CliCommand::ExportPoints;
             if (!setCommand(command))
@@ -101,8 +107,11 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
             } else {
                 value = arg.substr(8);
             }
-            if (!ParseScale(value, options.scale))
-                return fail("--scale needs a finite, non-zero number, not '" + std::string(value) + "'");
+            options.autoScale = value == "auto";
+            if (!options.autoScale && !ParseScale(value, options.scale))
+                return fail("--scale needs a finite, non-zero number or \"auto\", not '" + std::string(value) + "'");
+            if (options.autoScale)
+                options.scale = 1.0;
             continue;
         }
         return fail("unknown option '" + std::string(arg) + "'");
@@ -110,14 +119,14 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
 
     if (!haveCommand)
         return fail("no command given");
-    const std::size_t wanted = options.command == CliCommand::Version ? 0
-                               : options.command == CliCommand::Info  ? 1
-                                                                      : 2;
+    const bool oneFile = options.command == CliCommand::Info || options.command == CliCommand::Json;
+    const std::size_t wanted = options.command == CliCommand::Version ? 0 : oneFile ? 1 : 2;
     if (operands.size() != wanted) {
         if (options.command == CliCommand::Version)
             return fail("--version takes no file");
-        if (options.command == CliCommand::Info)
-            return fail("--info needs exactly one FILE");
+        if (oneFile)
+            return fail(std::string(options.command == CliCommand::Info ? "--info" : "--json") +
+                        " needs exactly one FILE");
         return fail("--export-obj and --export-points need OUT and FILE");
     }
     if (wanted == 1) {

@@ -7,13 +7,14 @@
 
 namespace tarvelle {
 
-enum class CliCommand { Info, ExportObj, ExportPoints, Help, Version };
+enum class CliCommand { Info, Json, ExportObj, ExportPoints, Help, Version };
 
 struct CliOptions {
     CliCommand command = CliCommand::Help;
     std::string input;   // the model to load
     std::string output;  // the file to write, for the export commands
     double scale = 1.0;  // multiplies every coordinate as "v" lines are read
+    bool autoScale = false;  // "--scale auto": the scale is searched for
 };
 
 struct CliParseResult {

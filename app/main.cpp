@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "app/cli_options.h"
-#include "app/load_model.h"
+#include "app/json_report.h"
+#include "app/model_report.h"
 #include "app/progress_line.h"
+#include "app/scale_search.h"
+#include "app/terminal_text.h"
+#include "formats/model_load.h"
 #include "formats/obj_writer.h"
 #include "formats/points_writer.h"
 #include "model/model.h"
@@ -20,56 +24,88 @@ namespace {
 
 using namespace tarvelle;
 
+void WarnOfRefusedTriangles(const std::string& path, long long refused, long long forSize)
+{
+    const char* plural = refused == 1 ? "" : "s";
+    if (forSize > 0) {
+        std::fprintf(stderr,
+                     "tarvelle: warning: %s: %lld degenerate triangle%s refused, %lld of them only for being small: "
+                     "the tolerance of 0.0001 is absolute (--scale auto finds a scale that keeps them)\n",
+                     path.c_str(), refused, plural, forSize);
+        return;
+    }
+    std::fprintf(stderr,
+                 "tarvelle: warning: %s: %lld degenerate triangle%s refused: their corners coincide or lie on one "
+                 "line within the tolerance of 0.0001\n",
+                 path.c_str(), refused, plural);
+}
+
+bool WriteOut(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tarvelle: cannot write the report\n");
+        return false;
+    }
+    return true;
+}
+
 int Run(const CliOptions& options)
 {
-    ProgressLine progress(stderr, isatty(STDERR_FILENO) == 1, "tarvelle: loading " + options.input + ": ");
-    LoadSettings settings;
-    settings.scale = options.scale;
-    settings.progress = [&progress](float percent) { progress.Show(percent); };
+    // A path or name from a file must not steer the terminal.
+    const std::string path = EscapeControls(options.input);
+    ProgressLine progress(stderr, isatty(STDERR_FILENO) == 1, "tarvelle: loading " + path + ": ");
+    LoadRequest request;
+    request.path = options.input;
+    request.scale = options.scale;
+    request.progress = [&progress](float percent) { progress.Show(percent); };
+    request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
+        progress.ShowStage(stage, done, total);
+    };
     // A library named on many lines, or a texture shared by many materials,
-    // is reported once.
+    // is reported once (also across the loads of --scale auto).
     std::unordered_set<std::string> warned;
-    settings.warnings = [&progress, &warned](const LoadWarning& warning) {
-        std::string text = warning.Text();
+    request.warnings = [&progress, &warned](const LoadWarning& warning) {
+        const std::string text = EscapeControls(warning.Text());
         if (!warned.insert(text).second)
             return;
         progress.Clear();
         std::fprintf(stderr, "tarvelle: warning: %s\n", text.c_str());
     };
 
-    Model model;
-    const LoadOutcome outcome = LoadModel(options.input, model, settings);
+    ScaledLoad load = options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
+    const LoadReport& report = load.result.report;
+    if (report.Succeeded())
+        progress.Finish();
     progress.Clear();
-    const char* path = options.input.c_str();
-    if (outcome.status == 0) {
-        std::fprintf(stderr, "tarvelle: %s: cannot open (status 0)\n", path);
+    if (options.command == CliCommand::Json && !report.Succeeded())
+        WriteOut(JsonReport(options.input, load.scale, report, nullptr));
+    if (report.status == ObjStatus::CannotOpen) {
+        std::fprintf(stderr, "tarvelle: %s: %s (status 0)\n", path.c_str(), EscapeControls(report.reason).c_str());
         return 1;
     }
-    if (outcome.status < 0) {
-        std::fprintf(stderr, "tarvelle: %s:%d: %s (status %d)\n", path, outcome.line, outcome.reason.c_str(),
-                     outcome.status);
+    if (!report.Succeeded()) {
+        std::fprintf(stderr, "tarvelle: %s:%lld: %s (status %d)\n", path.c_str(), report.line,
+                     EscapeControls(report.reason).c_str(), Code(report.status));
         return 1;
     }
-    if (outcome.refusedTriangles > 0) {
-        std::fprintf(stderr,
-                     "tarvelle: warning: %s: %lld degenerate triangle%s refused: the tolerance of 0.0001 is "
-                     "absolute, so tiny or flat triangles are dropped (--scale F enlarges a model drawn in "
-                     "small units)\n",
-                     path, outcome.refusedTriangles, outcome.refusedTriangles == 1 ? "" : "s");
+    if (options.autoScale)
+        std::fprintf(stderr, "tarvelle: --scale auto chose %.0f\n", load.scale);
+    if (report.refusedTriangles > 0) {
+        request.scale = load.scale;
+        const long long forSize = options.autoScale ? 0 : RefusedForSize(request, report.refusedTriangles);
+        WarnOfRefusedTriangles(path, report.refusedTriangles, forSize);
     }
 
-    if (options.command == CliCommand::Info) {
-        std::fwrite(outcome.report.data(), 1, outcome.report.size(), stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "tarvelle: cannot write the report\n");
-            return 1;
-        }
-        return 0;
-    }
+    if (options.command == CliCommand::Info)
+        return WriteOut(ModelReport(load.result.tree)) ? 0 : 1;
+    if (options.command == CliCommand::Json)
+        return WriteOut(JsonReport(options.input, load.scale, report, &load.result.tree)) ? 0 : 1;
+    Model& model = *load.result.model;
     const int written = options.command == CliCommand::ExportObj ? WriteObj(options.output.c_str(), model)
                                                                  : WritePoints(options.output.c_str(), model);
     if (written != 1) {
-        std::fprintf(stderr, "tarvelle: %s: cannot write\n", options.output.c_str());
+        std::fprintf(stderr, "tarvelle: %s: cannot write\n", EscapeControls(options.output).c_str());
         return 1;
     }
     return 0;
@@ -82,7 +118,7 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {
-        std::fprintf(stderr, "tarvelle: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "tarvelle: %s\n%s", EscapeControls(parsed.error).c_str(), UsageText().c_str());
         return 2;
     }
     switch (parsed.options.command) {

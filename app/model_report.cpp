@@ -1,13 +1,12 @@
 #include "app/model_report.h"
 
-#include "model/model.h"
-#include "model/surface_info.h"
+#include "app/terminal_text.h"
 
 namespace tarvelle {
 
 namespace {
 
-void AppendLine(std::string& report, int depth, const char* text)
+void AppendLine(std::string& report, int depth, const std::string& text)
 {
     report.append(static_cast<std::size_t>(depth) * 2, ' ');
     report.append(text);
@@ -15,28 +14,25 @@ void AppendLine(std::string& report, int depth, const char* text)
 }
 
 // The lines that go under the group's own tree item, which is at depth - 1.
-void AppendGroup(std::string& report, const ModelGroup& group, int depth)
+void AppendGroup(std::string& report, const GroupEntry& group, int depth)
 {
-    for (const GeometryItem* item : group.items) {
-        SurfaceInfo info;
-        if (!FillSurfaceInfo(*item, info))
-            continue;
-        for (const std::string& line : SurfaceInfoLines(info))
-            AppendLine(report, depth, line.c_str());
+    for (const SurfaceEntry& surface : group.surfaces) {
+        for (const std::string& line : surface.lines)
+            AppendLine(report, depth, line);
     }
-    for (const ModelGroup* child : group.children) {
-        AppendLine(report, depth, child->name);
-        AppendGroup(report, *child, depth + 1);
+    for (const GroupEntry& child : group.children) {
+        AppendLine(report, depth, EscapeControls(child.name));
+        AppendGroup(report, child, depth + 1);
     }
 }
 
 }  // namespace
 
-std::string ModelReport(const Model& model)
+std::string ModelReport(const GroupEntry& root)
 {
     std::string report;
-    AppendLine(report, 0, model.name);
-    AppendGroup(report, model, 1);
+    AppendLine(report, 0, EscapeControls(root.name));
+    AppendGroup(report, root, 1);
     return report;
 }
 

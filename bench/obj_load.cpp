@@ -103,7 +103,7 @@ void LoadTorus(benchmark::State& state, bool quads)
     for (auto _ : state) {
         Model model;
         ObjReader reader;
-        if (reader.LoadObj(path.c_str(), model) != 1)
+        if (reader.LoadObj(path.c_str(), model) != ObjStatus::Ok)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(model.items.Count());
     }
@@ -254,7 +254,7 @@ void BM_WorstFaceLine(benchmark::State& state)
     for (auto _ : state) {
         Model model;
         ObjReader reader;
-        if (reader.LoadObjFromMemory(text, "worst.obj", model) != 1)
+        if (reader.LoadObjFromMemory(text, "worst.obj", model) != ObjStatus::Ok)
             state.SkipWithError("the face did not load");
         benchmark::DoNotOptimize(model.bounds);
     }

@@ -27,15 +27,15 @@ CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoord
     return CornerError::None;
 }
 
-int CornerStatus(CornerError error)
+ObjStatus CornerStatus(CornerError error)
 {
     switch (error) {
     case CornerError::None:
-        return 1;
+        return ObjStatus::Ok;
     case CornerError::TexCoordNotInteger:
-        return -5;
+        return ObjStatus::BadTexCoord;
     default:
-        return -4;
+        return ObjStatus::BadCorner;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/reader_status.h"
+
 namespace tarvelle {
 
 struct FaceCorner {
@@ -26,9 +28,9 @@ enum class CornerError {
 // just has none. The normal part is never read.
 CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner);
 
-// The reader's status for a corner error: -5 for a bad texture part, -4 for
-// every other error, 1 for none.
-int CornerStatus(CornerError error);
+// The reader's status for a corner error: BadTexCoord for a bad texture
+// part, BadCorner for every other error, Ok for none.
+ObjStatus CornerStatus(CornerError error);
 
 // Plain words for the error, naming the token.
 std::string DescribeCornerError(CornerError error, std::string_view token, int vertexCount);

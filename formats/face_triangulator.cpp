@@ -9,7 +9,7 @@
 
 namespace tarvelle {
 
-int FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
+ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
                                   std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     positions_.clear();
@@ -79,7 +79,7 @@ int FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std
         RecordOutline(surface);
     positions_.clear();
     texCoords_.clear();
-    return 1;
+    return ObjStatus::Ok;
 }
 
 void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool textured)

@@ -23,10 +23,11 @@ struct Vertex;
 class FaceTriangulator {
 public:
     // corners: the face's corner tokens without the "f"; vertices and
-    // texCoords: everything read so far (index 1 is element 0). Returns 1
-    // when the face was processed (with or without triangles), -4 or -5 for
-    // a bad corner (see ReadFaceCorner), before anything is added.
-    int Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
+    // texCoords: everything read so far (index 1 is element 0). Returns Ok
+    // when the face was processed (with or without triangles), BadCorner or
+    // BadTexCoord for a bad corner (see ReadFaceCorner), before anything is
+    // added.
+    ObjStatus Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
                     std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
 
     // Plain words for the last bad corner.

@@ -1,6 +1,6 @@
 #include "formats/load_warning.h"
 
-#include "formats/mtl_reader.h"
+#include "formats/reader_status.h"
 
 namespace tarvelle {
 
@@ -11,7 +11,7 @@ std::string LoadWarning::Text() const
         return "cannot open material library " + path;
     case Kind::LibraryFailed:
         return "material library " + path + ":" + std::to_string(line) + ": " + DescribeMtlStatus(status) +
-               " (status " + std::to_string(status) + "); materials after that line are missing";
+               " (status " + std::to_string(Code(status)) + "); materials after that line are missing";
     case Kind::TextureNotOpened:
         return "cannot open texture " + path;
     case Kind::TextureUnnamed:

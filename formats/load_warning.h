@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "formats/reader_status.h"
+
 namespace tarvelle {
 
 struct LoadWarning {
@@ -19,7 +21,7 @@ struct LoadWarning {
     Kind kind = Kind::LibraryNotOpened;
     std::string path;
     long long line = 0;  // LibraryFailed: the line where reading stopped
-    int status = 0;  // LibraryFailed: the reader's status
+    MtlStatus status = MtlStatus::Ok;  // LibraryFailed: the reader's status
 
     // One line of plain text, without the program name.
     std::string Text() const;

@@ -1,5 +1,6 @@
 #include "formats/mtl_reader.h"
 
+#include <new>
 #include <string>
 
 #include "core/line_reader.h"
@@ -42,16 +43,16 @@ MtlReader::MtlReader(TextureLoader& textures, WarningCallback warnings, FileReso
 {
 }
 
-int MtlReader::Read(const char* path, Model& model)
+MtlStatus MtlReader::Read(const char* path, Model& model)
 {
     stoppedAtLine_ = 0;
     LineReader lines;
     if (!lines.Open(path))
-        return -7;
+        return MtlStatus::CannotOpen;
     return ReadLines(lines, path, model);
 }
 
-int MtlReader::ReadFromMemory(std::string_view text, const char* path, Model& model)
+MtlStatus MtlReader::ReadFromMemory(std::string_view text, const char* path, Model& model)
 {
     stoppedAtLine_ = 0;
     LineReader lines;
@@ -59,7 +60,20 @@ int MtlReader::ReadFromMemory(std::string_view text, const char* path, Model& mo
     return ReadLines(lines, path, model);
 }
 
-int MtlReader::ReadLines(LineReader& lines, const char* path, Model& model)
+MtlStatus MtlReader::ReadLines(LineReader& lines, const char* path, Model& model)
+{
+    // A material made before the allocation failed is whole; the library
+    // stops there, as at a bad line.
+    try {
+        return ReadEachLine(lines, path, model);
+    } catch (const std::bad_alloc&) {
+        stoppedAtLine_ = lineNumber_;
+        lines.Close();
+        return MtlStatus::OutOfMemory;
+    }
+}
+
+MtlStatus MtlReader::ReadEachLine(LineReader& lines, const char* path, Model& model)
 {
     current_ = nullptr;
     lineNumber_ = 0;
@@ -73,29 +87,29 @@ int MtlReader::ReadLines(LineReader& lines, const char* path, Model& model)
         continuesLine = length == LineBufferSize - 1;
         if (length == 0)
             continue;
-        const int status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), path, model);
-        if (status != 1) {
+        const MtlStatus status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), path, model);
+        if (status != MtlStatus::Ok) {
             stoppedAtLine_ = lineNumber_;
             lines.Close();
             return status;
         }
     }
     lines.Close();
-    return 1;
+    return MtlStatus::Ok;
 }
 
-int MtlReader::ReadLine(std::string_view text, const char* path, Model& model)
+MtlStatus MtlReader::ReadLine(std::string_view text, const char* path, Model& model)
 {
     const std::string_view line = TrimSpaces(text);
     if (line.empty() || line[0] == '#')
-        return 1;
+        return MtlStatus::Ok;
     const int count = SplitAtSpaces(line, tokens_);
     if (count == 0)
-        return 1;
+        return MtlStatus::Ok;
     const std::string_view keyword = tokens_[0];
     if (keyword == "newmtl") {
         if (count != 2)
-            return -8;
+            return MtlStatus::NewmtlNameCount;
         // Cut as the stored name is, so that the same long name finds it again.
         const std::string name(tokens_[1].substr(0, NameCapacity - 1));
         current_ = model.FindOrCreateMaterial(name.c_str());
@@ -105,7 +119,7 @@ int MtlReader::ReadLine(std::string_view text, const char* path, Model& model)
             current_->diffuse.g = 100;
             current_->diffuse.b = 100;
         }
-        return 1;
+        return MtlStatus::Ok;
     }
     if (keyword == "Ka")
         return ReadColour(current_, count, Ambient);
@@ -115,22 +129,22 @@ int MtlReader::ReadLine(std::string_view text, const char* path, Model& model)
         return ReadColour(current_, count, Specular);
     if (keyword == "map_Kd") {
         if (!current_)
-            return -10;
+            return MtlStatus::BadColourLine;
         if (count < 2)
-            return -12;
+            return MtlStatus::TextureUnnamed;
         ReadTexture(line, count, path, current_);
     }
-    return 1;
+    return MtlStatus::Ok;
 }
 
-int MtlReader::ReadColour(Material* material, int count, int which)
+MtlStatus MtlReader::ReadColour(Material* material, int count, int which)
 {
     if (!material || count != 4)
-        return -10;
+        return MtlStatus::BadColourLine;
     double value[3];
     for (int i = 0; i < 3; ++i) {
         if (!ParseNumber(tokens_[i + 1], value[i]))
-            return -11;
+            return MtlStatus::ColourNotNumber;
     }
     const float red = static_cast<float>(value[0]);
     const float green = static_cast<float>(value[1]);
@@ -147,7 +161,7 @@ int MtlReader::ReadColour(Material* material, int count, int which)
         material->SetSpecular(red, green, blue, 1);
         break;
     }
-    return 1;
+    return MtlStatus::Ok;
 }
 
 void MtlReader::ReadTexture(std::string_view line, int count, const char* path, Material* material)
@@ -170,7 +184,7 @@ void MtlReader::ReadTexture(std::string_view line, int count, const char* path, 
     }
     if (k >= count) {
         if (warnings_)
-            warnings_(LoadWarning{LoadWarning::Kind::TextureUnnamed, path, lineNumber_, 0});
+            warnings_(LoadWarning{LoadWarning::Kind::TextureUnnamed, path, lineNumber_, MtlStatus::Ok});
         return;
     }
     const char* nameStart = tokens_[k].data();
@@ -179,7 +193,7 @@ void MtlReader::ReadTexture(std::string_view line, int count, const char* path, 
     const std::string written = FolderOf(path) + std::string(name);
     const std::string resolved = resolver_.Resolve(FolderOf(path), name);
     if (!IsFileEntry(resolved) && warnings_)
-        warnings_(LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, 0});
+        warnings_(LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, MtlStatus::Ok});
 
     const TextString extension = TextString(written.c_str()).ExtensionPart();
     const std::uint32_t texture = extension == "bmp" || extension == "BMP"
@@ -187,26 +201,6 @@ void MtlReader::ReadTexture(std::string_view line, int count, const char* path, 
                                       : textures_.LoadPictureTexture(resolved.c_str(), 0);
     if (texture != 0)
         material->texture = texture;
-}
-
-const char* DescribeMtlStatus(int status)
-{
-    switch (status) {
-    case 1:
-        return "read to the end";
-    case -7:
-        return "cannot open";
-    case -8:
-        return "a \"newmtl\" line does not have exactly one name";
-    case -10:
-        return "a colour or texture line comes before any \"newmtl\", or a colour line does not have exactly three values";
-    case -11:
-        return "a colour value is not a number";
-    case -12:
-        return "a \"map_Kd\" line has no file name";
-    default:
-        return "unknown status";
-    }
 }
 
 }  // namespace tarvelle

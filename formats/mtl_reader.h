@@ -9,6 +9,7 @@
 
 #include "formats/file_path.h"
 #include "formats/load_warning.h"
+#include "formats/reader_status.h"
 #include "formats/texture_loader.h"
 
 namespace tarvelle {
@@ -24,24 +25,22 @@ public:
     // shared with the rest of the load.
     explicit MtlReader(TextureLoader& textures, WarningCallback warnings = {}, FileResolver* resolver = nullptr);
 
-    // Statuses: 1 read to the end; -7 the file cannot be opened; -8 a
-    // "newmtl" line without exactly one name; -10 a colour or texture line
-    // before any "newmtl", or a colour line without exactly three values;
-    // -11 a colour value that is not a number; -12 a "map_Kd" line without
-    // a file name. Materials made before a failing line stay in the model.
-    int Read(const char* path, Model& model);
+    // Ok when read to the end; otherwise the status of the failing line
+    // (see MtlStatus). Materials made before a failing line stay in the model.
+    MtlStatus Read(const char* path, Model& model);
     // The same for a library held in memory; path names it and locates its
     // textures.
-    int ReadFromMemory(std::string_view text, const char* path, Model& model);
+    MtlStatus ReadFromMemory(std::string_view text, const char* path, Model& model);
 
     // The line (counted from 1) at which the last read stopped with a
     // status below 1; 0 otherwise.
     long long StoppedAtLine() const { return stoppedAtLine_; }
 
 private:
-    int ReadLines(LineReader& lines, const char* path, Model& model);
-    int ReadLine(std::string_view line, const char* path, Model& model);
-    int ReadColour(Material* material, int count, int which);
+    MtlStatus ReadLines(LineReader& lines, const char* path, Model& model);
+    MtlStatus ReadEachLine(LineReader& lines, const char* path, Model& model);
+    MtlStatus ReadLine(std::string_view line, const char* path, Model& model);
+    MtlStatus ReadColour(Material* material, int count, int which);
     void ReadTexture(std::string_view line, int count, const char* path, Material* material);
 
     TextureLoader& textures_;
@@ -53,8 +52,5 @@ private:
     long long lineNumber_ = 0;
     long long stoppedAtLine_ = 0;
 };
-
-// Plain words for a status of MtlReader.
-const char* DescribeMtlStatus(int status);
 
 }  // namespace tarvelle

@@ -1,5 +1,6 @@
 #include "formats/obj_reader.h"
 
+#include <new>
 #include <string>
 
 #include "core/line_reader.h"
@@ -25,7 +26,7 @@ ObjReader::ObjReader() : textures_(noTextures_) {}
 
 ObjReader::ObjReader(TextureLoader& textures) : textures_(textures) {}
 
-int ObjReader::LoadObj(const char* path, Model& model)
+ObjStatus ObjReader::LoadObj(const char* path, Model& model)
 {
     stoppedAtLine_ = 0;
     failureReason_.clear();
@@ -33,12 +34,12 @@ int ObjReader::LoadObj(const char* path, Model& model)
     LineReader lines;
     if (!lines.Open(path)) {
         failureReason_ = "cannot open";
-        return 0;
+        return ObjStatus::CannotOpen;
     }
     return Read(lines, path, model);
 }
 
-int ObjReader::LoadObjFromMemory(std::string_view text, const char* path, Model& model)
+ObjStatus ObjReader::LoadObjFromMemory(std::string_view text, const char* path, Model& model)
 {
     stoppedAtLine_ = 0;
     failureReason_.clear();
@@ -57,7 +58,23 @@ void ObjReader::Reset()
     tokens_ = {};
 }
 
-int ObjReader::Read(LineReader& lines, const char* path, Model& model)
+ObjStatus ObjReader::Read(LineReader& lines, const char* path, Model& model)
+{
+    // What was appended before an allocation failed stays whole: every
+    // container grows before it links a new element.
+    try {
+        return ReadAll(lines, path, model);
+    } catch (const std::bad_alloc&) {
+        stoppedAtLine_ = lineNumber_;
+        lines.Close();
+        Reset();
+        CountTriangulatorRefusals();
+        failureReason_ = DescribeObjStatus(ObjStatus::OutOfMemory);
+        return ObjStatus::OutOfMemory;
+    }
+}
+
+ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
 {
     Reset();
     recordFaceEdges_ = true;
@@ -77,16 +94,16 @@ int ObjReader::Read(LineReader& lines, const char* path, Model& model)
     currentMaterial_ = model.GetDefaultMaterial();
 
     char buffer[LineBufferSize];
+    lineNumber_ = 0;
     long long linesRead = 0;
     int largestPercent = 0;
-    long long lineNumber = 0;
     bool continuesLine = false;
     while (!lines.AtEnd()) {
         const int length = lines.ReadLine(buffer, LineBufferSize);
         // A line cut at the buffer size goes on in the next piece: the line
         // number counts the file's lines, not the pieces.
         if (!continuesLine)
-            ++lineNumber;
+            ++lineNumber_;
         continuesLine = length == LineBufferSize - 1;
 
         ++linesRead;
@@ -98,34 +115,55 @@ int ObjReader::Read(LineReader& lines, const char* path, Model& model)
                     progress_(percent);
             }
         }
-        if (length == 0)
-            continue;
-
-        const int status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), model);
-        if (status != 1) {
-            stoppedAtLine_ = lineNumber;
-            refused_ += triangulator_.RefusedTriangles();
+        // An atomic load per line costs little beside the parsing; checking
+        // every line keeps a cancelled load's end prompt.
+        ObjStatus status = Cancelled() ? ObjStatus::Cancelled : ObjStatus::Ok;
+        if (status == ObjStatus::Ok && length != 0)
+            status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), model);
+        if (status != ObjStatus::Ok) {
+            if (status == ObjStatus::Cancelled)
+                failureReason_ = DescribeObjStatus(status);
+            stoppedAtLine_ = lineNumber_;
+            CountTriangulatorRefusals();
             lines.Close();
             Reset();
             return status;
         }
     }
     lines.Close();
-    refused_ += triangulator_.RefusedTriangles();
+    CountTriangulatorRefusals();
     // The file's own lists are done with; freeing them first lowers the
     // peak memory of the analysis.
     vertices_ = {};
     texCoords_ = {};
-    RunPostLoadSteps(model);
+    if (steps_)
+        steps_(LoadStage::Reading, 1, 1);
+    const bool finished = RunPostLoadSteps(model, steps_, cancel_);
     Reset();
-    return 1;
+    if (!finished) {
+        failureReason_ = DescribeObjStatus(ObjStatus::Cancelled);
+        return ObjStatus::Cancelled;
+    }
+    return ObjStatus::Ok;
 }
 
-int ObjReader::ReadLine(std::string_view text, Model& model)
+void ObjReader::CountTriangulatorRefusals()
+{
+    // Counted once, however the load ends.
+    refused_ += triangulator_.RefusedTriangles();
+    triangulator_ = FaceTriangulator{};
+}
+
+bool ObjReader::Cancelled() const
+{
+    return cancel_ && cancel_->load(std::memory_order_relaxed);
+}
+
+ObjStatus ObjReader::ReadLine(std::string_view text, Model& model)
 {
     const std::string_view line = TrimSpaces(text);
     if (line.empty() || line[0] == '#' || line.starts_with("vn"))
-        return 1;
+        return ObjStatus::Ok;
     const int count = SplitAtSpaces(line, tokens_);
     const std::string_view keyword = tokens_[0];
     if (keyword == "g") {
@@ -135,43 +173,43 @@ int ObjReader::ReadLine(std::string_view text, Model& model)
         if (ModelGroup* group = rootGroup_->AddGroup(name_.c_str()))
             currentGroup_ = group;
         currentSurface_ = nullptr;
-        return 1;
+        return ObjStatus::Ok;
     }
     if (keyword == "v")
         return ReadVertex(count);
     if (keyword == "vt") {
         ReadTexCoord(count);
-        return 1;
+        return ObjStatus::Ok;
     }
     if (keyword == "f")
         return ReadFace(count);
     if (keyword == "usemtl") {
         if (count < 2) {
             failureReason_ = "a \"usemtl\" line without a material name";
-            return -8;
+            return ObjStatus::UsemtlWithoutName;
         }
         // Stored names are cut to 63 characters; a long name is looked up
         // the same way, or its material would never be found.
         name_.assign(tokens_[1].substr(0, NameCapacity - 1));
         currentMaterial_ = model.FindMaterial(name_.c_str());
-        return 1;
+        return ObjStatus::Ok;
     }
     if (keyword == "mtllib")
         ReadLibraries(count, model);
-    return 1;
+    return ObjStatus::Ok;
 }
 
-int ObjReader::ReadVertex(int count)
+ObjStatus ObjReader::ReadVertex(int count)
 {
     if (count != 4) {
         failureReason_ = "a \"v\" line has " + std::to_string(count - 1) + " values instead of three";
-        return -2;
+        return ObjStatus::VertexValueCount;
     }
     double xyz[3];
     for (int i = 0; i < 3; ++i) {
         if (!ParseNumber(tokens_[i + 1], xyz[i])) {
             failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is not a number";
-            return -3;
+            return ObjStatus::VertexNotNumber;
         }
     }
     if (scale_ != 1.0) {
@@ -179,7 +217,7 @@ int ObjReader::ReadVertex(int count)
             coordinate *= scale_;
     }
     vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
-    return 1;
+    return ObjStatus::Ok;
 }
 
 void ObjReader::ReadTexCoord(int count)
@@ -195,24 +233,24 @@ void ObjReader::ReadTexCoord(int count)
     texCoords_.push_back(uv);
 }
 
-int ObjReader::ReadFace(int count)
+ObjStatus ObjReader::ReadFace(int count)
 {
     // The surface exists from the group's first face on, even when that face
     // adds nothing.
     if (!currentSurface_) {
         GeometryItem* item = currentGroup_->AddSurfaceItem();
         if (!item)
-            return 1;
+            return ObjStatus::Ok;
         currentSurface_ = item->geometry.get();
     }
     if (currentMaterial_)
         currentSurface_->UseMaterial(currentMaterial_);
     if (count < 4)
-        return 1;
+        return ObjStatus::Ok;
     if (count > 5) {
-        const int status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
+        const ObjStatus status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
                                                      vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
-        if (status != 1)
+        if (status != ObjStatus::Ok)
             failureReason_ = triangulator_.FailureReason();
         return status;
     }
@@ -263,7 +301,7 @@ int ObjReader::ReadFace(int count)
         for (int i = 0; i < corners; ++i)
             currentSurface_->AddFaceEdge(w[i], w[(i + 1) % corners]);
     }
-    return 1;
+    return ObjStatus::Ok;
 }
 
 void ObjReader::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
@@ -293,35 +331,16 @@ void ObjReader::ReadLibraries(int count, Model& model)
     MtlReader library(textures_, warnings_, &resolver_);
     for (int i = 1; i < count; ++i) {
         const std::string path = resolver_.Resolve(folder_, tokens_[i]);
-        const int status = library.Read(path.c_str(), model);
-        if (status == 1 || !warnings_)
+        const MtlStatus status = library.Read(path.c_str(), model);
+        // The library stopped cleanly; the model's load ends as well.
+        if (status == MtlStatus::OutOfMemory)
+            throw std::bad_alloc();
+        if (status == MtlStatus::Ok || !warnings_)
             continue;
-        if (status == -7)
+        if (status == MtlStatus::CannotOpen)
             warnings_(LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status});
         else
             warnings_(LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.StoppedAtLine(), status});
-    }
-}
-
-const char* DescribeObjStatus(int status)
-{
-    switch (status) {
-    case 1:
-        return "read to the end";
-    case 0:
-        return "cannot open";
-    case -2:
-        return "a \"v\" line does not have exactly three values";
-    case -3:
-        return "a \"v\" value is not a number";
-    case -4:
-        return "a face corner is not a vertex index from 1 to the number of vertices read so far";
-    case -5:
-        return "a face corner's texture index is not an integer";
-    case -8:
-        return "a \"usemtl\" line without a material name";
-    default:
-        return "unknown status";
     }
 }
 

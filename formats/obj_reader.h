@@ -5,6 +5,7 @@
 // of every face are recorded for drawing. At the end of a good file the
 // model's post-load analysis runs.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -14,9 +15,11 @@
 #include "formats/face_triangulator.h"
 #include "formats/file_path.h"
 #include "formats/load_warning.h"
+#include "formats/reader_status.h"
 #include "formats/texture_loader.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
+#include "model/post_load.h"
 
 namespace tarvelle {
 
@@ -44,21 +47,21 @@ public:
     // Multiplies every "v" coordinate as it is read, before welding: a model
     // drawn in small units loses its triangles to the absolute tolerance.
     void SetScale(double scale) { scale_ = scale; }
+    // Hears of the end of the reading and of each step of the analysis.
+    void SetAnalysisProgress(StageCallback steps) { steps_ = std::move(steps); }
+    // When set and raised, the load stops at the next line or analysis step
+    // with ObjStatus::Cancelled. The flag must outlive the load.
+    void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
-    // Reads path into model, which the caller has cleared. Statuses:
-    //  1 read to the end; the post-load analysis ran
-    //  0 the file cannot be opened (a folder cannot); the model is untouched
-    // -2 a "v" line does not have exactly three values
-    // -3 a "v" value is not a number
-    // -4 a face corner does not have one to three parts, or its vertex index
-    //    is not an integer in 1 to the number of vertices read so far
-    // -5 a face corner's texture part is present but is not an integer
-    // -8 a "usemtl" line without a name
-    // Below 1 the model keeps what was read before the failing line.
-    int LoadObj(const char* path, Model& model);
+    // Reads path into model, which the caller has cleared. Ok: read to the
+    // end and the post-load analysis ran. CannotOpen (a folder cannot be
+    // opened either): the model is untouched. Any other status (see
+    // ObjStatus) leaves the model with what was read before the failing
+    // line, without the analysis.
+    ObjStatus LoadObj(const char* path, Model& model);
     // The same for a file held in memory; path names the model and locates
     // its material libraries.
-    int LoadObjFromMemory(std::string_view text, const char* path, Model& model);
+    ObjStatus LoadObjFromMemory(std::string_view text, const char* path, Model& model);
 
     // The line of the file (counted from 1) at which the last load failed;
     // 0 after a success or when the file could not be opened.
@@ -70,11 +73,14 @@ public:
     long long RefusedTriangles() const { return refused_; }
 
 private:
-    int Read(LineReader& lines, const char* path, Model& model);
-    int ReadLine(std::string_view line, Model& model);
-    int ReadVertex(int count);
+    ObjStatus Read(LineReader& lines, const char* path, Model& model);
+    ObjStatus ReadAll(LineReader& lines, const char* path, Model& model);
+    ObjStatus ReadLine(std::string_view line, Model& model);
+    ObjStatus ReadVertex(int count);
     void ReadTexCoord(int count);
-    int ReadFace(int count);
+    ObjStatus ReadFace(int count);
+    bool Cancelled() const;
+    void CountTriangulatorRefusals();
     void ReadLibraries(int count, Model& model);
     void AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
                      const Point2D* t1, const Point2D* t2, const Vertex** corners);
@@ -86,6 +92,8 @@ private:
     ProgressCallback progress_;
     WarningCallback warnings_;
     double scale_ = 1.0;
+    StageCallback steps_;
+    const std::atomic<bool>* cancel_ = nullptr;
 
     bool recordFaceEdges_ = false;
     ModelGroup* currentGroup_ = nullptr;
@@ -100,12 +108,10 @@ private:
     FaceTriangulator triangulator_;
     FileResolver resolver_;
 
+    long long lineNumber_ = 0;
     long long stoppedAtLine_ = 0;
     std::string failureReason_;
     long long refused_ = 0;
 };
-
-// Plain words for a status of LoadObj.
-const char* DescribeObjStatus(int status);
 
 }  // namespace tarvelle

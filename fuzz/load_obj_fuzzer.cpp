@@ -12,6 +12,7 @@
 #include "formats/obj_reader.h"
 #include "formats/texture_loader.h"
 #include "model/model.h"
+#include "model/object_tree.h"
 #include "model/post_load.h"
 
 namespace {
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ObjReader reader(textures);
     reader.SetWarnings(warnings);
     reader.SetProgress([](float) {});
-    if (reader.LoadObjFromMemory(objText, ModelPath, model) > 0) {
-        static_cast<void>(ModelReport(model));
+    if (reader.LoadObjFromMemory(objText, ModelPath, model) == ObjStatus::Ok) {
+        static_cast<void>(ModelReport(WalkObjectTree(model)));
         CentreModel(model);
     }
     model.Clear();

@@ -1,5 +1,6 @@
 #include "model/geometry_item.h"
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -27,8 +28,9 @@ std::unique_ptr<GeometryItem> GeometryItem::CreateSurfaceItem()
 
 std::int32_t NextGeometryItemId()
 {
-    static std::int32_t next = 1;
-    return next++;
+    // Loads may run on worker threads: two at once must not draw one number.
+    static std::atomic<std::int32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace tarvelle

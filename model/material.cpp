@@ -1,5 +1,7 @@
 #include "model/material.h"
 
+#include <atomic>
+
 namespace tarvelle {
 
 namespace {
@@ -36,8 +38,9 @@ void Material::SetColour(float red, float green, float blue, std::uint8_t fourth
 
 std::int32_t NextMaterialId()
 {
-    static std::int32_t next = 1;
-    return next++;
+    // Loads may run on worker threads: two at once must not draw one number.
+    static std::atomic<std::int32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace tarvelle

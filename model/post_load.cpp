@@ -31,19 +31,35 @@ void WidenBy(ModelBounds& box, const Surface& surface)
 
 }  // namespace
 
-void RunPostLoadSteps(Model& model)
+bool RunPostLoadSteps(Model& model, const StageCallback& steps, const std::atomic<bool>* cancel)
 {
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    const auto report = [&steps](LoadStage stage, std::size_t done, std::size_t total) {
+        if (steps)
+            steps(stage, done, total);
+    };
     model.RebuildShownItems();
+    report(LoadStage::ShownItems, 1, 1);
     // The edge set does not depend on the orientation, and surfaces do not
     // depend on each other, so each surface gets its edge set and its
     // orientation from one grouping of its edges.
+    const auto total = static_cast<std::size_t>(model.shownItems.Count());
+    std::size_t done = 0;
     for (GeometryItem* item : model.shownItems) {
+        if (cancelled())
+            return false;
+        ++done;
         Surface* surface = item->SurfaceOrNull();
-        if (!surface)
+        if (!surface) {
+            report(LoadStage::EdgeSets, done, total);
+            report(LoadStage::Orientation, done, total);
             continue;
+        }
         if (surface->triangles.Empty()) {
             BuildTriangleEdges(*surface);
+            report(LoadStage::EdgeSets, done, total);
             OrientOutward(*surface, true);
+            report(LoadStage::Orientation, done, total);
             continue;
         }
         // One vertex order serves both edge sets.
@@ -51,12 +67,20 @@ void RunPostLoadSteps(Model& model)
         surface->CommitFaceEdges(ranks);
         const EdgeGroups groups(*surface);
         BuildTriangleEdges(*surface, groups, ranks);
+        report(LoadStage::EdgeSets, done, total);
+        if (cancelled())
+            return false;
         OrientOutward(*surface, groups, true);
+        report(LoadStage::Orientation, done, total);
     }
+    if (cancelled())
+        return false;
     // Hidden groups are shown at load time too; this only covers callers that
     // hid some before the steps ran.
     CommitAllFaceEdges(model);
     ComputeBounds(model);
+    report(LoadStage::Bounds, 1, 1);
+    return true;
 }
 
 void ComputeBounds(Model& model)

@@ -1,14 +1,21 @@
 #pragma once
 // The analysis that follows every successful load, and the model's bounds.
 
+#include <atomic>
+
+#include "model/load_stage.h"
+
 namespace tarvelle {
 
 class Model;
 
 // In order: RebuildShownItems; each shown surface's triangle edge set; each
 // shown surface oriented consistently and outward; ComputeBounds. Outline
-// edges recorded while reading are committed to their sets as well.
-void RunPostLoadSteps(Model& model);
+// edges recorded while reading are committed to their sets as well. steps,
+// when set, hears of each piece as it ends. A raised cancel flag stops the
+// work between steps and between surfaces: the result is then false and the
+// model must not be shown.
+bool RunPostLoadSteps(Model& model, const StageCallback& steps = {}, const std::atomic<bool>* cancel = nullptr);
 
 // The box of the shown surfaces' vertices and its midpoint, into bounds and
 // centre. The first shown item seeds the box with its vertices when it has

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@ using testing::RunTarvelle;
 using testing::RunTarvelleOnTerminal;
 
 const std::string Samples = TARVELLE_SAMPLES_DIR;
+const std::string DataDir = TARVELLE_TEST_DATA_DIR;
 
 std::string Measurements(const std::string& indent, int triangles, int points, int edges, bool closed,
                          const std::string& volume, const std::string& area)
@@ -126,13 +129,19 @@ TEST_F(Cli, FailedLoadNamesFileLineAndStatus)
     }
 }
 
+// The reason is the reader's own, which may name the system's cause.
 TEST_F(Cli, UnopenableFileIsStatusZero)
 {
     for (const std::string& path : {PathOf("missing.obj"), folder_.string()}) {
         const ProgramRun run = RunTarvelle({"--info", path});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "tarvelle: " + path + ": cannot open (status 0)\n");
+        const std::string prefix = "tarvelle: " + path + ": cannot open";
+        const std::string suffix = " (status 0)\n";
+        ASSERT_GE(run.err.size(), prefix.size() + suffix.size()) << run.err;
+        EXPECT_EQ(run.err.substr(0, prefix.size()), prefix) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - suffix.size()), suffix) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line only";
     }
 }
 
@@ -182,13 +191,160 @@ TEST_F(Cli, SmallUnitsWarnAndScaleMends)
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(plain.out, "tiny\n" + Measurements("  ", 0, 4, 0, false, "N/A", "N/A"));
     EXPECT_EQ(plain.err, "tarvelle: warning: " + path +
-                             ": 2 degenerate triangles refused: the tolerance of 0.0001 is absolute, so tiny or flat "
-                             "triangles are dropped (--scale F enlarges a model drawn in small units)\n");
+                             ": 2 degenerate triangles refused, 2 of them only for being small: the tolerance of "
+                             "0.0001 is absolute (--scale auto finds a scale that keeps them)\n");
 
     const ProgramRun scaled = RunTarvelle({"--scale", "1000", "--info", path});
     EXPECT_EQ(scaled.exitCode, 0);
     EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "4.0000"));
     EXPECT_EQ(scaled.err, "");
+}
+
+// No scale saves a triangle whose corners lie on one line: none is offered.
+TEST_F(Cli, FlatTrianglesWarnWithoutOfferingAScale)
+{
+    const std::string path = Write("flat.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\nf 1 1 4\n");
+    const ProgramRun run = RunTarvelle({"--info", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "tarvelle: warning: " + path +
+                           ": 2 degenerate triangles refused: their corners coincide or lie on one line within the "
+                           "tolerance of 0.0001\n");
+    EXPECT_EQ(run.err.find("--scale"), std::string::npos);
+}
+
+// --scale auto picks the smallest power of ten that keeps every triangle,
+// says so, and then prints exactly what that --scale prints.
+TEST_F(Cli, ScaleAutoFindsTheScaleOfASmallUnitsModel)
+{
+    const std::string cube = Samples + "/small_cube.obj";
+    const ProgramRun automatic = RunTarvelle({"--scale", "auto", "--info", cube});
+    EXPECT_EQ(automatic.exitCode, 0);
+    EXPECT_EQ(automatic.err, "tarvelle: --scale auto chose 10\n");
+    const ProgramRun fixed = RunTarvelle({"--scale", "10", "--info", cube});
+    EXPECT_EQ(fixed.err, "");
+    EXPECT_EQ(automatic.out, fixed.out);
+    EXPECT_NE(automatic.out.find("No Triangles: 12\n"), std::string::npos) << automatic.out;
+    EXPECT_NE(RunTarvelle({"--info", cube}).out.find("No Triangles: 0\n"), std::string::npos);
+
+    // A model that needs no scaling stays at 1; one whose flat triangle no
+    // scale saves stops where the count stopped falling.
+    EXPECT_EQ(RunTarvelle({"--scale", "auto", "--info", Samples + "/unit_cube.obj"}).err,
+              "tarvelle: --scale auto chose 1\n");
+    const std::string mixed = Write("mixed.obj", "v 0 0 0\nv 0.0002 0 0\nv 0 0.0002 0\nv 0.0004 0 0\nf 1 2 3\nf 1 2 4\n");
+    const ProgramRun stopped = RunTarvelle({"--scale", "auto", "--info", mixed});
+    EXPECT_EQ(stopped.exitCode, 0);
+    EXPECT_EQ(stopped.err, "tarvelle: --scale auto chose 100\ntarvelle: warning: " + mixed +
+                               ": 1 degenerate triangle refused: their corners coincide or lie on one line within the "
+                               "tolerance of 0.0001\n");
+}
+
+// The tree of a --json document printed as --info prints it.
+void AppendTreeText(const nlohmann::json& group, int depth, std::string& text)
+{
+    for (const auto& surface : group.at("surfaces")) {
+        for (const auto& line : surface.at("lines"))
+            text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + line.get<std::string>() + "\n";
+    }
+    for (const auto& child : group.at("groups")) {
+        text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + child.at("name").get<std::string>() + "\n";
+        AppendTreeText(child, depth + 1, text);
+    }
+}
+
+TEST_F(Cli, JsonHoldsTheSameTreeAsInfoAndTheLoadReport)
+{
+    for (const char* file : {"unit_cube.obj", "textured_cube.obj", "groups_and_materials.obj", "polygons.obj",
+                             "small_cube.obj"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Samples + "/" + file;
+        const ProgramRun run = RunTarvelle({"--json", path});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json json = nlohmann::json::parse(run.out);
+        const nlohmann::json& tree = json.at("tree");
+        std::string text = tree.at("name").get<std::string>() + "\n";
+        AppendTreeText(tree, 1, text);
+        EXPECT_EQ(text, RunTarvelle({"--info", path}).out);
+
+        EXPECT_EQ(json.at("file"), path);
+        EXPECT_EQ(json.at("scale"), 1.0);
+        const nlohmann::json& load = json.at("load");
+        EXPECT_EQ(load.at("status"), 1);
+        EXPECT_EQ(load.at("reason"), "");
+        EXPECT_EQ(load.at("line"), 0);
+        EXPECT_EQ(load.at("refusedTriangles"), std::string(file) == "small_cube.obj" ? 12 : 0);
+        for (const char* stage : {"reading", "edge sets", "orientation", "bounds", "object tree", "centring"})
+            EXPECT_GE(load.at("stageSeconds").at(stage).get<double>(), 0.0) << stage;
+    }
+    // The measurements are numbers as well as lines.
+    const nlohmann::json cube = nlohmann::json::parse(RunTarvelle({"--json", Samples + "/unit_cube.obj"}).out);
+    const nlohmann::json& surface = cube.at("tree").at("groups").at(0).at("surfaces").at(0);
+    EXPECT_EQ(surface.at("triangles"), 12);
+    EXPECT_EQ(surface.at("points"), 8);
+    EXPECT_EQ(surface.at("edges"), 18);
+    EXPECT_EQ(surface.at("closed"), true);
+    EXPECT_NEAR(surface.at("volume").get<double>(), 1.0, 1e-12);
+    EXPECT_NEAR(surface.at("area").get<double>(), 6.0, 1e-12);
+}
+
+TEST_F(Cli, JsonOfAFailedLoadHasTheStatusAndNoTree)
+{
+    const std::string path = Write("bad.obj", "v 0 0 0\nmtllib absent.mtl\nf 1 2 3\n");
+    const ProgramRun run = RunTarvelle({"--json", path});
+    EXPECT_EQ(run.exitCode, 1);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(json.at("tree").is_null());
+    const nlohmann::json& load = json.at("load");
+    EXPECT_EQ(load.at("status"), -4);
+    EXPECT_EQ(load.at("line"), 3);
+    EXPECT_NE(load.at("reason").get<std::string>().find("face corner"), std::string::npos);
+    ASSERT_EQ(load.at("warnings").size(), 1u);
+    EXPECT_EQ(load.at("warnings").at(0).at("kind"), "library not opened");
+    EXPECT_EQ(load.at("warnings").at(0).at("path"), PathOf("absent.mtl"));
+    EXPECT_NE(run.err.find("(status -4)"), std::string::npos) << run.err;
+}
+
+// A name or path from a file cannot steer the terminal: control characters
+// are printed escaped; JSON carries them with its own escapes.
+TEST_F(Cli, ControlCharactersFromAFileAreEscaped)
+{
+    const std::string path = DataDir + "/terminal_escapes_in_names.obj";
+    const ProgramRun info = RunTarvelle({"--info", path});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_EQ(info.out, "terminal_escapes_in_names\n  red\\x1b[31m\\xc2\\x9b2J\n" + Measurements("    ", 1, 3, 3, false, "N/A", "0.5000"));
+    EXPECT_EQ(info.err, "tarvelle: warning: cannot open material library " + DataDir + "/lib\\x1b]0;owned\\x07.mtl\n");
+
+    const ProgramRun json = RunTarvelle({"--json", path});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed.at("tree").at("groups").at(0).at("name"), "red\x1b[31m\xc2\x9b" "2J");
+    EXPECT_EQ(parsed.at("load").at("warnings").at(0).at("path"), DataDir + "/lib\x1b]0;owned\x07.mtl");
+
+    // The failing line's reason and the file's own path are escaped too.
+    const std::string bad = Write("bad\x1b[2J.obj", "v 0 0 0\nf 1 2 3\x1b[2J\n");
+    const ProgramRun failed = RunTarvelle({"--info", bad});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err.find('\x1b'), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("bad\\x1b[2J.obj:2: "), std::string::npos) << failed.err;
+}
+
+// The reader's percentage passes 100 on a last line without a line feed;
+// the terminal never shows more than 100.00 %, and shows it at the end.
+TEST_F(Cli, ProgressIsCappedAtOneHundred)
+{
+    // 51 line feeds, 52 lines: the reader reaches 101.96 %.
+    const std::string path = DataDir + "/last_line_without_line_feed.obj";
+    const ProgramRun run = RunTarvelleOnTerminal({"--info", path});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string label = "\rtarvelle: loading " + path + ": ";
+    int shown = 0;
+    for (std::size_t at = run.out.find(label); at != std::string::npos; at = run.out.find(label, at + 1)) {
+        const double percent = std::strtod(run.out.c_str() + at + label.size(), nullptr);
+        EXPECT_LE(percent, 100.0);
+        ++shown;
+    }
+    EXPECT_GT(shown, 50);
+    EXPECT_NE(run.out.find(label + "100.00 %\x1b[K"), std::string::npos);
 }
 
 // Exports write the centred model, as the window's export commands do.

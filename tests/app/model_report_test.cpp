@@ -1,4 +1,5 @@
 #include "app/model_report.h"
+#include "model/object_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(ModelReport, ItemsBeforeChildGroupsRecursivelyTwoSpacesPerDepth)
     model.AddGroup("");  // a "g" line without a name
     RunPostLoadSteps(model);
 
-    EXPECT_EQ(ModelReport(model), "scene\n"
+    EXPECT_EQ(ModelReport(WalkObjectTree(model)), "scene\n"
                                   "  Type: surface3d\n"
                                   "  No Triangles: 4\n"
                                   "  No Points: 4\n"
@@ -62,7 +63,7 @@ TEST(ModelReport, EmptyModelIsItsNameAlone)
 {
     Model model;
     model.SetName("nothing");
-    EXPECT_EQ(ModelReport(model), "nothing\n");
+    EXPECT_EQ(ModelReport(WalkObjectTree(model)), "nothing\n");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct Face {
             tokens.push_back(std::to_string(k + 1));
     }
 
-    int Run(bool recordFaceEdges = true)
+    ObjStatus Run(bool recordFaceEdges = true)
     {
         std::vector<std::string_view> views(tokens.begin(), tokens.end());
         return triangulator.Triangulate(views, vertices, texCoords, surface, recordFaceEdges);
@@ -80,7 +80,7 @@ using Triples = std::vector<std::array<int, 3>>;
 TEST(FaceTriangulator, ConvexPentagonIsReversedAndFannedAroundItsCentroid)
 {
     Face face(RegularPolygon(5));
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     // The outline flattens clockwise, so the corners run backwards; -1 is the centroid.
     EXPECT_EQ(face.Triangles(), (Triples{{4, 3, -1}, {3, 2, -1}, {2, 1, -1}, {1, 0, -1}, {0, 4, -1}}));
     EXPECT_EQ(face.surface.VertexCount(), 6);
@@ -93,7 +93,7 @@ TEST(FaceTriangulator, ConvexPentagonIsReversedAndFannedAroundItsCentroid)
 TEST(FaceTriangulator, ConcaveLHexagonIsEarClippedWithoutNewVertices)
 {
     Face face(LHexagon());
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.Triangles(), (Triples{{1, 0, 5}, {5, 4, 3}, {3, 2, 1}}));
     EXPECT_EQ(face.surface.VertexCount(), 6);
     EXPECT_DOUBLE_EQ(face.Area(), 3.0);
@@ -105,7 +105,7 @@ TEST(FaceTriangulator, FaceThatIsNotFlatAddsNothingButCountsAsRead)
     std::vector<Vector3D> lifted = LHexagon();
     lifted[2].z = 0.3;
     Face face(lifted);
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 0);
     EXPECT_EQ(face.surface.VertexCount(), 0);
     // Its corners are in no triangle, so no outline edge is found.
@@ -118,7 +118,7 @@ TEST(FaceTriangulator, OutlineOfAnUntriangulatedFaceIsFoundWhereOtherTrianglesUs
     lifted[2].z = 0.3;
     Face face(lifted);
     face.surface.AddTriangle(lifted[0], lifted[1], lifted[5]);
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 1);
     // Only the side 0-1 has both ends among the stored vertices (5-0 as well).
     EXPECT_EQ(face.surface.FaceEdges().Count(), 2);
@@ -128,14 +128,14 @@ TEST(FaceTriangulator, SelfCrossingStarAddsNothing)
 {
     const std::vector<Vector3D> pentagon = RegularPolygon(5);
     Face face({pentagon[0], pentagon[2], pentagon[4], pentagon[1], pentagon[3]});
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 0);
 }
 
 TEST(FaceTriangulator, FlatCornerOfConvexFaceIsFannedLikeAnyOther)
 {
     Face face({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}});
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 6);
     EXPECT_EQ(face.surface.VertexCount(), 7);
     EXPECT_NEAR(face.Area(), 4.0, 1e-12);
@@ -146,7 +146,7 @@ TEST(FaceTriangulator, FlatCornerOfConcaveFaceIsDroppedBeforeClipping)
     std::vector<Vector3D> points = LHexagon();
     points.insert(points.begin() + 1, Vector3D{1, 0, 0});
     Face face(points);
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_DOUBLE_EQ(face.Area(), 3.0);
     for (const auto& t : face.Triangles()) {
         for (int corner : t)
@@ -170,8 +170,8 @@ TEST(FaceTriangulator, TextureCoordinatesOnlyWhenEveryCornerHasOne)
     // Out of range: the corner just has no texture coordinate.
     partly.tokens[5] += "/7";
 
-    ASSERT_EQ(partly.Run(), 1);
-    ASSERT_EQ(fully.Run(), 1);
+    ASSERT_EQ(partly.Run(), ObjStatus::Ok);
+    ASSERT_EQ(fully.Run(), ObjStatus::Ok);
     ASSERT_EQ(partly.surface.TriangleCount(), 6);
     ASSERT_EQ(fully.surface.TriangleCount(), 6);
     for (const Triangle& t : partly.surface.triangles)
@@ -190,9 +190,11 @@ TEST(FaceTriangulator, BadCornersStopTheFaceBeforeAnythingIsAdded)
 {
     const struct {
         const char* token;
-        int status;
+        ObjStatus status;
     } cases[] = {
-        {"1/x", -5}, {"1/2/3/4", -4}, {"0", -4}, {"6", -4}, {"-1", -4}, {"x", -4}, {"/1", -4}, {"4294967297", -4},
+        {"1/x", ObjStatus::BadTexCoord}, {"1/2/3/4", ObjStatus::BadCorner},  {"0", ObjStatus::BadCorner},
+        {"6", ObjStatus::BadCorner},     {"-1", ObjStatus::BadCorner},       {"x", ObjStatus::BadCorner},
+        {"/1", ObjStatus::BadCorner},    {"4294967297", ObjStatus::BadCorner},
     };
     for (const auto& c : cases) {
         Face face(RegularPolygon(5));
@@ -208,7 +210,7 @@ TEST(FaceTriangulator, BadCornersStopTheFaceBeforeAnythingIsAdded)
 TEST(FaceTriangulator, FaceEdgesOnlyWhenAsked)
 {
     Face face(RegularPolygon(5));
-    EXPECT_EQ(face.Run(false), 1);
+    EXPECT_EQ(face.Run(false), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 5);
     EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
 }
@@ -217,7 +219,7 @@ TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
 {
     // Five corners on one point: flat, convex, and every fan triangle degenerate.
     Face face(std::vector<Vector3D>(5, Vector3D{1, 1, 1}));
-    EXPECT_EQ(face.Run(), 1);
+    EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 0);
     EXPECT_EQ(face.triangulator.RefusedTriangles(), 5);
 }

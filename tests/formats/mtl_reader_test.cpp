@@ -1,10 +1,12 @@
 #include "formats/mtl_reader.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "formats/obj_reader.h"
 #include "model/model.h"
 
 namespace tarvelle {
@@ -37,7 +39,7 @@ struct Library {
     std::vector<LoadWarning> warnings;
     MtlReader reader{textures, [this](const LoadWarning& w) { warnings.push_back(w); }};
 
-    int Read(std::string_view text, const std::string& path = "lib/materials.mtl")
+    MtlStatus Read(std::string_view text, const std::string& path = "lib/materials.mtl")
     {
         return reader.ReadFromMemory(text, path.c_str(), model);
     }
@@ -47,7 +49,7 @@ struct Library {
 TEST(MtlReader, NewmtlResetsAmbientAndDiffuseOfAnExistingMaterial)
 {
     Library l;
-    ASSERT_EQ(l.Read("newmtl a\nKa 1 1 1\nKd 0 0 0\nKs 1 1 1\nnewmtl b\nnewmtl a\n"), 1);
+    ASSERT_EQ(l.Read("newmtl a\nKa 1 1 1\nKd 0 0 0\nKs 1 1 1\nnewmtl b\nnewmtl a\n"), MtlStatus::Ok);
     ASSERT_EQ(l.model.materials.Count(), 2);
     const Material& a = l.Named("a");
     EXPECT_EQ(a.ambient, (Colour{51, 51, 51, 255}));
@@ -60,7 +62,7 @@ TEST(MtlReader, NewmtlResetsAmbientAndDiffuseOfAnExistingMaterial)
 TEST(MtlReader, ColourLines)
 {
     Library l;
-    ASSERT_EQ(l.Read("# colours\n\n  newmtl m  \nKa 0.2 0.4 0.6\nKd 1 0.5 0\nKs 0.5 0.5 0.5\nNs 10\nillum 2\n"), 1);
+    ASSERT_EQ(l.Read("# colours\n\n  newmtl m  \nKa 0.2 0.4 0.6\nKd 1 0.5 0\nKs 0.5 0.5 0.5\nNs 10\nillum 2\n"), MtlStatus::Ok);
     const Material& m = l.Named("m");
     EXPECT_EQ(m.ambient, (Colour{153, 102, 51, 255}));
     // "Kd" sets the diffuse colour and the draw colour, whose alpha byte is 1.
@@ -73,18 +75,18 @@ TEST(MtlReader, Statuses)
 {
     const struct {
         const char* text;
-        int status;
+        MtlStatus status;
         int line;
     } cases[] = {
-        {"newmtl\n", -8, 1},
-        {"newmtl two names\n", -8, 1},
-        {"Ka 1 1 1\n", -10, 1},
-        {"map_Kd t.bmp\n", -10, 1},
-        {"newmtl m\nKd 1 1\n", -10, 2},
-        {"newmtl m\nKs 1 1 1 1\n", -10, 2},
-        {"newmtl m\n\nKd 1 x 1\n", -11, 3},
-        {"newmtl m\nmap_Kd\n", -12, 2},
-        {"# only comments\n\n   # and blanks\n", 1, 0},
+        {"newmtl\n", MtlStatus::NewmtlNameCount, 1},
+        {"newmtl two names\n", MtlStatus::NewmtlNameCount, 1},
+        {"Ka 1 1 1\n", MtlStatus::BadColourLine, 1},
+        {"map_Kd t.bmp\n", MtlStatus::BadColourLine, 1},
+        {"newmtl m\nKd 1 1\n", MtlStatus::BadColourLine, 2},
+        {"newmtl m\nKs 1 1 1 1\n", MtlStatus::BadColourLine, 2},
+        {"newmtl m\n\nKd 1 x 1\n", MtlStatus::ColourNotNumber, 3},
+        {"newmtl m\nmap_Kd\n", MtlStatus::TextureUnnamed, 2},
+        {"# only comments\n\n   # and blanks\n", MtlStatus::Ok, 0},
     };
     for (const auto& c : cases) {
         Library l;
@@ -96,7 +98,7 @@ TEST(MtlReader, Statuses)
 TEST(MtlReader, MaterialsBeforeAFailingLineStay)
 {
     Library l;
-    EXPECT_EQ(l.Read("newmtl kept\nKd 0 1 0\nnewmtl half\nKd 1 0 0\nKa 1 1\nnewmtl lost\n"), -10);
+    EXPECT_EQ(l.Read("newmtl kept\nKd 0 1 0\nnewmtl half\nKd 1 0 0\nKa 1 1\nnewmtl lost\n"), MtlStatus::BadColourLine);
     EXPECT_EQ(l.model.materials.Count(), 2);
     EXPECT_EQ(l.Named("half").diffuse, Colour::FromBytes(255, 0, 0));
     EXPECT_EQ(l.model.FindMaterial("lost"), nullptr);
@@ -105,16 +107,16 @@ TEST(MtlReader, MaterialsBeforeAFailingLineStay)
 TEST(MtlReader, FilesThatCannotBeOpened)
 {
     Library l;
-    EXPECT_EQ(l.reader.Read((DataDir + "/absent.mtl").c_str(), l.model), -7);
-    EXPECT_EQ(l.reader.Read(DataDir.c_str(), l.model), -7);
-    EXPECT_EQ(l.reader.Read((DataDir + "/two_libraries/first.mtl").c_str(), l.model), 1);
+    EXPECT_EQ(l.reader.Read((DataDir + "/absent.mtl").c_str(), l.model), MtlStatus::CannotOpen);
+    EXPECT_EQ(l.reader.Read(DataDir.c_str(), l.model), MtlStatus::CannotOpen);
+    EXPECT_EQ(l.reader.Read((DataDir + "/two_libraries/first.mtl").c_str(), l.model), MtlStatus::Ok);
     EXPECT_EQ(l.model.materials.Count(), 2);
 }
 
 TEST(MtlReader, TextureLoaderChosenByTheExtensionAsWritten)
 {
     Library l;
-    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\nnewmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"), 1);
+    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\nnewmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"), MtlStatus::Ok);
     EXPECT_EQ(l.textures.bmp, (std::vector<std::string>{"lib/a.bmp", "lib/b.BMP"}));
     EXPECT_EQ(l.textures.picture, (std::vector<std::string>{"lib/c.Bmp", "lib/d.png"}));
     EXPECT_EQ(l.Named("a").texture, 5u);
@@ -127,9 +129,9 @@ TEST(MtlReader, TextureLoaderChosenByTheExtensionAsWritten)
 TEST(MtlReader, TextureThatDoesNotLoadKeepsThePreviousOne)
 {
     Library l;
-    ASSERT_EQ(l.Read("newmtl a\nmap_Kd first.bmp\n"), 1);
+    ASSERT_EQ(l.Read("newmtl a\nmap_Kd first.bmp\n"), MtlStatus::Ok);
     l.textures.name = 0;
-    ASSERT_EQ(l.Read("newmtl a\nmap_Kd second.bmp\n"), 1);
+    ASSERT_EQ(l.Read("newmtl a\nmap_Kd second.bmp\n"), MtlStatus::Ok);
     EXPECT_EQ(l.Named("a").texture, 5u);
 }
 
@@ -151,7 +153,7 @@ TEST(MtlReader, TextureOptionsAreSkippedAndTheRestNamesTheFile)
     };
     for (const auto& c : cases) {
         Library l;
-        ASSERT_EQ(l.Read(std::string("newmtl m\n") + c.line + "\n"), 1) << c.line;
+        ASSERT_EQ(l.Read(std::string("newmtl m\n") + c.line + "\n"), MtlStatus::Ok) << c.line;
         ASSERT_EQ(l.textures.picture.size(), 1u) << c.line;
         EXPECT_EQ(l.textures.picture[0], c.file) << c.line;
     }
@@ -160,7 +162,7 @@ TEST(MtlReader, TextureOptionsAreSkippedAndTheRestNamesTheFile)
 TEST(MtlReader, OptionsWithoutAFileNameLoadNothing)
 {
     Library l;
-    ASSERT_EQ(l.Read("newmtl m\nmap_Kd -clamp on\nnewmtl after\n"), 1);
+    ASSERT_EQ(l.Read("newmtl m\nmap_Kd -clamp on\nnewmtl after\n"), MtlStatus::Ok);
     EXPECT_TRUE(l.textures.bmp.empty());
     EXPECT_TRUE(l.textures.picture.empty());
     EXPECT_EQ(l.model.materials.Count(), 2);
@@ -175,10 +177,38 @@ TEST(MtlReader, LinesOfManyWordsAndOddBytes)
     for (int i = 0; i < 500; ++i)
         many += " 1";
     Library l;
-    EXPECT_EQ(l.Read(many + "\n"), -10);
+    EXPECT_EQ(l.Read(many + "\n"), MtlStatus::BadColourLine);
     const char odd[] = "newmtl m\nKd 1\t0 0\nKa\0 1 1 1\n";
     Library o;
-    EXPECT_EQ(o.Read(std::string_view(odd, sizeof(odd) - 1)), -10);
+    EXPECT_EQ(o.Read(std::string_view(odd, sizeof(odd) - 1)), MtlStatus::BadColourLine);
+}
+
+// A texture decoder that runs out of memory.
+struct ExhaustedTextures : TextureLoader {
+    std::uint32_t LoadBmpTexture(const char*, int) override { throw std::bad_alloc(); }
+    std::uint32_t LoadPictureTexture(const char*, int) override { throw std::bad_alloc(); }
+};
+
+// Running out of memory stops the library at its line like a bad line, and
+// ends the whole load of a model that names it.
+TEST(MtlReader, OutOfMemoryStopsAtItsLineAndEndsTheModelsLoad)
+{
+    ExhaustedTextures textures;
+    Model model;
+    MtlReader reader(textures);
+    EXPECT_EQ(reader.ReadFromMemory("newmtl kept\nKd 0 1 0\nmap_Kd big.bmp\nnewmtl lost\n", "lib/m.mtl", model),
+              MtlStatus::OutOfMemory);
+    EXPECT_EQ(reader.StoppedAtLine(), 3);
+    EXPECT_NE(model.FindMaterial("kept"), nullptr);
+    EXPECT_EQ(model.FindMaterial("lost"), nullptr);
+
+    Model loaded;
+    ObjReader obj(textures);
+    const std::string path = DataDir + "/windows_made/model.obj";
+    EXPECT_EQ(obj.LoadObjFromMemory("v 0 0 0\nmtllib Library\\Shiny.MTL\nv 1 0 0\n", path.c_str(), loaded),
+              ObjStatus::OutOfMemory);
+    EXPECT_EQ(obj.StoppedAtLine(), 2);
+    EXPECT_EQ(obj.FailureReason(), "out of memory");
 }
 
 }  // namespace

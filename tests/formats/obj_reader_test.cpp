@@ -22,7 +22,7 @@ struct Loaded {
     ObjReader reader;
     std::vector<float> progress;
     std::vector<LoadWarning> warnings;
-    int status = 0;
+    ObjStatus status = ObjStatus::CannotOpen;
 
     Loaded()
     {
@@ -30,7 +30,7 @@ struct Loaded {
         reader.SetWarnings([this](const LoadWarning& w) { warnings.push_back(w); });
     }
 
-    int Load(std::string_view text, const std::string& path = "somewhere/model.obj")
+    ObjStatus Load(std::string_view text, const std::string& path = "somewhere/model.obj")
     {
         status = reader.LoadObjFromMemory(text, path.c_str(), model);
         return status;
@@ -45,7 +45,7 @@ const char* const Square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
 TEST(ObjReader, EmptyFileLoadsAnEmptyModelNamedAfterTheFile)
 {
     Loaded l;
-    EXPECT_EQ(l.Load("", "dir/sub/Empty Model.obj"), 1);
+    EXPECT_EQ(l.Load("", "dir/sub/Empty Model.obj"), ObjStatus::Ok);
     EXPECT_STREQ(l.model.name, "Empty Model");
     EXPECT_EQ(l.model.items.Count(), 0);
     EXPECT_EQ(l.model.children.Count(), 0);
@@ -59,26 +59,26 @@ TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusAndLine)
 {
     const struct {
         std::string text;
-        int status;
+        ObjStatus status;
         int line;
     } cases[] = {
-        {"v 1 2 3 4\n", -2, 1},
-        {"v 1 2\n", -2, 1},
-        {"# c\nv 1 2 x\n", -3, 2},
-        {"v 1\t2 3\n", -2, 1},
-        {"f 1 2 3\n", -4, 1},
-        {std::string(Square) + "f -1 -2 -3\n", -4, 5},
-        {std::string(Square) + "f 1 2 5\n", -4, 5},
-        {std::string(Square) + "f 1 2 0\n", -4, 5},
-        {std::string(Square) + "f 1/2/3/4 2 3\n", -4, 5},
-        {std::string(Square) + "f 1 2 3 x\n", -4, 5},
-        {std::string(Square) + "f 1 2 4294967297\n", -4, 5},
-        {std::string(Square) + "f 1/a 2 3\n", -5, 5},
-        {std::string(Square) + "f 1/4294967297 2 3\n", -5, 5},
-        {std::string(Square) + "f 1 2 3 4 9\n", -4, 5},
-        {std::string(Square) + "v 2 0 0\nf 1 2 3 4 5/b\n", -5, 6},
-        {"usemtl\n", -8, 1},
-        {"  usemtl   \n", -8, 1},
+        {"v 1 2 3 4\n", ObjStatus::VertexValueCount, 1},
+        {"v 1 2\n", ObjStatus::VertexValueCount, 1},
+        {"# c\nv 1 2 x\n", ObjStatus::VertexNotNumber, 2},
+        {"v 1\t2 3\n", ObjStatus::VertexValueCount, 1},
+        {"f 1 2 3\n", ObjStatus::BadCorner, 1},
+        {std::string(Square) + "f -1 -2 -3\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "f 1 2 5\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "f 1 2 0\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "f 1/2/3/4 2 3\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "f 1 2 3 x\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "f 1 2 4294967297\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "f 1/a 2 3\n", ObjStatus::BadTexCoord, 5},
+        {std::string(Square) + "f 1/4294967297 2 3\n", ObjStatus::BadTexCoord, 5},
+        {std::string(Square) + "f 1 2 3 4 9\n", ObjStatus::BadCorner, 5},
+        {std::string(Square) + "v 2 0 0\nf 1 2 3 4 5/b\n", ObjStatus::BadTexCoord, 6},
+        {"usemtl\n", ObjStatus::UsemtlWithoutName, 1},
+        {"  usemtl   \n", ObjStatus::UsemtlWithoutName, 1},
     };
     for (const auto& c : cases) {
         Loaded l;
@@ -91,7 +91,7 @@ TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusAndLine)
 TEST(ObjReader, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
 {
     Loaded l;
-    EXPECT_EQ(l.Load(std::string(Square) + "f 1 2 3\ng next\nf 1 2 9\n"), -4);
+    EXPECT_EQ(l.Load(std::string(Square) + "f 1 2 3\ng next\nf 1 2 9\n"), ObjStatus::BadCorner);
     ASSERT_EQ(l.model.items.Count(), 1);
     EXPECT_EQ(l.FirstSurface().TriangleCount(), 1);
     ASSERT_EQ(l.model.children.Count(), 1);
@@ -104,7 +104,7 @@ TEST(ObjReader, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
 TEST(ObjReader, VertexValuesFollowTheTextRules)
 {
     Loaded l;
-    ASSERT_EQ(l.Load("v 1,5 -2.25e1 +3\nv 1e999 0 0\nv 2 0 0\nf 1 2 3\n"), 1);
+    ASSERT_EQ(l.Load("v 1,5 -2.25e1 +3\nv 1e999 0 0\nv 2 0 0\nf 1 2 3\n"), ObjStatus::Ok);
     const Surface& s = l.FirstSurface();
     ASSERT_EQ(s.VertexCount(), 3);
     // A decimal comma reads as the integer part.
@@ -126,7 +126,7 @@ TEST(ObjReader, TexturedCornersNeedATexturePartThatNamesACoordinate)
     };
     for (const auto& c : cases) {
         Loaded l;
-        ASSERT_EQ(l.Load(std::string(Square) + "vt 0 0\nvt 1\nvt 1 1 7\n" + c.face + "\n"), 1) << c.face;
+        ASSERT_EQ(l.Load(std::string(Square) + "vt 0 0\nvt 1\nvt 1 1 7\n" + c.face + "\n"), ObjStatus::Ok) << c.face;
         const Surface& s = l.FirstSurface();
         ASSERT_EQ(s.TriangleCount(), 1) << c.face;
         EXPECT_EQ(s.triangles[0].texCoords != nullptr, c.textured) << c.face;
@@ -142,14 +142,14 @@ TEST(ObjReader, MalformedTexCoordLinesAreDroppedSilently)
 {
     Loaded l;
     // Only "vt 0.5 0.5" is kept, so index 2 names no coordinate.
-    ASSERT_EQ(l.Load(std::string(Square) + "vt\nvt x\nvt 0.5 0.5\nvt 1 y\nf 1/1 2/1 3/2\n"), 1);
+    ASSERT_EQ(l.Load(std::string(Square) + "vt\nvt x\nvt 0.5 0.5\nvt 1 y\nf 1/1 2/1 3/2\n"), ObjStatus::Ok);
     EXPECT_EQ(l.FirstSurface().triangles[0].texCoords, nullptr);
 }
 
 TEST(ObjReader, FacesOfTwoThreeAndFourCorners)
 {
     Loaded l;
-    ASSERT_EQ(l.Load(std::string(Square) + "f 1 2\ng tri\nf 1 2 3\ng quad\nf 1 2 3 4\n"), 1);
+    ASSERT_EQ(l.Load(std::string(Square) + "f 1 2\ng tri\nf 1 2 3\ng quad\nf 1 2 3 4\n"), ObjStatus::Ok);
     // Two corners add nothing, but the surface and its item exist.
     ASSERT_EQ(l.model.items.Count(), 1);
     EXPECT_EQ(l.FirstSurface().TriangleCount(), 0);
@@ -170,7 +170,7 @@ TEST(ObjReader, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
     Loaded l;
     // The first half (1, 2, 3) is a line and is refused; its corners are
     // stored anyway, so all four outline edges are found.
-    ASSERT_EQ(l.Load("v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3 4\n"), 1);
+    ASSERT_EQ(l.Load("v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3 4\n"), ObjStatus::Ok);
     const Surface& s = l.FirstSurface();
     EXPECT_EQ(s.TriangleCount(), 1);
     EXPECT_EQ(s.FaceEdges().Count(), 4);
@@ -187,7 +187,7 @@ TEST(ObjReader, LinesThatAreSkippedOrIgnored)
                              "f\t1 2 3\n"  // one token: an unknown keyword
                              "o object\ns 1\nl 1 2\nvp 0.5\nF 1 2 3\nG group\n"
                              "\n   \n";
-    ASSERT_EQ(l.Load(text), 1);
+    ASSERT_EQ(l.Load(text), ObjStatus::Ok);
     EXPECT_EQ(l.model.items.Count(), 0);
     EXPECT_EQ(l.model.children.Count(), 0);
 }
@@ -198,7 +198,7 @@ TEST(ObjReader, GroupsAreChildrenOfTheModelAndNamedByTheirFirstWord)
     const std::string longName(80, 'n');
     ASSERT_EQ(l.Load(std::string(Square) + "f 1 2 3\ng first extra words\nf 1 2 3\nf 2 3 4\ng\nf 1 3 4\ng first\ng " +
                      longName + "\n"),
-              1);
+              ObjStatus::Ok);
     EXPECT_EQ(l.model.items.Count(), 1);
     ASSERT_EQ(l.model.children.Count(), 4);
     ModelGroup& first = *l.model.children.ElementAt(0);
@@ -219,7 +219,7 @@ TEST(ObjReader, MaterialSelection)
     ASSERT_EQ(l.Load(std::string(Square) + "mtllib two_libraries/first.mtl\nf 1 2 3\nusemtl red\nf 1 3 4\n"
                                            "usemtl nothing\nf 2 3 4\nusemtl Red\nf 1 2 4\n",
                      DataDir + "/model.obj"),
-              1);
+              ObjStatus::Ok);
     const Material* fallback = l.model.FindMaterial("DefaultMaterial");
     const Material* red = l.model.FindMaterial("red");
     ASSERT_NE(red, nullptr);
@@ -242,7 +242,7 @@ TEST(ObjReader, MaterialWithANameLongerThanAFieldIsStillFound)
     std::ofstream(path) << library;
     ASSERT_EQ(l.Load(std::string(Square) + "mtllib long_name.mtl\nusemtl " + longName + "\nf 1 2 3\n",
                      testing::TempDir() + "model.obj"),
-              1);
+              ObjStatus::Ok);
     // One material, not two, and the face carries it.
     ASSERT_EQ(l.model.materials.Count(), 2);
     EXPECT_EQ(l.FirstSurface().triangles[0].material, l.model.materials.ElementAt(1));
@@ -251,7 +251,7 @@ TEST(ObjReader, MaterialWithANameLongerThanAFieldIsStillFound)
 TEST(ObjReader, EveryLibraryOfAnMtllibLineIsReadInOrder)
 {
     Loaded l;
-    ASSERT_EQ(l.Load("mtllib first.mtl missing.mtl second.mtl\nmtllib\n", DataDir + "/two_libraries/model.obj"), 1);
+    ASSERT_EQ(l.Load("mtllib first.mtl missing.mtl second.mtl\nmtllib\n", DataDir + "/two_libraries/model.obj"), ObjStatus::Ok);
     ASSERT_EQ(l.model.materials.Count(), 4);
     EXPECT_STREQ(l.model.materials.ElementAt(1)->name, "red");
     EXPECT_STREQ(l.model.materials.ElementAt(2)->name, "shared");
@@ -283,7 +283,7 @@ TEST(ObjReader, LibraryNamesWrittenOnWindowsAreFound)
     std::vector<LoadWarning> warnings;
     reader.SetWarnings([&](const LoadWarning& w) { warnings.push_back(w); });
     const std::string path = DataDir + "/windows_made/model.obj";
-    ASSERT_EQ(reader.LoadObjFromMemory("mtllib Library\\Shiny.MTL\n", path.c_str(), model), 1);
+    ASSERT_EQ(reader.LoadObjFromMemory("mtllib Library\\Shiny.MTL\n", path.c_str(), model), ObjStatus::Ok);
     const Material* shiny = model.FindMaterial("shiny");
     ASSERT_NE(shiny, nullptr);
     EXPECT_EQ(shiny->texture, 7u);
@@ -300,7 +300,7 @@ TEST(ObjReader, AmongSeveralCaseMatchesTheFirstInByteOrderIsRead)
     std::ofstream(folder + "a.MTL") << "newmtl lower\n";
     std::ofstream(folder + "A.mtl") << "newmtl upper\n";
     Loaded l;
-    ASSERT_EQ(l.Load("mtllib a.mtl\n", folder + "model.obj"), 1);
+    ASSERT_EQ(l.Load("mtllib a.mtl\n", folder + "model.obj"), ObjStatus::Ok);
     EXPECT_NE(l.model.FindMaterial("upper"), nullptr);
     EXPECT_EQ(l.model.FindMaterial("lower"), nullptr);
 }
@@ -308,12 +308,12 @@ TEST(ObjReader, AmongSeveralCaseMatchesTheFirstInByteOrderIsRead)
 TEST(ObjReader, LibraryProblemsAreWarningsNotFailures)
 {
     Loaded l;
-    ASSERT_EQ(l.Load("mtllib two_libraries\nmtllib broken.mtl\n", DataDir + "/model.obj"), 1);
+    ASSERT_EQ(l.Load("mtllib two_libraries\nmtllib broken.mtl\n", DataDir + "/model.obj"), ObjStatus::Ok);
     ASSERT_EQ(l.warnings.size(), 2u);
     // A folder is a library that cannot be opened.
     EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::LibraryNotOpened);
     EXPECT_EQ(l.warnings[1].kind, LoadWarning::Kind::LibraryFailed);
-    EXPECT_EQ(l.warnings[1].status, -11);
+    EXPECT_EQ(l.warnings[1].status, MtlStatus::ColourNotNumber);
     EXPECT_EQ(l.warnings[1].line, 3);
     EXPECT_NE(l.warnings[1].Text().find("broken.mtl:3:"), std::string::npos);
     // What the library defined before its bad line stays.
@@ -323,7 +323,7 @@ TEST(ObjReader, LibraryProblemsAreWarningsNotFailures)
 TEST(ObjReader, ProgressReportsEachNewWholePercent)
 {
     Loaded l;
-    ASSERT_EQ(l.Load(std::string(Square)), 1);
+    ASSERT_EQ(l.Load(std::string(Square)), ObjStatus::Ok);
     // Four line feeds; the fifth read meets the end of the file.
     EXPECT_EQ(l.progress, (std::vector<float>{25, 50, 75, 100, 125}));
 
@@ -331,7 +331,7 @@ TEST(ObjReader, ProgressReportsEachNewWholePercent)
     std::string text;
     for (int i = 0; i < 1000; ++i)
         text += "# line\n";
-    ASSERT_EQ(many.Load(text), 1);
+    ASSERT_EQ(many.Load(text), ObjStatus::Ok);
     ASSERT_EQ(many.progress.size(), 100u);
     EXPECT_FLOAT_EQ(many.progress.front(), 1.0f);
     EXPECT_FLOAT_EQ(many.progress.back(), 100.0f);
@@ -341,14 +341,14 @@ TEST(ObjReader, ScaleMultipliesCoordinatesBeforeWelding)
 {
     const std::string tiny = "v 0 0 0\nv 0.001 0 0\nv 0 0.001 0\nv 0.00005 0 0\nf 1 2 3\nf 1 4 3\n";
     Loaded plain;
-    ASSERT_EQ(plain.Load(tiny), 1);
+    ASSERT_EQ(plain.Load(tiny), ObjStatus::Ok);
     // Twice the area is 1e-6, under the tolerance: refused.
     EXPECT_EQ(plain.FirstSurface().TriangleCount(), 0);
     EXPECT_EQ(plain.reader.RefusedTriangles(), 2);
 
     Loaded scaled;
     scaled.reader.SetScale(1000.0);
-    ASSERT_EQ(scaled.Load(tiny), 1);
+    ASSERT_EQ(scaled.Load(tiny), ObjStatus::Ok);
     const Surface& s = scaled.FirstSurface();
     EXPECT_EQ(s.TriangleCount(), 2);
     EXPECT_EQ(s.vertices[1].x, 1.0);
@@ -364,7 +364,7 @@ TEST(ObjReader, AnalysisRunsAtTheEndOfAGoodFile)
         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
         "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 4 8 5 1\n";
     Loaded l;
-    ASSERT_EQ(l.Load(cube), 1);
+    ASSERT_EQ(l.Load(cube), ObjStatus::Ok);
     const Surface& s = l.FirstSurface();
     EXPECT_EQ(s.EdgeCount(), 18);
     EXPECT_EQ(s.FaceEdges().Count(), 12);
@@ -378,9 +378,9 @@ TEST(ObjReader, AnalysisRunsAtTheEndOfAGoodFile)
 TEST(ObjReader, ReaderUsedAgainIndexesTheNewFileFromOne)
 {
     Loaded l;
-    ASSERT_EQ(l.Load("v 5 5 5\nv 6 5 5\nv 5 6 5\n"), 1);
+    ASSERT_EQ(l.Load("v 5 5 5\nv 6 5 5\nv 5 6 5\n"), ObjStatus::Ok);
     Model second;
-    ASSERT_EQ(l.reader.LoadObjFromMemory("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "b.obj", second), 1);
+    ASSERT_EQ(l.reader.LoadObjFromMemory("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "b.obj", second), ObjStatus::Ok);
     EXPECT_EQ(second.items.ElementAt(0)->geometry->vertices[0].x, 0.0);
 }
 
@@ -389,7 +389,7 @@ TEST(ObjReader, FilesOnDisk)
     Model model;
     ObjReader reader;
     // Lines end in CR LF: read exactly like LF.
-    ASSERT_EQ(reader.LoadObj((DataDir + "/crlf_quad.obj").c_str(), model), 1);
+    ASSERT_EQ(reader.LoadObj((DataDir + "/crlf_quad.obj").c_str(), model), ObjStatus::Ok);
     EXPECT_STREQ(model.name, "crlf_quad");
     ASSERT_EQ(model.children.Count(), 1);
     EXPECT_STREQ(model.children.ElementAt(0)->name, "quad");
@@ -397,8 +397,8 @@ TEST(ObjReader, FilesOnDisk)
     EXPECT_EQ(model.children.ElementAt(0)->items.ElementAt(0)->geometry->TriangleCount(), 2);
 
     Model untouched;
-    EXPECT_EQ(reader.LoadObj((DataDir + "/no_such_file.obj").c_str(), untouched), 0);
-    EXPECT_EQ(reader.LoadObj(DataDir.c_str(), untouched), 0);
+    EXPECT_EQ(reader.LoadObj((DataDir + "/no_such_file.obj").c_str(), untouched), ObjStatus::CannotOpen);
+    EXPECT_EQ(reader.LoadObj(DataDir.c_str(), untouched), ObjStatus::CannotOpen);
     EXPECT_EQ(untouched.materials.Count(), 0);
     EXPECT_STREQ(untouched.name, "");
     EXPECT_EQ(reader.StoppedAtLine(), 0);
@@ -409,7 +409,7 @@ TEST(ObjReader, LineNumbersCountFileLinesNotPieces)
     Loaded l;
     // A 5000-character comment comes back as two pieces; the bad line is still line 3.
     const std::string text = "# " + std::string(5000, 'c') + "\nv 0 0 0\nv 1 1\n";
-    EXPECT_EQ(l.Load(text), -2);
+    EXPECT_EQ(l.Load(text), ObjStatus::VertexValueCount);
     EXPECT_EQ(l.reader.StoppedAtLine(), 3);
 }
 
@@ -430,10 +430,10 @@ TEST(ObjReader, HostileInputNeitherCrashesNorHangs)
     for (const std::string* text : std::vector<const std::string*>{&garbage, &manyTokens, &nul, &longFace, &huge, &ragged}) {
         Loaded l;
         l.Load(*text);
-        EXPECT_LE(l.status, 1);
+        EXPECT_LE(Code(l.status), 1);
     }
     Loaded withNul;
-    EXPECT_EQ(withNul.Load(nul), 1);
+    EXPECT_EQ(withNul.Load(nul), ObjStatus::Ok);
     EXPECT_EQ(withNul.FirstSurface().TriangleCount(), 1);
 }
 
@@ -464,12 +464,12 @@ TEST(ObjReader, WorstFacesALineCanHoldLoad)
     for (int i = 0; wound.size() + 2 <= 4095; ++i)
         wound += " " + std::to_string(i % 9 + 1);
     Loaded zigzag;
-    EXPECT_EQ(zigzag.Load(text + face + "\n"), 1);
+    EXPECT_EQ(zigzag.Load(text + face + "\n"), ObjStatus::Ok);
     EXPECT_GT(zigzag.FirstSurface().TriangleCount(), 0);
     Loaded same;
-    EXPECT_EQ(same.Load("v 0 0 0\n" + worst + "\n"), 1);
+    EXPECT_EQ(same.Load("v 0 0 0\n" + worst + "\n"), ObjStatus::Ok);
     Loaded round;
-    EXPECT_EQ(round.Load(nonagon + wound + "\n"), 1);
+    EXPECT_EQ(round.Load(nonagon + wound + "\n"), ObjStatus::Ok);
 }
 
 }  // namespace

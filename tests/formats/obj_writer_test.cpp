@@ -135,7 +135,7 @@ TEST_F(ObjWriterTest, WrittenModelReadsBack)
     const std::string source = std::string(TARVELLE_SAMPLES_DIR) + "/groups_and_materials.obj";
     Model model;
     ObjReader reader;
-    ASSERT_EQ(reader.LoadObj(source.c_str(), model), 1);
+    ASSERT_EQ(reader.LoadObj(source.c_str(), model), ObjStatus::Ok);
     model.RebuildShownItems();
     std::vector<std::pair<int, int>> counts;
     for (const GeometryItem* item : model.shownItems)
@@ -145,7 +145,7 @@ TEST_F(ObjWriterTest, WrittenModelReadsBack)
     ASSERT_EQ(WriteObj(path.c_str(), model), 1);
     Model copy;
     ObjReader copyReader;
-    ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), 1);
+    ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), ObjStatus::Ok);
     copy.RebuildShownItems();
     std::vector<std::pair<int, int>> copyCounts;
     for (const GeometryItem* item : copy.shownItems)

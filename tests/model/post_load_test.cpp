@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include "model/measures.h"
 #include "model/model.h"
@@ -124,6 +127,61 @@ TEST(PostLoad, OutlineEdgesAreCommittedForEverySurface)
     EXPECT_EQ(s.FaceEdges().Count(), 1);
     // A hidden surface gets no triangle edges.
     EXPECT_EQ(s.EdgeCount(), 0);
+}
+
+using StageEvent = std::tuple<LoadStage, std::size_t, std::size_t>;
+
+// Each step is reported as it ends, per surface where the work is per
+// surface, so that a display reaches its end only with the work.
+TEST(PostLoad, StepsAreReportedInOrderEndingWithTheBounds)
+{
+    Model model;
+    testing::AddCube(*model.AddSurfaceItem()->geometry);
+    testing::AddCube(*model.AddGroup("second")->AddSurfaceItem()->geometry, {5, 5, 5});
+    std::vector<StageEvent> events;
+    EXPECT_TRUE(RunPostLoadSteps(model, [&events](LoadStage stage, std::size_t done, std::size_t total) {
+        events.emplace_back(stage, done, total);
+    }));
+    const std::vector<StageEvent> expected = {
+        {LoadStage::ShownItems, 1, 1}, {LoadStage::EdgeSets, 1, 2}, {LoadStage::Orientation, 1, 2},
+        {LoadStage::EdgeSets, 2, 2},   {LoadStage::Orientation, 2, 2}, {LoadStage::Bounds, 1, 1},
+    };
+    EXPECT_EQ(events, expected);
+}
+
+// A cancel stops the work between surfaces; what was not reached keeps no
+// edge set and the bounds are not computed.
+TEST(PostLoad, CancelStopsBetweenSurfaces)
+{
+    Model model;
+    Surface& first = *model.AddSurfaceItem()->geometry;
+    Surface& second = *model.AddGroup("second")->AddSurfaceItem()->geometry;
+    testing::AddCube(first, {4, 4, 4});
+    testing::AddCube(second, {6, 6, 6});
+    std::atomic<bool> cancel{false};
+    std::vector<StageEvent> events;
+    const bool finished = RunPostLoadSteps(
+        model,
+        [&](LoadStage stage, std::size_t done, std::size_t total) {
+            events.emplace_back(stage, done, total);
+            if (stage == LoadStage::Orientation)
+                cancel = true;
+        },
+        &cancel);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(first.EdgeCount(), 18);
+    EXPECT_EQ(second.EdgeCount(), 0);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), StageEvent(LoadStage::Orientation, 1, 2));
+    ExpectVector(model.centre, 0, 0, 0);
+
+    // Raised from the start, nothing past the shown items runs.
+    Model untouched;
+    testing::AddCube(*untouched.AddSurfaceItem()->geometry);
+    const std::atomic<bool> raised{true};
+    EXPECT_FALSE(RunPostLoadSteps(untouched, {}, &raised));
+    EXPECT_EQ(untouched.shownItems.Count(), 1);
+    EXPECT_EQ(untouched.items.ElementAt(0)->geometry->EdgeCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// LoadReport: how one load went, in the form the command line prints and the
+// window shows: the reader's status with its reason and line, the warnings,
+// the triangles refused as degenerate, and how long each stage took.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "formats/load_warning.h"
+#include "formats/reader_status.h"
+#include "model/load_stage.h"
+
+namespace tarvelle {
+
+struct LoadReport {
+    ObjStatus status = ObjStatus::CannotOpen;
+    long long line = 0;  // the line (from 1) at which a failed load stopped; 0 otherwise
+    std::string reason;  // plain words for a failure; empty on success
+    std::vector<LoadWarning> warnings;  // in the order they arose
+    long long refusedTriangles = 0;
+    std::array<double, LoadStageCount> stageSeconds{};  // indexed by LoadStage
+
+    bool Succeeded() const { return status == ObjStatus::Ok; }
+    double& SecondsOf(LoadStage stage) { return stageSeconds[static_cast<std::size_t>(stage)]; }
+    double SecondsOf(LoadStage stage) const { return stageSeconds[static_cast<std::size_t>(stage)]; }
+};
+
+}  // namespace tarvelle

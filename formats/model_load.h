@@ -1,0 +1,43 @@
+#pragma once
+// One load of a model file, as the window and the command line run it: read
+// the file into a fresh Model (with its post-load analysis), take the object
+// tree's measurements, then centre the model on the origin. The shown model
+// is never touched: the caller swaps the result in when the load ends. It
+// runs on any thread; the callbacks run on that thread.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "formats/load_report.h"
+#include "formats/obj_reader.h"
+#include "model/model.h"
+#include "model/object_tree.h"
+
+namespace tarvelle {
+
+class TextureLoader;
+
+struct LoadRequest {
+    std::string path;
+    double scale = 1.0;  // multiplies every coordinate as it is read
+    ProgressCallback progress;  // the percentage of lines read
+    StageCallback stages;       // each later stage as it ends
+    WarningCallback warnings;   // each warning as it arises (the report keeps them too)
+    const std::atomic<bool>* cancel = nullptr;  // raised: the load ends as Cancelled
+    TextureLoader* textures = nullptr;          // none: textures are not loaded
+};
+
+struct LoadResult {
+    // Success: analysed and centred. Failure: what was read before it, not
+    // analysed (the partial model the window may still inspect); null only
+    // when the model itself could not be allocated.
+    std::unique_ptr<Model> model;
+    LoadReport report;
+    GroupEntry tree;  // on success: the tree taken before centring
+};
+
+// Never throws: running out of memory ends the load as OutOfMemory.
+LoadResult LoadModel(const LoadRequest& request);
+
+}  // namespace tarvelle

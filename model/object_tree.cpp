@@ -1,0 +1,34 @@
+#include "model/object_tree.h"
+
+#include "model/model.h"
+
+namespace tarvelle {
+
+namespace {
+
+GroupEntry WalkGroup(ModelGroup& group)
+{
+    GroupEntry entry;
+    entry.group = &group;
+    entry.name = group.name;
+    for (const GeometryItem* item : group.items) {
+        SurfaceEntry surface;
+        if (!FillSurfaceInfo(*item, surface.info))
+            continue;
+        surface.item = item;
+        surface.lines = SurfaceInfoLines(surface.info);
+        entry.surfaces.push_back(std::move(surface));
+    }
+    for (ModelGroup* child : group.children)
+        entry.children.push_back(WalkGroup(*child));
+    return entry;
+}
+
+}  // namespace
+
+GroupEntry WalkObjectTree(Model& model)
+{
+    return WalkGroup(model);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,260 @@
+#include "formats/model_load.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "formats/load_worker.h"
+#include "model/model.h"
+
+namespace tarvelle {
+namespace {
+
+class ModelLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvelle-load-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+// A cube of side 2 from (1, 1, 1) in group "box", then a group "flat" with
+// one triangle.
+const char* const CubeAndTriangle =
+    "v 1 1 1\nv 3 1 1\nv 3 3 1\nv 1 3 1\nv 1 1 3\nv 3 1 3\nv 3 3 3\nv 1 3 3\n"
+    "g box\nf 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\nf 4 7 3\nf 4 8 7\nf 1 5 8\nf 1 8 4\nf 2 3 7\nf 2 7 6\n"
+    "g flat\nf 1 2 3\n";
+
+// Many groups of a few faces each: long enough to cancel half-way.
+std::string ManyGroups(int groups)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    for (int g = 0; g < groups; ++g)
+        text += "g part" + std::to_string(g) + "\nf 1 2 3\nf 1 3 4\n";
+    return text;
+}
+
+TEST_F(ModelLoad, SuccessMeasuresBeforeCentringAndReportsEveryStageInOrder)
+{
+    LoadRequest request;
+    request.path = Write("cube.obj", CubeAndTriangle);
+    std::vector<float> percents;
+    std::vector<LoadStage> stages;
+    request.progress = [&percents](float percent) { percents.push_back(percent); };
+    request.stages = [&stages, &percents](LoadStage stage, std::size_t done, std::size_t total) {
+        // Every later stage comes after the whole file was read.
+        EXPECT_FALSE(percents.empty());
+        if (done == total)
+            stages.push_back(stage);
+    };
+    const LoadResult result = LoadModel(request);
+
+    ASSERT_TRUE(result.report.Succeeded()) << result.report.reason;
+    EXPECT_EQ(result.report.reason, "");
+    EXPECT_EQ(result.report.line, 0);
+    EXPECT_EQ(result.report.refusedTriangles, 0);
+    EXPECT_GE(percents.back(), 100.0f);
+    const std::vector<LoadStage> expected = {LoadStage::Reading,     LoadStage::ShownItems, LoadStage::EdgeSets,
+                                             LoadStage::Orientation, LoadStage::Bounds,     LoadStage::ObjectTree,
+                                             LoadStage::Centring};
+    EXPECT_EQ(stages, expected);
+
+    // The tree shows the model as read; the model itself is centred.
+    ASSERT_NE(result.model, nullptr);
+    EXPECT_EQ(result.tree.group, result.model.get());
+    EXPECT_EQ(result.tree.name, "cube");
+    ASSERT_EQ(result.tree.children.size(), 2u);
+    const GroupEntry& box = result.tree.children[0];
+    EXPECT_EQ(box.name, "box");
+    EXPECT_EQ(box.group, result.model->children.ElementAt(0));
+    ASSERT_EQ(box.surfaces.size(), 1u);
+    EXPECT_EQ(box.surfaces[0].item, box.group->items.ElementAt(0));
+    EXPECT_EQ(box.surfaces[0].lines[5], "Volume: 8.0000");
+    EXPECT_EQ(result.model->centre.x, 0.0);
+    EXPECT_EQ(result.model->bounds.min.x, -1.0);
+    for (double seconds : result.report.stageSeconds)
+        EXPECT_GE(seconds, 0.0);
+}
+
+TEST_F(ModelLoad, FailureKeepsThePartialModelWithoutAnalysisOrTree)
+{
+    LoadRequest request;
+    request.path = Write("bad.obj", std::string(CubeAndTriangle) + "f 1 2 99\n");
+    bool analysed = false;
+    request.stages = [&analysed](LoadStage, std::size_t, std::size_t) { analysed = true; };
+    const LoadResult result = LoadModel(request);
+    EXPECT_EQ(result.report.status, ObjStatus::BadCorner);
+    EXPECT_EQ(result.report.line, 24);
+    EXPECT_NE(result.report.reason.find("99"), std::string::npos) << result.report.reason;
+    EXPECT_FALSE(analysed);
+    ASSERT_NE(result.model, nullptr);
+    EXPECT_EQ(result.model->children.Count(), 2);
+    EXPECT_TRUE(result.tree.children.empty());
+
+    request.path = (folder_ / "missing.obj").string();
+    const LoadResult missing = LoadModel(request);
+    EXPECT_EQ(missing.report.status, ObjStatus::CannotOpen);
+    EXPECT_EQ(missing.report.reason.rfind("cannot open", 0), 0u) << missing.report.reason;
+    ASSERT_NE(missing.model, nullptr);
+    EXPECT_EQ(missing.model->materials.Count(), 0);
+}
+
+// Warnings reach the caller as they arise and stay in the report.
+TEST_F(ModelLoad, WarningsAreForwardedAndKept)
+{
+    LoadRequest request;
+    request.path = Write("warned.obj", std::string("mtllib absent.mtl\n") + CubeAndTriangle);
+    int heard = 0;
+    request.warnings = [&heard](const LoadWarning&) { ++heard; };
+    const LoadResult result = LoadModel(request);
+    ASSERT_TRUE(result.report.Succeeded());
+    EXPECT_EQ(heard, 1);
+    ASSERT_EQ(result.report.warnings.size(), 1u);
+    EXPECT_EQ(result.report.warnings[0].kind, LoadWarning::Kind::LibraryNotOpened);
+}
+
+// Running out of memory is a failure with its reason, at the reader's
+// boundary (a line in progress) and at the load's (after the reading).
+TEST_F(ModelLoad, OutOfMemoryIsAStatusNotAnAbort)
+{
+    LoadRequest request;
+    request.path = Write("warned.obj", std::string(CubeAndTriangle) + "mtllib absent.mtl\n");
+    request.warnings = [](const LoadWarning&) { throw std::bad_alloc(); };
+    const LoadResult inReader = LoadModel(request);
+    EXPECT_EQ(inReader.report.status, ObjStatus::OutOfMemory);
+    EXPECT_EQ(inReader.report.reason, "out of memory");
+    EXPECT_EQ(inReader.report.line, 24);
+    ASSERT_NE(inReader.model, nullptr);
+    EXPECT_EQ(inReader.model->children.Count(), 2);
+
+    request.warnings = {};
+    request.stages = [](LoadStage stage, std::size_t, std::size_t) {
+        if (stage == LoadStage::ObjectTree)
+            throw std::bad_alloc();
+    };
+    const LoadResult afterReading = LoadModel(request);
+    EXPECT_EQ(afterReading.report.status, ObjStatus::OutOfMemory);
+    EXPECT_EQ(afterReading.report.reason, "out of memory");
+    EXPECT_TRUE(afterReading.tree.children.empty());
+}
+
+TEST_F(ModelLoad, CancelRaisedBeforeTheLoadStopsAtTheFirstLine)
+{
+    LoadRequest request;
+    request.path = Write("cube.obj", CubeAndTriangle);
+    const std::atomic<bool> cancel{true};
+    request.cancel = &cancel;
+    const LoadResult result = LoadModel(request);
+    EXPECT_EQ(result.report.status, ObjStatus::Cancelled);
+    EXPECT_EQ(result.report.reason, "cancelled");
+    EXPECT_EQ(result.report.line, 1);
+    EXPECT_TRUE(result.tree.children.empty());
+}
+
+// The window's road: a load on a worker thread, cancelled half-way. It ends
+// with its own status, no tree, and a model nobody was shown.
+TEST_F(ModelLoad, WorkerCancelledHalfWay)
+{
+    LoadRequest request;
+    request.path = Write("many.obj", ManyGroups(20000));
+    std::atomic<bool> halfWay{false};
+    std::atomic<bool> analysed{false};
+    request.progress = [&halfWay](float percent) {
+        if (percent >= 50.0f)
+            halfWay = true;
+    };
+    request.stages = [&analysed](LoadStage, std::size_t, std::size_t) { analysed = true; };
+    // The progress callback waits for the cancel, so that the load is
+    // certainly half-way when it comes.
+    std::atomic<bool> cancelled{false};
+    auto waitingProgress = request.progress;
+    request.progress = [&, waitingProgress](float percent) {
+        waitingProgress(percent);
+        while (halfWay && !cancelled)
+            std::this_thread::yield();
+    };
+
+    LoadWorker worker(request);
+    while (!halfWay)
+        std::this_thread::yield();
+    EXPECT_FALSE(worker.Done());
+    worker.Cancel();
+    cancelled = true;
+    const LoadResult result = worker.Take();
+    EXPECT_EQ(result.report.status, ObjStatus::Cancelled);
+    EXPECT_GT(result.report.line, 1);
+    EXPECT_LT(result.report.line, 60005);
+    EXPECT_FALSE(analysed);
+    EXPECT_TRUE(result.tree.children.empty());
+    ASSERT_NE(result.model, nullptr);
+    EXPECT_GT(result.model->children.Count(), 0);
+    EXPECT_LT(result.model->children.Count(), 20000);
+}
+
+// Two loads at once draw distinct item and material numbers.
+TEST_F(ModelLoad, WorkersSucceedSideBySideWithDistinctNames)
+{
+    const std::string mtl = Write("m.mtl", "newmtl a\nnewmtl b\n");
+    LoadRequest request;
+    request.path = Write("many.obj", "mtllib m.mtl\n" + ManyGroups(300));
+    LoadWorker first(request);
+    LoadWorker second(request);
+    LoadResult results[] = {first.Take(), second.Take()};
+    std::set<std::string> names;
+    std::set<int> materialIds;
+    for (LoadResult& result : results) {
+        ASSERT_TRUE(result.report.Succeeded()) << result.report.reason;
+        for (ModelGroup* group : result.model->children)
+            names.insert(group->items.ElementAt(0)->name);
+        for (const Material* material : result.model->materials)
+            materialIds.insert(material->id);
+    }
+    EXPECT_EQ(names.size(), 600u);
+    EXPECT_EQ(materialIds.size(), 6u);
+}
+
+// A worker dropped while it runs cancels the load and waits for its thread.
+TEST_F(ModelLoad, WorkerDestroyedWhileRunningCancelsTheLoad)
+{
+    LoadRequest request;
+    request.path = Write("many.obj", ManyGroups(20000));
+    std::atomic<bool> started{false};
+    std::atomic<bool> dropping{false};
+    std::atomic<bool> analysed{false};
+    request.progress = [&](float) {
+        started = true;
+        while (!dropping)
+            std::this_thread::yield();
+    };
+    request.stages = [&analysed](LoadStage, std::size_t, std::size_t) { analysed = true; };
+    {
+        LoadWorker worker(request);
+        while (!started)
+            std::this_thread::yield();
+        dropping = true;
+    }
+    EXPECT_FALSE(analysed);
+}
+
+}  // namespace
+}  // namespace tarvelle
