@@ -1,6 +1,8 @@
 #include "core/line_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -64,12 +66,21 @@ bool LineReader::Open(const char* path)
     Close();
     if (!path)
         return false;
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
-    if (!file)
+    // Opened without blocking and checked before any read: a FIFO must not
+    // wait for a writer, and a device such as /dev/zero never ends.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         return false;
+    }
+    std::unique_ptr<std::FILE, CloseFile> file(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        return false;
+    }
     // Reads come in whole blocks; a stdio buffer would only copy them twice.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     file_ = std::move(file);

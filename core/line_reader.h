@@ -37,8 +37,8 @@ public:
     LineReader& operator=(LineReader&& other) noexcept;
     ~LineReader() = default;
 
-    // Opens a file for reading; false (and closed) for a folder or a file
-    // that cannot be read.
+    // Opens a regular file for reading; false (and closed) for a folder, a
+    // device, a pipe or a file that cannot be read.
     bool Open(const char* path);
     // Reads from size bytes at data, which must outlive the reading.
     void OpenMemory(const char* data, std::size_t size);

@@ -6,6 +6,7 @@
 #include "core/text_string.h"
 #include "formats/file_path.h"
 #include "formats/line_tokens.h"
+#include "formats/text_encoding.h"
 #include "model/material.h"
 #include "model/model.h"
 #include "model/name_text.h"
@@ -15,8 +16,6 @@ namespace tarvelle {
 namespace {
 
 constexpr int LineBufferSize = 4096;
-
-enum Which { Ambient, Diffuse, Specular };
 
 // Texture options of a "map_Kd" line and how many arguments follow them;
 // -1 for the options that take one to three numbers.
@@ -37,32 +36,56 @@ int OptionArity(std::string_view word)
 
 }  // namespace
 
-MtlReader::MtlReader(TextureLoader& textures, WarningCallback warnings, FileResolver* resolver)
-    : textures_(textures), warnings_(std::move(warnings)), resolver_(resolver ? *resolver : ownResolver_)
+MtlReader::MtlReader(const TextureDecoder* decoder, WarningCallback warnings)
+    : ownSession_(std::make_unique<LoadSession>(disk_, decoder)), session_(*ownSession_), warnings_(std::move(warnings))
+{
+}
+
+MtlReader::MtlReader(LoadSession& session, WarningCallback warnings)
+    : session_(session), warnings_(std::move(warnings))
 {
 }
 
 int MtlReader::Read(const char* path, Model& model)
 {
-    stoppedAtLine_ = 0;
-    LineReader lines;
-    if (!lines.Open(path))
-        return -7;
-    return ReadLines(lines, path, model);
+    return Finish(Parse(path ? path : ""), model);
 }
 
 int MtlReader::ReadFromMemory(std::string_view text, const char* path, Model& model)
 {
-    stoppedAtLine_ = 0;
-    LineReader lines;
-    lines.OpenMemory(text.data(), text.size());
-    return ReadLines(lines, path, model);
+    return Finish(ParseText(text, path ? path : ""), model);
 }
 
-int MtlReader::ReadLines(LineReader& lines, const char* path, Model& model)
+int MtlReader::Finish(const ParsedLibrary& library, Model& model)
 {
-    current_ = nullptr;
+    stoppedAtLine_ = library.stoppedAtLine;
+    failureReason_ = library.failureReason;
+    return Apply(library, model);
+}
+
+ParsedLibrary MtlReader::Parse(const std::string& path)
+{
+    // Only a regular file is read: a library line can name anything, a
+    // device or a pipe included, and neither may block or never end.
+    std::string bytes;
+    const FileReadResult read = session_.Read(path, FileUse::RegularOnly, bytes);
+    if (!read.Ok()) {
+        ParsedLibrary library;
+        library.status = -7;
+        library.failureReason = read.reason;
+        return library;
+    }
+    return ParseText(bytes, path);
+}
+
+ParsedLibrary MtlReader::ParseText(std::string_view text, const std::string& path)
+{
+    ParsedLibrary library;
+    haveMaterial_ = false;
     lineNumber_ = 0;
+    LineReader lines;
+    const std::string_view unmarked = SkipByteOrderMark(text);
+    lines.OpenMemory(unmarked.data(), unmarked.size());
     bool continuesLine = false;
     char buffer[LineBufferSize];
     while (!lines.AtEnd()) {
@@ -73,18 +96,59 @@ int MtlReader::ReadLines(LineReader& lines, const char* path, Model& model)
         continuesLine = length == LineBufferSize - 1;
         if (length == 0)
             continue;
-        const int status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), path, model);
+        const int status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), path, library);
         if (status != 1) {
-            stoppedAtLine_ = lineNumber_;
-            lines.Close();
-            return status;
+            library.status = status;
+            library.stoppedAtLine = lineNumber_;
+            break;
         }
     }
-    lines.Close();
-    return 1;
+    return library;
 }
 
-int MtlReader::ReadLine(std::string_view text, const char* path, Model& model)
+int MtlReader::Apply(const ParsedLibrary& library, Model& model)
+{
+    Material* current = nullptr;
+    for (const MaterialStep& step : library.steps) {
+        if (step.kind == MaterialStep::Kind::NewMaterial) {
+            current = model.FindOrCreateMaterial(step.text.c_str());
+            if (current) {
+                current->SetAmbient(0.2f, 0.2f, 0.2f, 1);
+                current->diffuse.r = 200;
+                current->diffuse.g = 100;
+                current->diffuse.b = 100;
+            }
+            continue;
+        }
+        // A material that could not be allocated takes no further steps.
+        if (!current)
+            continue;
+        const float* rgb = step.rgb;
+        switch (step.kind) {
+        case MaterialStep::Kind::Ambient:
+            current->SetAmbient(rgb[0], rgb[1], rgb[2], 1);
+            break;
+        case MaterialStep::Kind::Diffuse:
+            current->SetDiffuse(rgb[0], rgb[1], rgb[2], 1);
+            current->SetColour(rgb[0], rgb[1], rgb[2], 1);
+            break;
+        case MaterialStep::Kind::Specular:
+            current->SetSpecular(rgb[0], rgb[1], rgb[2], 1);
+            break;
+        case MaterialStep::Kind::Texture:
+            current->texturePath = step.text;
+            // Nothing decoded: the material keeps the texture it had.
+            if (step.image)
+                current->texture = step.image;
+            break;
+        case MaterialStep::Kind::NewMaterial:
+            break;
+        }
+    }
+    return library.status;
+}
+
+int MtlReader::ReadLine(std::string_view text, const std::string& path, ParsedLibrary& library)
 {
     const std::string_view line = TrimSpaces(text);
     if (line.empty() || line[0] == '#')
@@ -97,60 +161,45 @@ int MtlReader::ReadLine(std::string_view text, const char* path, Model& model)
         if (count != 2)
             return -8;
         // Cut as the stored name is, so that the same long name finds it again.
-        const std::string name(tokens_[1].substr(0, NameCapacity - 1));
-        current_ = model.FindOrCreateMaterial(name.c_str());
-        if (current_) {
-            current_->SetAmbient(0.2f, 0.2f, 0.2f, 1);
-            current_->diffuse.r = 200;
-            current_->diffuse.g = 100;
-            current_->diffuse.b = 100;
-        }
+        MaterialStep step;
+        step.text.assign(tokens_[1].substr(0, NameCapacity - 1));
+        library.steps.push_back(std::move(step));
+        haveMaterial_ = true;
         return 1;
     }
     if (keyword == "Ka")
-        return ReadColour(current_, count, Ambient);
+        return ReadColour(count, MaterialStep::Kind::Ambient, library);
     if (keyword == "Kd")
-        return ReadColour(current_, count, Diffuse);
+        return ReadColour(count, MaterialStep::Kind::Diffuse, library);
     if (keyword == "Ks")
-        return ReadColour(current_, count, Specular);
+        return ReadColour(count, MaterialStep::Kind::Specular, library);
     if (keyword == "map_Kd") {
-        if (!current_)
+        if (!haveMaterial_)
             return -10;
         if (count < 2)
             return -12;
-        ReadTexture(line, count, path, current_);
+        ReadTexture(line, count, path, library);
     }
     return 1;
 }
 
-int MtlReader::ReadColour(Material* material, int count, int which)
+int MtlReader::ReadColour(int count, MaterialStep::Kind kind, ParsedLibrary& library)
 {
-    if (!material || count != 4)
+    if (!haveMaterial_ || count != 4)
         return -10;
-    double value[3];
+    MaterialStep step;
+    step.kind = kind;
     for (int i = 0; i < 3; ++i) {
-        if (!ParseNumber(tokens_[i + 1], value[i]))
+        double value = 0.0;
+        if (!ParseNumber(tokens_[i + 1], value))
             return -11;
+        step.rgb[i] = static_cast<float>(value);
     }
-    const float red = static_cast<float>(value[0]);
-    const float green = static_cast<float>(value[1]);
-    const float blue = static_cast<float>(value[2]);
-    switch (which) {
-    case Ambient:
-        material->SetAmbient(red, green, blue, 1);
-        break;
-    case Diffuse:
-        material->SetDiffuse(red, green, blue, 1);
-        material->SetColour(red, green, blue, 1);
-        break;
-    default:
-        material->SetSpecular(red, green, blue, 1);
-        break;
-    }
+    library.steps.push_back(std::move(step));
     return 1;
 }
 
-void MtlReader::ReadTexture(std::string_view line, int count, const char* path, Material* material)
+void MtlReader::ReadTexture(std::string_view line, int count, const std::string& path, ParsedLibrary& library)
 {
     // Options come first, each with its arguments; the rest of the line,
     // spaces included, names the file.
@@ -169,24 +218,27 @@ void MtlReader::ReadTexture(std::string_view line, int count, const char* path, 
             ++k;
     }
     if (k >= count) {
-        if (warnings_)
-            warnings_(LoadWarning{LoadWarning::Kind::TextureUnnamed, path, lineNumber_, 0});
+        session_.Warn(warnings_, LoadWarning{LoadWarning::Kind::TextureUnnamed, path, lineNumber_, 0, {}});
         return;
     }
     const char* nameStart = tokens_[k].data();
     const std::string_view name(nameStart, static_cast<std::size_t>(line.data() + line.size() - nameStart));
 
-    const std::string written = FolderOf(path) + std::string(name);
-    const std::string resolved = resolver_.Resolve(FolderOf(path), name);
-    if (!IsFileEntry(resolved) && warnings_)
-        warnings_(LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, 0});
-
+    const std::string folder = FolderOf(path);
+    const std::string written = folder + std::string(name);
+    const std::string resolved = session_.Resolver().Resolve(folder, name);
+    // The decoder is chosen by the extension as written, not as found.
     const TextString extension = TextString(written.c_str()).ExtensionPart();
-    const std::uint32_t texture = extension == "bmp" || extension == "BMP"
-                                      ? textures_.LoadBmpTexture(resolved.c_str(), 0)
-                                      : textures_.LoadPictureTexture(resolved.c_str(), 0);
-    if (texture != 0)
-        material->texture = texture;
+    const LoadSession::Texture& texture = session_.TextureAt(resolved, extension == "bmp" || extension == "BMP");
+    if (!texture.read.Ok()) {
+        session_.Warn(warnings_,
+                      LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, 0, texture.read.reason});
+    }
+    MaterialStep step;
+    step.kind = MaterialStep::Kind::Texture;
+    step.text = resolved;
+    step.image = texture.image;
+    library.steps.push_back(std::move(step));
 }
 
 const char* DescribeMtlStatus(int status)

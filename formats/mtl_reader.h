@@ -1,15 +1,23 @@
 #pragma once
 // MtlReader: reads one material library into the model's materials: names,
 // ambient, diffuse and specular colours, and the diffuse texture.
+//
+// Reading is split in two: Parse turns the file into the steps that make
+// its materials, which do not depend on the model; Apply performs them.
+// A load parses each library once and applies it again each time it is
+// named, with the result of reading it again.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "formats/file_path.h"
+#include "formats/disk_file_source.h"
+#include "formats/load_session.h"
 #include "formats/load_warning.h"
-#include "formats/texture_loader.h"
+#include "formats/texture_decoder.h"
+#include "model/texture_image.h"
 
 namespace tarvelle {
 
@@ -17,12 +25,33 @@ class LineReader;
 struct Material;
 class Model;
 
+// One step of a library: a "newmtl", a colour line, or a "map_Kd" file.
+struct MaterialStep {
+    enum class Kind { NewMaterial, Ambient, Diffuse, Specular, Texture };
+    Kind kind = Kind::NewMaterial;
+    std::string text;   // NewMaterial: the name as stored; Texture: the resolved path
+    float rgb[3] = {};  // colour lines
+    std::shared_ptr<const TextureImage> image;  // Texture: null when nothing was decoded
+};
+
+// A library as read: the steps up to its end or its failing line.
+struct ParsedLibrary {
+    std::vector<MaterialStep> steps;
+    int status = 1;               // as MtlReader::Read answers
+    long long stoppedAtLine = 0;  // the failing line, 0 when none
+    std::string failureReason;    // -7: why the file cannot be opened
+};
+
 class MtlReader {
 public:
-    // textures turns "map_Kd" files into texture names; warnings, when set,
-    // hears of textures that cannot be opened; resolver, when given, is
-    // shared with the rest of the load.
-    explicit MtlReader(TextureLoader& textures, WarningCallback warnings = {}, FileResolver* resolver = nullptr);
+    // A reader of its own, on the disk; decoder (may be null: no pixels)
+    // must outlive it. warnings, when set, hears of textures that cannot be
+    // opened.
+    explicit MtlReader(const TextureDecoder* decoder = nullptr, WarningCallback warnings = {});
+    // A reader within a load: files, names and textures go through session.
+    MtlReader(LoadSession& session, WarningCallback warnings);
+    MtlReader(const MtlReader&) = delete;
+    MtlReader& operator=(const MtlReader&) = delete;
 
     // Statuses: 1 read to the end; -7 the file cannot be opened; -8 a
     // "newmtl" line without exactly one name; -10 a colour or texture line
@@ -34,24 +63,33 @@ public:
     // textures.
     int ReadFromMemory(std::string_view text, const char* path, Model& model);
 
+    // The steps of the library at path, read through the session.
+    ParsedLibrary Parse(const std::string& path);
+    ParsedLibrary ParseText(std::string_view text, const std::string& path);
+    // Performs the steps on model; answers the library's status.
+    static int Apply(const ParsedLibrary& library, Model& model);
+
     // The line (counted from 1) at which the last read stopped with a
     // status below 1; 0 otherwise.
     long long StoppedAtLine() const { return stoppedAtLine_; }
+    // Why the last read gave -7.
+    const std::string& FailureReason() const { return failureReason_; }
 
 private:
-    int ReadLines(LineReader& lines, const char* path, Model& model);
-    int ReadLine(std::string_view line, const char* path, Model& model);
-    int ReadColour(Material* material, int count, int which);
-    void ReadTexture(std::string_view line, int count, const char* path, Material* material);
+    int ReadLine(std::string_view line, const std::string& path, ParsedLibrary& library);
+    int ReadColour(int count, MaterialStep::Kind kind, ParsedLibrary& library);
+    void ReadTexture(std::string_view line, int count, const std::string& path, ParsedLibrary& library);
+    int Finish(const ParsedLibrary& library, Model& model);
 
-    TextureLoader& textures_;
+    DiskFileSource disk_;
+    std::unique_ptr<LoadSession> ownSession_;
+    LoadSession& session_;
     WarningCallback warnings_;
-    FileResolver ownResolver_;
-    FileResolver& resolver_;
     std::vector<std::string_view> tokens_;
-    Material* current_ = nullptr;
+    bool haveMaterial_ = false;
     long long lineNumber_ = 0;
     long long stoppedAtLine_ = 0;
+    std::string failureReason_;
 };
 
 // Plain words for a status of MtlReader.

@@ -1,5 +1,6 @@
 #include "formats/obj_reader.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/line_reader.h"
@@ -8,6 +9,7 @@
 #include "formats/file_path.h"
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
+#include "formats/text_encoding.h"
 #include "model/model.h"
 #include "model/name_text.h"
 #include "model/post_load.h"
@@ -21,30 +23,46 @@ constexpr int LineBufferSize = 4096;
 
 }  // namespace
 
-ObjReader::ObjReader() : textures_(noTextures_) {}
-
-ObjReader::ObjReader(TextureLoader& textures) : textures_(textures) {}
-
-int ObjReader::LoadObj(const char* path, Model& model)
+void ObjReader::StartLoad()
 {
     stoppedAtLine_ = 0;
     failureReason_.clear();
     refused_ = 0;
-    LineReader lines;
-    if (!lines.Open(path)) {
-        failureReason_ = "cannot open";
+    session_ = std::make_unique<LoadSession>(*files_, decoder_);
+    libraries_.clear();
+}
+
+int ObjReader::LoadObj(const char* path, Model& model)
+{
+    StartLoad();
+    // The whole file is read first: a model given as a pipe can be read
+    // only once, and the lines are counted before they are read.
+    const char* name = path ? path : "";
+    std::string text;
+    const FileReadResult read = session_->Read(name, FileUse::RegularOrPipe, text);
+    if (!read.Ok()) {
+        failureReason_ = "cannot open: " + read.reason;
         return 0;
     }
-    return Read(lines, path, model);
+    return ReadText(text, name, model);
 }
 
 int ObjReader::LoadObjFromMemory(std::string_view text, const char* path, Model& model)
 {
-    stoppedAtLine_ = 0;
-    failureReason_.clear();
-    refused_ = 0;
+    StartLoad();
+    return ReadText(text, path ? path : "", model);
+}
+
+int ObjReader::ReadText(std::string_view text, const char* path, Model& model)
+{
+    if (const char* encoding = WideEncodingOf(text)) {
+        failureReason_ = std::string("cannot read the encoding: the file is ") + encoding +
+                         " text, and only single-byte text (ASCII, UTF-8) can be read";
+        return 0;
+    }
+    const std::string_view unmarked = SkipByteOrderMark(text);
     LineReader lines;
-    lines.OpenMemory(text.data(), text.size());
+    lines.OpenMemory(unmarked.data(), unmarked.size());
     return Read(lines, path, model);
 }
 
@@ -66,7 +84,6 @@ int ObjReader::Read(LineReader& lines, const char* path, Model& model)
     vertices_.clear();
     texCoords_.clear();
     triangulator_ = FaceTriangulator{};
-    resolver_ = FileResolver{};
 
     const long long totalLines = lines.CountLines();
     const PathParts parts = SplitPath(path);
@@ -157,7 +174,7 @@ int ObjReader::ReadLine(std::string_view text, Model& model)
         return 1;
     }
     if (keyword == "mtllib")
-        ReadLibraries(count, model);
+        ReadLibraries(line, count, model);
     return 1;
 }
 
@@ -171,6 +188,13 @@ int ObjReader::ReadVertex(int count)
     for (int i = 0; i < 3; ++i) {
         if (!ParseNumber(tokens_[i + 1], xyz[i])) {
             failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is not a number";
+            return -3;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        // The syntax allows "1e400", which converts to infinity: no point.
+        if (std::isinf(xyz[i])) {
+            failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is too large for a number";
             return -3;
         }
     }
@@ -287,20 +311,40 @@ const Vertex* ObjReader::CornerVertex(const Vector3D& p, const Vertex* known)
     return known ? known : currentSurface_->FindVertex(p);
 }
 
-void ObjReader::ReadLibraries(int count, Model& model)
+void ObjReader::ReadLibraries(std::string_view line, int count, Model& model)
 {
-    // Every name is read, in order: reading only the last loses materials.
-    MtlReader library(textures_, warnings_, &resolver_);
-    for (int i = 1; i < count; ++i) {
-        const std::string path = resolver_.Resolve(folder_, tokens_[i]);
-        const int status = library.Read(path.c_str(), model);
-        if (status == 1 || !warnings_)
-            continue;
-        if (status == -7)
-            warnings_(LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status});
-        else
-            warnings_(LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.StoppedAtLine(), status});
+    if (count < 2)
+        return;
+    FileResolver& resolver = session_->Resolver();
+    // Each word names a library, unless the first names nothing: then the
+    // rest of the line is one name with its spaces ("my model.mtl").
+    const std::string first = resolver.Resolve(folder_, tokens_[1]);
+    if (count > 2 && files_->Kind(first) == EntryKind::Missing) {
+        const char* nameStart = tokens_[1].data();
+        const std::string_view name(nameStart, static_cast<std::size_t>(line.data() + line.size() - nameStart));
+        ReadLibrary(resolver.Resolve(folder_, name), model);
+        return;
     }
+    ReadLibrary(first, model);
+    for (int i = 2; i < count; ++i)
+        ReadLibrary(resolver.Resolve(folder_, tokens_[i]), model);
+}
+
+void ObjReader::ReadLibrary(const std::string& path, Model& model)
+{
+    // Parsed the first time it is named; applied every time, as reading it
+    // again would.
+    auto known = libraries_.find(path);
+    if (known == libraries_.end()) {
+        MtlReader reader(*session_, warnings_);
+        known = libraries_.emplace(path, reader.Parse(path)).first;
+    }
+    const ParsedLibrary& library = known->second;
+    const int status = MtlReader::Apply(library, model);
+    if (status == -7)
+        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status, library.failureReason});
+    else if (status != 1)
+        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.stoppedAtLine, status, {}});
 }
 
 const char* DescribeObjStatus(int status)

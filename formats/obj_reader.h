@@ -7,14 +7,19 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/face_triangulator.h"
-#include "formats/file_path.h"
+#include "formats/disk_file_source.h"
+#include "formats/file_source.h"
+#include "formats/load_session.h"
 #include "formats/load_warning.h"
-#include "formats/texture_loader.h"
+#include "formats/mtl_reader.h"
+#include "formats/texture_decoder.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 
@@ -32,13 +37,18 @@ using ProgressCallback = std::function<void(float percent)>;
 
 class ObjReader {
 public:
-    // Without a texture loader, textures are not loaded.
-    ObjReader();
-    explicit ObjReader(TextureLoader& textures);
+    // Reads from the disk, without decoding textures.
+    ObjReader() = default;
     ObjReader(const ObjReader&) = delete;
     ObjReader& operator=(const ObjReader&) = delete;
 
     void SetProgress(ProgressCallback progress) { progress_ = std::move(progress); }
+    // Where the model, its libraries and their textures are read from; files
+    // must outlive the reader.
+    void SetFileSource(const FileSource& files) { files_ = &files; }
+    // Decodes the textures that materials name into Material::texture; null
+    // (the default) leaves them undecoded. decoder must outlive the reader.
+    void SetTextureDecoder(const TextureDecoder* decoder) { decoder_ = decoder; }
     // Hears of material libraries and textures that cannot be opened.
     void SetWarnings(WarningCallback warnings) { warnings_ = std::move(warnings); }
     // Multiplies every "v" coordinate as it is read, before welding: a model
@@ -47,9 +57,11 @@ public:
 
     // Reads path into model, which the caller has cleared. Statuses:
     //  1 read to the end; the post-load analysis ran
-    //  0 the file cannot be opened (a folder cannot); the model is untouched
+    //  0 the file cannot be opened (a folder or a device cannot; a pipe is
+    //    read to its end), or it is UTF-16 or UTF-32 text; the model is
+    //    untouched
     // -2 a "v" line does not have exactly three values
-    // -3 a "v" value is not a number
+    // -3 a "v" value is not a number, or is too large for a double
     // -4 a face corner does not have one to three parts, or its vertex index
     //    is not an integer in 1 to the number of vertices read so far
     // -5 a face corner's texture part is present but is not an integer
@@ -63,26 +75,36 @@ public:
     // The line of the file (counted from 1) at which the last load failed;
     // 0 after a success or when the file could not be opened.
     long long StoppedAtLine() const { return stoppedAtLine_; }
-    // Plain words for why the last load failed; empty after a success.
+    // Plain words for why the last load failed; empty after a success. For
+    // status 0 they carry the system's reason ("cannot open: No such file or
+    // directory").
     const std::string& FailureReason() const { return failureReason_; }
     // Triangles refused as degenerate by the last load (three corners that
     // coincide or lie on a line within the tolerance).
     long long RefusedTriangles() const { return refused_; }
+    // The files the last load read, each once, in the order first read: the
+    // model (not for a load from memory), its libraries and their textures,
+    // as resolved.
+    const std::vector<std::string>& FilesRead() const { return session_ ? session_->FilesRead() : noFiles_; }
 
 private:
+    void StartLoad();
+    int ReadText(std::string_view text, const char* path, Model& model);
     int Read(LineReader& lines, const char* path, Model& model);
     int ReadLine(std::string_view line, Model& model);
     int ReadVertex(int count);
     void ReadTexCoord(int count);
     int ReadFace(int count);
-    void ReadLibraries(int count, Model& model);
+    void ReadLibraries(std::string_view line, int count, Model& model);
+    void ReadLibrary(const std::string& path, Model& model);
     void AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
                      const Point2D* t1, const Point2D* t2, const Vertex** corners);
     const Vertex* CornerVertex(const Vector3D& p, const Vertex* known);
     void Reset();
 
-    NullTextureLoader noTextures_;
-    TextureLoader& textures_;
+    DiskFileSource disk_;
+    const FileSource* files_ = &disk_;
+    const TextureDecoder* decoder_ = nullptr;
     ProgressCallback progress_;
     WarningCallback warnings_;
     double scale_ = 1.0;
@@ -98,7 +120,10 @@ private:
     std::vector<Vector3D> vertices_;
     std::vector<Point2D> texCoords_;
     FaceTriangulator triangulator_;
-    FileResolver resolver_;
+    // Per load: the files met, and each library parsed once.
+    std::unique_ptr<LoadSession> session_;
+    std::unordered_map<std::string, ParsedLibrary> libraries_;
+    std::vector<std::string> noFiles_;
 
     long long stoppedAtLine_ = 0;
     std::string failureReason_;

@@ -163,11 +163,11 @@ TEST_F(Cli, UnopenableLibraryAndTextureAreWarningsNotFailures)
     const ProgramRun run = RunTarvelle({"--info", path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "warned\n" + Measurements("  ", 1, 3, 3, false, "N/A", "0.5000"));
-    const std::string libraryWarning = "tarvelle: warning: cannot open material library " + PathOf("absent.mtl") + "\n";
+    const std::string libraryWarning = "tarvelle: warning: cannot open material library " + PathOf("absent.mtl") + ": No such file or directory\n";
     const std::size_t first = run.err.find(libraryWarning);
     EXPECT_NE(first, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(libraryWarning, first + 1), std::string::npos) << "reported once: " << run.err;
-    EXPECT_NE(run.err.find("tarvelle: warning: cannot open texture " + PathOf("no such texture.bmp") + "\n"),
+    EXPECT_NE(run.err.find("tarvelle: warning: cannot open texture " + PathOf("no such texture.bmp") + ": No such file or directory\n"),
               std::string::npos)
         << run.err;
 }
