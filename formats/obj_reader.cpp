@@ -317,13 +317,18 @@ void ObjReader::ReadLibraries(std::string_view line, int count, Model& model)
         return;
     FileResolver& resolver = session_->Resolver();
     // Each word names a library, unless the first names nothing: then the
-    // rest of the line is one name with its spaces ("my model.mtl").
+    // rest of the line is one name with its spaces ("my model.mtl"). When
+    // that names nothing either, the words are read, and each missing one
+    // is reported.
     const std::string first = resolver.Resolve(folder_, tokens_[1]);
     if (count > 2 && files_->Kind(first) == EntryKind::Missing) {
         const char* nameStart = tokens_[1].data();
         const std::string_view name(nameStart, static_cast<std::size_t>(line.data() + line.size() - nameStart));
-        ReadLibrary(resolver.Resolve(folder_, name), model);
-        return;
+        const std::string whole = resolver.Resolve(folder_, name);
+        if (files_->Kind(whole) != EntryKind::Missing) {
+            ReadLibrary(whole, model);
+            return;
+        }
     }
     ReadLibrary(first, model);
     for (int i = 2; i < count; ++i)
