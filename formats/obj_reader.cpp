@@ -5,7 +5,6 @@
 
 #include "core/line_reader.h"
 #include "core/text_string.h"
-#include "formats/face_corner.h"
 #include "formats/file_path.h"
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
@@ -233,82 +232,11 @@ int ObjReader::ReadFace(int count)
         currentSurface_->UseMaterial(currentMaterial_);
     if (count < 4)
         return 1;
-    if (count > 5) {
-        const int status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
-                                                     vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
-        if (status != 1)
-            failureReason_ = triangulator_.FailureReason();
-        return status;
-    }
-
-    const int corners = count - 1;
-    const int vertexCount = static_cast<int>(vertices_.size());
-    const int texCoordCount = static_cast<int>(texCoords_.size());
-    FaceCorner corner[4];
-    bool textured = true;
-    for (int i = 0; i < corners; ++i) {
-        const CornerError error = ReadFaceCorner(tokens_[i + 1], vertexCount, texCoordCount, corner[i]);
-        if (error != CornerError::None) {
-            failureReason_ = DescribeCornerError(error, tokens_[i + 1], vertexCount);
-            return CornerStatus(error);
-        }
-        textured = textured && corner[i].texCoord != 0;
-    }
-    const Vector3D* p[4];
-    const Point2D* t[4] = {nullptr, nullptr, nullptr, nullptr};
-    for (int i = 0; i < corners; ++i) {
-        p[i] = &vertices_[static_cast<std::size_t>(corner[i].vertex - 1)];
-        if (textured)
-            t[i] = &texCoords_[static_cast<std::size_t>(corner[i].texCoord - 1)];
-    }
-
-    // The vertices each corner was welded to, when a stored triangle tells.
-    const Vertex* v[4] = {nullptr, nullptr, nullptr, nullptr};
-    const Vertex* first[3] = {nullptr, nullptr, nullptr};
-    AddTriangle(*p[0], *p[1], *p[2], t[0], t[1], t[2], first);
-    v[0] = first[0];
-    v[1] = first[1];
-    v[2] = first[2];
-    if (corners == 4) {
-        const Vertex* second[3] = {nullptr, nullptr, nullptr};
-        AddTriangle(*p[0], *p[2], *p[3], t[0], t[2], t[3], second);
-        if (!v[0])
-            v[0] = second[0];
-        if (!v[2])
-            v[2] = second[1];
-        v[3] = second[2];
-    }
-
-    if (recordFaceEdges_) {
-        // The outline, not the diagonal of a four-corner face.
-        const Vertex* w[4];
-        for (int i = 0; i < corners; ++i)
-            w[i] = CornerVertex(*p[i], v[i]);
-        for (int i = 0; i < corners; ++i)
-            currentSurface_->AddFaceEdge(w[i], w[(i + 1) % corners]);
-    }
-    return 1;
-}
-
-void ObjReader::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
-                            const Point2D* t1, const Point2D* t2, const Vertex** corners)
-{
-    const Triangle* stored = t0 ? currentSurface_->AddTriangleWithTexCoords(p0, p1, p2, *t0, *t1, *t2, currentMaterial_)
-                                : currentSurface_->AddTriangle(p0, p1, p2);
-    if (!stored) {
-        ++refused_;
-        return;
-    }
-    for (int k = 0; k < 3; ++k)
-        corners[k] = stored->corner[k];
-}
-
-const Vertex* ObjReader::CornerVertex(const Vector3D& p, const Vertex* known)
-{
-    // A corner of a stored triangle is the vertex that FindVertex answers for
-    // its point: that vertex was the first within tolerance when the
-    // triangle was added, and later vertices come after it.
-    return known ? known : currentSurface_->FindVertex(p);
+    const int status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
+                                                 vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
+    if (status != 1)
+        failureReason_ = triangulator_.FailureReason();
+    return status;
 }
 
 void ObjReader::ReadLibraries(std::string_view line, int count, Model& model)

@@ -30,7 +30,6 @@ class Model;
 class ModelGroup;
 class Surface;
 struct Material;
-struct Vertex;
 
 // Called with the percentage of lines read, each time its whole part grows.
 using ProgressCallback = std::function<void(float percent)>;
@@ -97,9 +96,6 @@ private:
     int ReadFace(int count);
     void ReadLibraries(std::string_view line, int count, Model& model);
     void ReadLibrary(const std::string& path, Model& model);
-    void AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
-                     const Point2D* t1, const Point2D* t2, const Vertex** corners);
-    const Vertex* CornerVertex(const Vector3D& p, const Vertex* known);
     void Reset();
 
     DiskFileSource disk_;
