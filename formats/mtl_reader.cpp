@@ -37,22 +37,33 @@ int OptionArity(std::string_view word)
 }  // namespace
 
 MtlReader::MtlReader(const TextureDecoder* decoder, WarningCallback warnings)
-    : ownSession_(std::make_unique<LoadSession>(disk_, decoder)), session_(*ownSession_), warnings_(std::move(warnings))
+    : ownDecoder_(decoder), ownSession_(std::make_unique<LoadSession>(disk_, decoder)), session_(ownSession_.get()),
+      warnings_(std::move(warnings))
 {
 }
 
-MtlReader::MtlReader(LoadSession& session, WarningCallback warnings)
-    : session_(session), warnings_(std::move(warnings))
+MtlReader::MtlReader(LoadSession& session, WarningCallback warnings) : session_(&session), warnings_(std::move(warnings))
 {
+}
+
+void MtlReader::StartRead()
+{
+    // A reader of its own forgets the files of its previous read.
+    if (ownSession_) {
+        ownSession_ = std::make_unique<LoadSession>(disk_, ownDecoder_);
+        session_ = ownSession_.get();
+    }
 }
 
 int MtlReader::Read(const char* path, Model& model)
 {
+    StartRead();
     return Finish(Parse(path ? path : ""), model);
 }
 
 int MtlReader::ReadFromMemory(std::string_view text, const char* path, Model& model)
 {
+    StartRead();
     return Finish(ParseText(text, path ? path : ""), model);
 }
 
@@ -68,7 +79,7 @@ ParsedLibrary MtlReader::Parse(const std::string& path)
     // Only a regular file is read: a library line can name anything, a
     // device or a pipe included, and neither may block or never end.
     std::string bytes;
-    const FileReadResult read = session_.Read(path, FileUse::RegularOnly, bytes);
+    const FileReadResult read = session_->Read(path, FileUse::RegularOnly, bytes);
     if (!read.Ok()) {
         ParsedLibrary library;
         library.status = -7;
@@ -218,7 +229,7 @@ void MtlReader::ReadTexture(std::string_view line, int count, const std::string&
             ++k;
     }
     if (k >= count) {
-        session_.Warn(warnings_, LoadWarning{LoadWarning::Kind::TextureUnnamed, path, lineNumber_, 0, {}});
+        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::TextureUnnamed, path, lineNumber_, 0, {}});
         return;
     }
     const char* nameStart = tokens_[k].data();
@@ -226,12 +237,12 @@ void MtlReader::ReadTexture(std::string_view line, int count, const std::string&
 
     const std::string folder = FolderOf(path);
     const std::string written = folder + std::string(name);
-    const std::string resolved = session_.Resolver().Resolve(folder, name);
+    const std::string resolved = session_->Resolver().Resolve(folder, name);
     // The decoder is chosen by the extension as written, not as found.
     const TextString extension = TextString(written.c_str()).ExtensionPart();
-    const LoadSession::Texture& texture = session_.TextureAt(resolved, extension == "bmp" || extension == "BMP");
+    const LoadSession::Texture& texture = session_->TextureAt(resolved, extension == "bmp" || extension == "BMP");
     if (!texture.read.Ok()) {
-        session_.Warn(warnings_,
+        session_->Warn(warnings_,
                       LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, 0, texture.read.reason});
     }
     MaterialStep step;

@@ -44,9 +44,9 @@ struct ParsedLibrary {
 
 class MtlReader {
 public:
-    // A reader of its own, on the disk; decoder (may be null: no pixels)
-    // must outlive it. warnings, when set, hears of textures that cannot be
-    // opened.
+    // A reader of its own, on the disk, each read a load of its own; decoder
+    // (may be null: no pixels) must outlive it. warnings, when set, hears of
+    // textures that cannot be opened.
     explicit MtlReader(const TextureDecoder* decoder = nullptr, WarningCallback warnings = {});
     // A reader within a load: files, names and textures go through session.
     MtlReader(LoadSession& session, WarningCallback warnings);
@@ -81,9 +81,12 @@ private:
     void ReadTexture(std::string_view line, int count, const std::string& path, ParsedLibrary& library);
     int Finish(const ParsedLibrary& library, Model& model);
 
+    void StartRead();
+
     DiskFileSource disk_;
+    const TextureDecoder* ownDecoder_ = nullptr;
     std::unique_ptr<LoadSession> ownSession_;
-    LoadSession& session_;
+    LoadSession* session_;
     WarningCallback warnings_;
     std::vector<std::string_view> tokens_;
     bool haveMaterial_ = false;

@@ -296,5 +296,38 @@ TEST_F(HostileFiles, LineReaderOpensRegularFilesOnly)
     EXPECT_TRUE(reader.Open(Write("plain", "x\n").c_str()));
 }
 
+// Each file in tests/data/hostile was a fault; each must keep loading as
+// mended.
+TEST(HostileData, FilesThatWereFaultsReplay)
+{
+    const std::string folder = std::string(TARVELLE_TEST_DATA_DIR) + "/hostile/";
+    const struct {
+        const char* file;
+        int status;
+        const char* reason;    // part of FailureReason, or the one material expected
+    } cases[] = {
+        {"utf16_little_endian_with_mark.obj", 0, "UTF-16"},
+        {"utf16_big_endian_without_mark.obj", 0, "UTF-16"},
+        {"utf32_little_endian_without_mark.obj", 0, "UTF-32"},
+        {"infinite_vertex.obj", -3, "\"1e400\""},
+        {"utf8_mark.obj", 1, nullptr},
+        {"library_name_with_spaces.obj", 1, "spaced"},
+        {"names_itself_as_library.obj", 1, "itself"},
+    };
+    for (const auto& c : cases) {
+        Load load;
+        EXPECT_EQ(load.Run(folder + c.file), c.status) << c.file;
+        if (c.status < 1) {
+            EXPECT_NE(load.reader.FailureReason().find(c.reason), std::string::npos) << load.reader.FailureReason();
+            continue;
+        }
+        EXPECT_EQ(load.model.items.ElementAt(0)->geometry->TriangleCount(), 1) << c.file;
+        if (c.reason) {
+            EXPECT_NE(load.model.FindMaterial(c.reason), nullptr) << c.file;
+        }
+        EXPECT_TRUE(load.warnings.empty()) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace tarvelle
