@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/line_reader.h"
+
 namespace tarvelle {
 
 namespace {
@@ -89,19 +91,45 @@ FileReadResult DiskFileSource::Read(const std::string& path, FileUse use, std::s
     }
     if (!S_ISFIFO(info.st_mode) || use != FileUse::RegularOrPipe)
         return FileReadResult{TypeReason(info.st_mode)};
+    return bytes ? ReadPipe(path, *bytes) : FileReadResult{};
+}
 
+FileReadResult DiskFileSource::OpenLines(const std::string& path, FileUse use, LineReader& lines,
+                                         std::string& held) const
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Failure(errno);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        return Failure(error);
+    }
+    if (S_ISREG(info.st_mode))
+        return lines.OpenDescriptor(fd) ? FileReadResult{} : Failure(EIO);
+    close(fd);
+    if (!S_ISFIFO(info.st_mode) || use != FileUse::RegularOrPipe)
+        return FileReadResult{TypeReason(info.st_mode)};
+    FileReadResult read = ReadPipe(path, held);
+    if (read.Ok())
+        lines.OpenMemory(held.data(), held.size());
+    return read;
+}
+
+FileReadResult DiskFileSource::ReadPipe(const std::string& path, std::string& bytes) const
+{
     // The model the user named is a pipe: opened again without O_NONBLOCK,
     // it waits for its writer as the user asked, and reads to the end.
-    if (!bytes)
-        return {};
     Descriptor pipe(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (pipe.Get() < 0)
         return Failure(errno);
+    struct stat info {};
     if (fstat(pipe.Get(), &info) != 0)
         return Failure(errno);
     if (!S_ISFIFO(info.st_mode) && !S_ISREG(info.st_mode))
         return FileReadResult{TypeReason(info.st_mode)};
-    return ReadToEnd(pipe.Get(), *bytes);
+    return ReadToEnd(pipe.Get(), bytes);
 }
 
 EntryKind DiskFileSource::Kind(const std::string& path) const

@@ -11,6 +11,8 @@
 
 namespace tarvelle {
 
+class LineReader;
+
 // What a path names, as far as resolving names cares.
 enum class EntryKind {
     Missing,
@@ -53,6 +55,11 @@ public:
     // Reads the whole file at path into bytes; when bytes is null the file
     // is only opened and checked.
     virtual FileReadResult Read(const std::string& path, FileUse use, std::string* bytes) const = 0;
+    // Opens path for reading line by line. A regular file is read as the
+    // lines are; what can be read only once (a pipe) is first read whole
+    // into held, which must outlive the reading.
+    virtual FileReadResult OpenLines(const std::string& path, FileUse use, LineReader& lines,
+                                     std::string& held) const = 0;
     virtual EntryKind Kind(const std::string& path) const = 0;
     // The entries of a folder ("" is the working folder); empty when it
     // cannot be listed.

@@ -32,6 +32,8 @@ public:
 
     // Reads path whole; on success it joins the files read.
     FileReadResult Read(const std::string& path, FileUse use, std::string& bytes);
+    // Adds path to the files read (a file opened by other means).
+    void NoteRead(const std::string& path);
     // The files this load has read, each once, in the order first read.
     const std::vector<std::string>& FilesRead() const { return filesRead_; }
 
@@ -47,8 +49,6 @@ public:
     void Warn(const WarningCallback& warnings, const LoadWarning& warning);
 
 private:
-    void NoteRead(const std::string& path);
-
     const FileSource* files_;
     const TextureDecoder* decoder_;
     FileResolver resolver_;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "core/line_reader.h"
+
 namespace tarvelle {
 
 std::string MemoryFileSource::Normal(std::string_view path)
@@ -53,6 +55,17 @@ FileReadResult MemoryFileSource::Read(const std::string& path, FileUse use, std:
     if (bytes)
         *bytes = held.bytes;
     return {};
+}
+
+FileReadResult MemoryFileSource::OpenLines(const std::string& path, FileUse use, LineReader& lines,
+                                           std::string&) const
+{
+    const FileReadResult read = Read(path, use, nullptr);
+    if (read.Ok()) {
+        const std::string& bytes = entries_.find(Normal(path))->second.bytes;
+        lines.OpenMemory(bytes.data(), bytes.size());
+    }
+    return read;
 }
 
 EntryKind MemoryFileSource::Kind(const std::string& path) const

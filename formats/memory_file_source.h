@@ -25,6 +25,8 @@ public:
     void Add(std::string_view path, std::string bytes, Entry type = Entry::File);
 
     FileReadResult Read(const std::string& path, FileUse use, std::string* bytes) const override;
+    FileReadResult OpenLines(const std::string& path, FileUse use, LineReader& lines,
+                             std::string& held) const override;
     EntryKind Kind(const std::string& path) const override;
     std::vector<FolderEntry> List(const std::string& folder) const override;
 

@@ -34,34 +34,38 @@ void ObjReader::StartLoad()
 int ObjReader::LoadObj(const char* path, Model& model)
 {
     StartLoad();
-    // The whole file is read first: a model given as a pipe can be read
-    // only once, and the lines are counted before they are read.
     const char* name = path ? path : "";
-    std::string text;
-    const FileReadResult read = session_->Read(name, FileUse::RegularOrPipe, text);
-    if (!read.Ok()) {
-        failureReason_ = "cannot open: " + read.reason;
+    // A regular file is read as the lines are; a pipe can be read only once
+    // and its lines are counted first, so it is held whole.
+    LineReader lines;
+    std::string held;
+    const FileReadResult opened = files_->OpenLines(name, FileUse::RegularOrPipe, lines, held);
+    if (!opened.Ok()) {
+        failureReason_ = "cannot open: " + opened.reason;
         return 0;
     }
-    return ReadText(text, name, model);
+    session_->NoteRead(name);
+    return ReadFrom(lines, name, model);
 }
 
 int ObjReader::LoadObjFromMemory(std::string_view text, const char* path, Model& model)
 {
     StartLoad();
-    return ReadText(text, path ? path : "", model);
+    LineReader lines;
+    lines.OpenMemory(text.data(), text.size());
+    return ReadFrom(lines, path ? path : "", model);
 }
 
-int ObjReader::ReadText(std::string_view text, const char* path, Model& model)
+int ObjReader::ReadFrom(LineReader& lines, const char* path, Model& model)
 {
-    if (const char* encoding = WideEncodingOf(text)) {
+    char head[4];
+    const std::string_view start(head, lines.ReadHead(head, sizeof head));
+    if (const char* encoding = WideEncodingOf(start)) {
         failureReason_ = std::string("cannot read the encoding: the file is ") + encoding +
                          " text, and only single-byte text (ASCII, UTF-8) can be read";
         return 0;
     }
-    const std::string_view unmarked = SkipByteOrderMark(text);
-    LineReader lines;
-    lines.OpenMemory(unmarked.data(), unmarked.size());
+    lines.StartAt(start.size() - SkipByteOrderMark(start).size());
     return Read(lines, path, model);
 }
 

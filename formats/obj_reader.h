@@ -88,7 +88,7 @@ public:
 
 private:
     void StartLoad();
-    int ReadText(std::string_view text, const char* path, Model& model);
+    int ReadFrom(LineReader& lines, const char* path, Model& model);
     int Read(LineReader& lines, const char* path, Model& model);
     int ReadLine(std::string_view line, Model& model);
     int ReadVertex(int count);

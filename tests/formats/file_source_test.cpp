@@ -30,6 +30,12 @@ public:
         ++reads[path];
         return inner_.Read(path, use, bytes);
     }
+    FileReadResult OpenLines(const std::string& path, FileUse use, LineReader& lines,
+                             std::string& held) const override
+    {
+        ++reads[path];
+        return inner_.OpenLines(path, use, lines, held);
+    }
     EntryKind Kind(const std::string& path) const override { return inner_.Kind(path); }
     std::vector<FolderEntry> List(const std::string& folder) const override { return inner_.List(folder); }
 
