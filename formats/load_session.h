@@ -23,11 +23,13 @@ class LoadSession {
 public:
     // files and decoder (null: textures are checked, never decoded) must
     // outlive the session.
-    LoadSession(const FileSource& files, const TextureDecoder* decoder) : files_(&files), decoder_(decoder), resolver_(files) {}
+    LoadSession(const FileSource& files, const TextureDecoder* decoder)
+        : files_(&files), decoder_(decoder), resolver_(files)
+    {
+    }
     LoadSession(const LoadSession&) = delete;
     LoadSession& operator=(const LoadSession&) = delete;
 
-    const FileSource& Files() const { return *files_; }
     FileResolver& Resolver() { return resolver_; }
 
     // Reads path whole; on success it joins the files read.

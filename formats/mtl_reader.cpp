@@ -42,7 +42,8 @@ MtlReader::MtlReader(const TextureDecoder* decoder, WarningCallback warnings)
 {
 }
 
-MtlReader::MtlReader(LoadSession& session, WarningCallback warnings) : session_(&session), warnings_(std::move(warnings))
+MtlReader::MtlReader(LoadSession& session, WarningCallback warnings)
+    : session_(&session), warnings_(std::move(warnings))
 {
 }
 

@@ -278,10 +278,13 @@ void ObjReader::ReadLibrary(const std::string& path, Model& model)
     }
     const ParsedLibrary& library = known->second;
     const int status = MtlReader::Apply(library, model);
-    if (status == -7)
-        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status, library.failureReason});
-    else if (status != 1)
-        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.stoppedAtLine, status, {}});
+    if (status == -7) {
+        session_->Warn(warnings_,
+                       LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status, library.failureReason});
+    } else if (status != 1) {
+        session_->Warn(warnings_,
+                       LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.stoppedAtLine, status, {}});
+    }
 }
 
 const char* DescribeObjStatus(int status)

@@ -137,8 +137,8 @@ TEST_F(HostileFiles, LibrariesAndTexturesThatAreNotRegularFilesAreWarnedOfNotRea
         Make(library, c.kind);
         Make(texture, c.kind);
         Write("textured.mtl", "newmtl m\nmap_Kd " + texture + "\n");
-        const std::string model =
-            Write(std::string(c.kind) + ".obj", std::string(Triangle) + "mtllib " + library + "\nmtllib textured.mtl\n");
+        const std::string model = Write(std::string(c.kind) + ".obj",
+                                        std::string(Triangle) + "mtllib " + library + "\nmtllib textured.mtl\n");
 
         ASSERT_TRUE(EndsWithin(std::chrono::seconds(20), [&] {
             Load load;

@@ -114,7 +114,9 @@ TEST(MtlReader, TextureDecoderChosenByTheExtensionAsWritten)
     TexturedLibrary l;
     for (const char* name : {"a.bmp", "b.BMP", "c.Bmp", "d.png"})
         l.files.Add(std::string("lib/") + name, name);
-    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\nnewmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"), 1);
+    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\n"
+                     "newmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"),
+              1);
     EXPECT_EQ(l.decoder.bmp, (std::vector<std::string>{"a.bmp", "b.BMP"}));
     EXPECT_EQ(l.decoder.picture, (std::vector<std::string>{"c.Bmp", "d.png"}));
     ASSERT_NE(l.Named("a").texture, nullptr);
