@@ -118,12 +118,24 @@ ParsedLibrary MtlReader::ParseText(std::string_view text, const std::string& pat
     return library;
 }
 
-int MtlReader::Apply(const ParsedLibrary& library, Model& model)
+int MtlReader::Apply(const ParsedLibrary& library, Model& model, std::vector<Material*>* found)
 {
     Material* current = nullptr;
+    std::size_t named = 0;
     for (const MaterialStep& step : library.steps) {
         if (step.kind == MaterialStep::Kind::NewMaterial) {
-            current = model.FindOrCreateMaterial(step.text.c_str());
+            // Materials are never removed during a load, and a name finds
+            // the same material each time.
+            if (!found) {
+                current = model.FindOrCreateMaterial(step.text.c_str());
+            } else {
+                if (named == found->size())
+                    found->push_back(nullptr);
+                Material*& known = (*found)[named++];
+                if (!known)
+                    known = model.FindOrCreateMaterial(step.text.c_str());
+                current = known;
+            }
             if (current) {
                 current->SetAmbient(0.2f, 0.2f, 0.2f, 1);
                 current->diffuse.r = 200;

@@ -66,8 +66,10 @@ public:
     // The steps of the library at path, read through the session.
     ParsedLibrary Parse(const std::string& path);
     ParsedLibrary ParseText(std::string_view text, const std::string& path);
-    // Performs the steps on model; answers the library's status.
-    static int Apply(const ParsedLibrary& library, Model& model);
+    // Performs the steps on model; answers the library's status. found,
+    // when given, keeps the material of each "newmtl" step for the next
+    // application to the same model, which then looks no name up.
+    static int Apply(const ParsedLibrary& library, Model& model, std::vector<Material*>* found = nullptr);
 
     // The line (counted from 1) at which the last read stopped with a
     // status below 1; 0 otherwise.

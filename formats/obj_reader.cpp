@@ -29,6 +29,7 @@ void ObjReader::StartLoad()
     refused_ = 0;
     session_ = std::make_unique<LoadSession>(*files_, decoder_);
     libraries_.clear();
+    lastApplied_ = nullptr;
 }
 
 int ObjReader::LoadObj(const char* path, Model& model)
@@ -274,10 +275,16 @@ void ObjReader::ReadLibrary(const std::string& path, Model& model)
     auto known = libraries_.find(path);
     if (known == libraries_.end()) {
         MtlReader reader(*session_, warnings_);
-        known = libraries_.emplace(path, reader.Parse(path)).first;
+        known = libraries_.emplace(path, Library{reader.Parse(path), {}}).first;
     }
-    const ParsedLibrary& library = known->second;
-    const int status = MtlReader::Apply(library, model);
+    Library& cached = known->second;
+    const ParsedLibrary& library = cached.parsed;
+    // Every step sets a field to a value of the library's own, so applying
+    // it again with no other library in between changes nothing.
+    if (lastApplied_ != &cached)
+        MtlReader::Apply(library, model, &cached.materials);
+    lastApplied_ = &cached;
+    const int status = library.status;
     if (status == -7) {
         session_->Warn(warnings_,
                        LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status, library.failureReason});

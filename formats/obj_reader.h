@@ -118,7 +118,12 @@ private:
     FaceTriangulator triangulator_;
     // Per load: the files met, and each library parsed once.
     std::unique_ptr<LoadSession> session_;
-    std::unordered_map<std::string, ParsedLibrary> libraries_;
+    struct Library {
+        ParsedLibrary parsed;
+        std::vector<Material*> materials;  // of its "newmtl" steps, once applied
+    };
+    std::unordered_map<std::string, Library> libraries_;
+    const Library* lastApplied_ = nullptr;
     std::vector<std::string> noFiles_;
 
     long long stoppedAtLine_ = 0;

@@ -199,8 +199,8 @@ TEST(FileSource, CachedLibrariesGiveTheResultOfReadingThemAgain)
 {
     const std::string folder = testing::TempDir() + "cached_libraries/";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "first.mtl") << "newmtl a\nKd 1 0 0\nKa 0 0 1\nnewmtl b\nKs 0 1 0\n";
-    std::ofstream(folder + "second.mtl") << "newmtl a\nKd 0 1 0\nnewmtl c\nKd 0 0 1\nnewmtl b\nKa 1 1 x\n";
+    std::ofstream(folder + "first.mtl") << "newmtl a\nKd 1 0 0\nKa 0 0 1\nmap_Kd a.bmp\nnewmtl b\nKs 0 1 0\n";
+    std::ofstream(folder + "second.mtl") << "newmtl a\nKd 0 1 0\nnewmtl c\nKd 0 0 1\nmap_Kd c.png\nnewmtl b\nKa 1 1 x\n";
     const char* const order[] = {"first.mtl", "second.mtl", "first.mtl", "second.mtl", "second.mtl"};
     std::string text;
     for (const char* name : order)
@@ -226,10 +226,12 @@ TEST(FileSource, CachedLibrariesGiveTheResultOfReadingThemAgain)
         EXPECT_EQ(x.diffuse, y.diffuse) << x.name;
         EXPECT_EQ(x.specular, y.specular) << x.name;
         EXPECT_EQ(x.colour, y.colour) << x.name;
+        EXPECT_EQ(x.texturePath, y.texturePath) << x.name;
     }
     // The second library, read last, left "a" green and "b" reset.
     EXPECT_EQ(cached.FindMaterial("a")->diffuse, Colour::FromBytes(0, 255, 0));
     EXPECT_EQ(cached.FindMaterial("b")->diffuse, Colour::FromBytes(200, 100, 100));
+    EXPECT_EQ(cached.FindMaterial("a")->texturePath, folder + "a.bmp");
 }
 
 }  // namespace
