@@ -1,6 +1,8 @@
 #include "core/line_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -51,6 +53,7 @@ void LineReader::Steal(LineReader& other)
     memory_ = std::exchange(other.memory_, nullptr);
     memorySize_ = std::exchange(other.memorySize_, 0);
     memoryPos_ = std::exchange(other.memoryPos_, 0);
+    start_ = std::exchange(other.start_, 0);
     block_ = std::exchange(other.block_, {});
     pos_ = std::exchange(other.pos_, 0);
     end_ = std::exchange(other.end_, 0);
@@ -64,12 +67,25 @@ bool LineReader::Open(const char* path)
     Close();
     if (!path)
         return false;
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
-    if (!file)
-        return false;
+    // Opened without blocking and checked before any read: a FIFO must not
+    // wait for a writer, and a device such as /dev/zero never ends.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return fd >= 0 && OpenDescriptor(fd);
+}
+
+bool LineReader::OpenDescriptor(int fd)
+{
+    Close();
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         return false;
+    }
+    std::unique_ptr<std::FILE, CloseFile> file(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        return false;
+    }
     // Reads come in whole blocks; a stdio buffer would only copy them twice.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     file_ = std::move(file);
@@ -92,6 +108,7 @@ void LineReader::Close()
     memory_ = nullptr;
     memorySize_ = 0;
     block_ = {};
+    start_ = 0;
     Rewind();
 }
 
@@ -99,9 +116,9 @@ void LineReader::Rewind()
 {
     if (file_) {
         std::clearerr(file_.get());
-        std::fseek(file_.get(), 0, SEEK_SET);
+        std::fseek(file_.get(), static_cast<long>(start_), SEEK_SET);
     }
-    memoryPos_ = 0;
+    memoryPos_ = std::min(start_, memorySize_);
     pos_ = 0;
     end_ = 0;
     heldReturn_ = false;
@@ -178,6 +195,31 @@ int LineReader::ReadLine(char* buffer, int size)
     return static_cast<int>(nul ? static_cast<const char*>(nul) - buffer : static_cast<std::ptrdiff_t>(length));
 }
 
+void LineReader::StartAt(std::size_t offset)
+{
+    start_ = offset;
+    Rewind();
+}
+
+std::size_t LineReader::ReadHead(char* into, std::size_t size) const
+{
+    if (!file_) {
+        const std::size_t count = memory_ ? std::min(size, memorySize_) : 0;
+        if (count > 0)
+            std::memcpy(into, memory_, count);
+        return count;
+    }
+    // pread leaves the file's position where the lines are read from.
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fileno(file_.get()), into + got, size - got, static_cast<off_t>(got));
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 long long LineReader::CountLines()
 {
     if (!IsOpen())
@@ -195,7 +237,7 @@ long long LineReader::CountLines()
         while (const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_.get()))
             countIn(block_.data(), got);
     } else {
-        countIn(memory_, memorySize_);
+        countIn(memory_ + memoryPos_, memorySize_ - memoryPos_);
     }
     Rewind();
     return count;

@@ -37,9 +37,12 @@ public:
     LineReader& operator=(LineReader&& other) noexcept;
     ~LineReader() = default;
 
-    // Opens a file for reading; false (and closed) for a folder or a file
-    // that cannot be read.
+    // Opens a regular file for reading; false (and closed) for a folder, a
+    // device, a pipe or a file that cannot be read.
     bool Open(const char* path);
+    // The same for an open descriptor, which the reader takes over (and
+    // closes, also when it refuses it).
+    bool OpenDescriptor(int fd);
     // Reads from size bytes at data, which must outlive the reading.
     void OpenMemory(const char* data, std::size_t size);
     void Close();
@@ -52,6 +55,12 @@ public:
     int ReadLine(char* buffer, int size);
     // True once a read met the end of the input; also true when nothing is open.
     bool AtEnd() const { return atEnd_ || !IsOpen(); }
+    // Up to size bytes from the very start of the input, wherever reading
+    // stands; answers how many.
+    std::size_t ReadHead(char* into, std::size_t size) const;
+    // Lines (and their count) begin offset bytes into the input, as if the
+    // bytes before were not there; reading restarts there.
+    void StartAt(std::size_t offset);
     // The number of line-feed bytes in the whole input. Reading restarts from
     // the beginning, both before and after counting.
     long long CountLines();
@@ -70,6 +79,7 @@ private:
     const char* memory_ = nullptr;
     std::size_t memorySize_ = 0;
     std::size_t memoryPos_ = 0;
+    std::size_t start_ = 0;
 
     std::vector<char> block_;
     std::size_t pos_ = 0;

@@ -9,11 +9,33 @@
 
 namespace tarvelle {
 
+namespace {
+
+// The face in the plane of its corners: each corner in the frame of the
+// normal, moved by the centroid, without its height. For a face in a plane
+// z = constant this mirrors it.
+std::vector<Point2D> FlattenFace(const std::vector<const Vector3D*>& positions, const Vector3D& normal,
+                                 const Vector3D& centroid)
+{
+    const Basis3D basis = Basis3D::FromNormal(normal);
+    std::vector<Point2D> flat;
+    flat.reserve(positions.size());
+    for (const Vector3D* p : positions) {
+        Vector3D w = *p;
+        basis.TransformTranslate(w, centroid);
+        flat.push_back(Point2D{w.x, w.y});
+    }
+    return flat;
+}
+
+}  // namespace
+
 ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
                                   std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     positions_.clear();
     texCoords_.clear();
+    known_.clear();
     failureReason_.clear();
 
     // Corners: every token must name a vertex read so far; texture indices
@@ -34,45 +56,18 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
             texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
     }
     const int n = static_cast<int>(positions_.size());
+    known_.assign(positions_.size(), nullptr);
+    // Texture coordinates count only when every corner has one.
+    const bool textured = static_cast<int>(texCoords_.size()) == n;
 
-    Vector3D normal;
-    Vector3D centroid;
-    if (PlaneFit(positions_, normal, centroid, PlanarityTolerance)) {
-        // Flatten: the frame of the normal, then the centroid added; z is
-        // dropped. For a face in a plane z = constant this mirrors it.
-        const Basis3D basis = Basis3D::FromNormal(normal);
-        std::vector<Point2D> flat;
-        flat.reserve(positions_.size());
-        for (const Vector3D* p : positions_) {
-            Vector3D w = *p;
-            basis.TransformTranslate(w, centroid);
-            flat.push_back(Point2D{w.x, w.y});
-        }
-        Polygon2D polygon(std::move(flat));
-
-        // Texture coordinates count only when every corner has one.
-        const bool textured = static_cast<int>(texCoords_.size()) == n;
-        const Point2D texCentroid = textured ? Centroid(texCoords_) : Point2D{};
-
-        if (polygon.IsSimple()) {
-            if (polygon.MakeCounterClockwise()) {
-                std::reverse(positions_.begin(), positions_.end());
-                std::reverse(texCoords_.begin(), texCoords_.end());
-            }
-            if (polygon.IsConvex(GeometryTolerance)) {
-                for (int i = 0; i < n; ++i) {
-                    const int next = (i + 1) % n;
-                    if (textured)
-                        AddTriangle(surface, *positions_[i], *positions_[next], centroid, texCoords_[i],
-                                    texCoords_[next], &texCentroid);
-                    else
-                        AddTriangle(surface, *positions_[i], *positions_[next], centroid, nullptr, nullptr, nullptr);
-                }
-            } else {
-                for (const CornerTriple& t : EarClip(polygon))
-                    AddTriangle(surface, t[0], t[1], t[2], textured);
-            }
-        }
+    if (n == 3) {
+        AddTriangle(surface, 0, 1, 2, textured);
+    } else if (n == 4) {
+        // Two triangles over the diagonal from the first corner.
+        AddTriangle(surface, 0, 1, 2, textured);
+        AddTriangle(surface, 0, 2, 3, textured);
+    } else if (n > 4) {
+        AddPolygon(surface, textured);
     }
 
     if (recordFaceEdges)
@@ -82,6 +77,39 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
     return ObjStatus::Ok;
 }
 
+void FaceTriangulator::AddPolygon(Surface& surface, bool textured)
+{
+    Vector3D normal;
+    Vector3D centroid;
+    // A face that is not flat adds nothing.
+    if (!PlaneFit(positions_, normal, centroid, PlanarityTolerance))
+        return;
+    Polygon2D polygon(FlattenFace(positions_, normal, centroid));
+    // A face that crosses itself adds nothing either.
+    if (!polygon.IsSimple())
+        return;
+    if (polygon.MakeCounterClockwise()) {
+        std::reverse(positions_.begin(), positions_.end());
+        std::reverse(texCoords_.begin(), texCoords_.end());
+    }
+    if (!polygon.IsConvex(GeometryTolerance)) {
+        for (const CornerTriple& t : EarClip(polygon))
+            AddTriangle(surface, t[0], t[1], t[2], textured);
+        return;
+    }
+    // Convex: a fan around the centroid, which becomes a vertex.
+    const int n = static_cast<int>(positions_.size());
+    const Point2D texCentroid = textured ? Centroid(texCoords_) : Point2D{};
+    for (int i = 0; i < n; ++i) {
+        const int next = (i + 1) % n;
+        if (textured)
+            StoreTriangle(surface, *positions_[i], *positions_[next], centroid, texCoords_[i], texCoords_[next],
+                          &texCentroid);
+        else
+            StoreTriangle(surface, *positions_[i], *positions_[next], centroid, nullptr, nullptr, nullptr);
+    }
+}
+
 void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool textured)
 {
     // Indices are clamped into the corner lists, as they are read there.
@@ -89,30 +117,44 @@ void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool t
     a = std::clamp(a, 0, last);
     b = std::clamp(b, 0, last);
     c = std::clamp(c, 0, last);
-    if (textured)
-        AddTriangle(surface, *positions_[a], *positions_[b], *positions_[c], texCoords_[a], texCoords_[b],
-                    texCoords_[c]);
-    else
-        AddTriangle(surface, *positions_[a], *positions_[b], *positions_[c], nullptr, nullptr, nullptr);
+    const Triangle* stored =
+        textured ? StoreTriangle(surface, *positions_[a], *positions_[b], *positions_[c], texCoords_[a], texCoords_[b],
+                                 texCoords_[c])
+                 : StoreTriangle(surface, *positions_[a], *positions_[b], *positions_[c], nullptr, nullptr, nullptr);
+    if (!stored)
+        return;
+    // The first stored triangle at a corner tells its vertex.
+    const int corner[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = static_cast<std::size_t>(corner[k]);
+        if (!known_[at])
+            known_[at] = stored->corner[k];
+    }
 }
 
-void FaceTriangulator::AddTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
-                                   const Point2D* t0, const Point2D* t1, const Point2D* t2)
+const Triangle* FaceTriangulator::StoreTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1,
+                                                const Vector3D& p2, const Point2D* t0, const Point2D* t1,
+                                                const Point2D* t2)
 {
+    // No explicit material: the surface's current one applies.
     const Triangle* stored = t0 ? surface.AddTriangleWithTexCoords(p0, p1, p2, t0, t1, t2, nullptr)
                                 : surface.AddTriangle(p0, p1, p2);
     if (!stored)
         ++refused_;
+    return stored;
 }
 
 void FaceTriangulator::RecordOutline(Surface& surface)
 {
-    // The outline in its current order; corners of a face that gave no
-    // triangle are found only where other triangles use the same points.
+    // The outline in its current order, not the diagonals. A corner of a
+    // stored triangle is the vertex that FindVertex answers for its point:
+    // that vertex was the first within tolerance when the triangle was
+    // added, and later vertices come after it. Corners of a face that gave
+    // no triangle are found only where other triangles use the same points.
     const std::size_t n = positions_.size();
     found_.clear();
-    for (const Vector3D* p : positions_)
-        found_.push_back(surface.FindVertex(*p));
+    for (std::size_t i = 0; i < n; ++i)
+        found_.push_back(known_[i] ? known_[i] : surface.FindVertex(*positions_[i]));
     for (std::size_t i = 0; i < n; ++i) {
         const Vertex* from = found_[i];
         const Vertex* to = found_[(i + 1) % n];

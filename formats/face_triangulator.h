@@ -1,10 +1,11 @@
 #pragma once
-// FaceTriangulator: turns an OBJ face of five or more corners into triangles
-// of the current surface. A flat, simple face is flattened to 2D; a convex
-// one is fanned around its centroid (which becomes a vertex), a concave one
-// is cut by ear clipping. Faces that are not flat or that cross themselves
-// add no triangles but still count as read. The face's outline edges are
-// recorded when asked.
+// FaceTriangulator: turns an OBJ face of three or more corners into
+// triangles of the current surface, and records its outline edges when
+// asked. Three corners make one triangle, four make two over the diagonal
+// from the first corner. From five on, a flat, simple face is flattened to
+// 2D; a convex one is fanned around its centroid (which becomes a vertex), a
+// concave one is cut by ear clipping. Faces that are not flat or that cross
+// themselves add no triangles but still count as read.
 
 #include <span>
 #include <string>
@@ -18,15 +19,16 @@
 namespace tarvelle {
 
 class Surface;
+struct Triangle;
 struct Vertex;
 
 class FaceTriangulator {
 public:
-    // corners: the face's corner tokens without the "f"; vertices and
-    // texCoords: everything read so far (index 1 is element 0). Returns Ok
-    // when the face was processed (with or without triangles), BadCorner or
-    // BadTexCoord for a bad corner (see ReadFaceCorner), before anything is
-    // added.
+    // corners: the face's corner tokens without the "f" (at least three);
+    // vertices and texCoords: everything read so far (index 1 is element 0).
+    // Returns Ok when the face was processed (with or without triangles),
+    // BadCorner or BadTexCoord for a bad corner (see ReadFaceCorner), before
+    // anything is added.
     ObjStatus Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
                     std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
 
@@ -36,13 +38,16 @@ public:
     long long RefusedTriangles() const { return refused_; }
 
 private:
+    void AddPolygon(Surface& surface, bool textured);
+    // Corners a, b, c of the face.
     void AddTriangle(Surface& surface, int a, int b, int c, bool textured);
-    void AddTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
-                     const Point2D* t0, const Point2D* t1, const Point2D* t2);
+    const Triangle* StoreTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
+                                  const Point2D* t0, const Point2D* t1, const Point2D* t2);
     void RecordOutline(Surface& surface);
 
     std::vector<const Vector3D*> positions_;
     std::vector<const Point2D*> texCoords_;
+    std::vector<const Vertex*> known_;  // per corner: its vertex, once a stored triangle tells
     std::vector<const Vertex*> found_;
     std::string failureReason_;
     long long refused_ = 0;

@@ -1,8 +1,6 @@
 #include "formats/file_path.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace tarvelle {
 
@@ -18,12 +16,6 @@ std::string LowerAscii(std::string_view text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return lower;
-}
-
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path), error);
 }
 
 void KeepFirstInByteOrder(std::unordered_map<std::string, std::string>& map, const std::string& key,
@@ -43,13 +35,6 @@ std::string FolderOf(std::string_view path)
             return std::string(path.substr(0, i));
     }
     return {};
-}
-
-bool IsFileEntry(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::path(path), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 std::string FileResolver::Resolve(std::string_view folder, std::string_view name)
@@ -86,7 +71,7 @@ std::string FileResolver::ResolveOnDisk(const std::string& folder, const std::st
         const std::string part = mended.substr(start, end - start);
         std::string exact = resolved + part;
         // When nothing was mended, the last part is joined, known missing.
-        const bool found = last ? !unchanged && IsFileEntry(exact) : Exists(exact);
+        const bool found = last ? !unchanged && IsFileEntry(exact) : files_->Kind(exact) != EntryKind::Missing;
         if (part.empty() || part == "." || part == ".." || found) {
             resolved = std::move(exact);
         } else {
@@ -111,16 +96,11 @@ const FileResolver::Listing& FileResolver::ListingOf(const std::string& folder)
     if (known != listings_.end())
         return known->second;
     Listing listing;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder),
-                                           error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        const std::string key = LowerAscii(name);
-        KeepFirstInByteOrder(listing.anyEntry, key, name);
-        std::error_code entryError;
-        if (!it->is_directory(entryError))
-            KeepFirstInByteOrder(listing.fileEntry, key, name);
+    for (const FolderEntry& entry : files_->List(folder)) {
+        const std::string key = LowerAscii(entry.name);
+        KeepFirstInByteOrder(listing.anyEntry, key, entry.name);
+        if (!entry.folder)
+            KeepFirstInByteOrder(listing.fileEntry, key, entry.name);
     }
     return listings_.emplace(folder, std::move(listing)).first->second;
 }

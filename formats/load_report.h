@@ -19,6 +19,8 @@ struct LoadReport {
     std::string reason;  // plain words for a failure; empty on success
     std::vector<LoadWarning> warnings;  // in the order they arose
     long long refusedTriangles = 0;
+    // The model, its libraries and their textures, as resolved, each once.
+    std::vector<std::string> filesRead;
     std::array<double, LoadStageCount> stageSeconds{};  // indexed by LoadStage
 
     bool Succeeded() const { return status == ObjStatus::Ok; }

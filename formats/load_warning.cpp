@@ -4,16 +4,18 @@
 
 namespace tarvelle {
 
+std::string LoadWarning::WithReason() const { return reason.empty() ? std::string() : ": " + reason; }
+
 std::string LoadWarning::Text() const
 {
     switch (kind) {
     case Kind::LibraryNotOpened:
-        return "cannot open material library " + path;
+        return "cannot open material library " + path + WithReason();
     case Kind::LibraryFailed:
         return "material library " + path + ":" + std::to_string(line) + ": " + DescribeMtlStatus(status) +
                " (status " + std::to_string(Code(status)) + "); materials after that line are missing";
     case Kind::TextureNotOpened:
-        return "cannot open texture " + path;
+        return "cannot open texture " + path + WithReason();
     case Kind::TextureUnnamed:
         return "material library " + path + ":" + std::to_string(line) + ": a \"map_Kd\" line has options but no file name";
     }

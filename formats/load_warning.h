@@ -22,9 +22,13 @@ struct LoadWarning {
     std::string path;
     long long line = 0;  // LibraryFailed: the line where reading stopped
     MtlStatus status = MtlStatus::Ok;  // LibraryFailed: the reader's status
+    std::string reason;  // ...NotOpened: the system's words for why
 
     // One line of plain text, without the program name.
     std::string Text() const;
+
+private:
+    std::string WithReason() const;
 };
 
 using WarningCallback = std::function<void(const LoadWarning&)>;

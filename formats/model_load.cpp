@@ -3,7 +3,6 @@
 #include <chrono>
 #include <new>
 
-#include "formats/texture_loader.h"
 #include "model/model.h"
 #include "model/post_load.h"
 
@@ -44,8 +43,10 @@ void Load(const LoadRequest& request, LoadResult& result)
     result.model = std::make_unique<Model>();
     Model& model = *result.model;
 
-    NullTextureLoader noTextures;
-    ObjReader reader(request.textures ? *request.textures : noTextures);
+    ObjReader reader;
+    if (request.files)
+        reader.SetFileSource(*request.files);
+    reader.SetTextureDecoder(request.textures);
     reader.SetScale(request.scale);
     reader.SetCancel(request.cancel);
     if (request.progress)
@@ -65,6 +66,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     report.status = reader.LoadObj(request.path.c_str(), model);
     report.line = reader.StoppedAtLine();
     report.refusedTriangles = reader.RefusedTriangles();
+    report.filesRead = reader.FilesRead();
     if (!report.Succeeded()) {
         report.reason = reader.FailureReason().empty() ? DescribeObjStatus(report.status) : reader.FailureReason();
         return;

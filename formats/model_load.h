@@ -16,7 +16,8 @@
 
 namespace tarvelle {
 
-class TextureLoader;
+class FileSource;
+class TextureDecoder;
 
 struct LoadRequest {
     std::string path;
@@ -25,7 +26,8 @@ struct LoadRequest {
     StageCallback stages;       // each later stage as it ends
     WarningCallback warnings;   // each warning as it arises (the report keeps them too)
     const std::atomic<bool>* cancel = nullptr;  // raised: the load ends as Cancelled
-    TextureLoader* textures = nullptr;          // none: textures are not loaded
+    const FileSource* files = nullptr;          // none: the disk
+    const TextureDecoder* textures = nullptr;   // none: textures are not decoded
 };
 
 struct LoadResult {

@@ -1,14 +1,15 @@
 #include "formats/obj_reader.h"
 
+#include <cmath>
 #include <new>
 #include <string>
 
 #include "core/line_reader.h"
 #include "core/text_string.h"
-#include "formats/face_corner.h"
 #include "formats/file_path.h"
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
+#include "formats/text_encoding.h"
 #include "model/model.h"
 #include "model/name_text.h"
 #include "model/post_load.h"
@@ -22,30 +23,51 @@ constexpr int LineBufferSize = 4096;
 
 }  // namespace
 
-ObjReader::ObjReader() : textures_(noTextures_) {}
-
-ObjReader::ObjReader(TextureLoader& textures) : textures_(textures) {}
-
-ObjStatus ObjReader::LoadObj(const char* path, Model& model)
+void ObjReader::StartLoad()
 {
     stoppedAtLine_ = 0;
     failureReason_.clear();
     refused_ = 0;
+    session_ = std::make_unique<LoadSession>(*files_, decoder_);
+    libraries_.clear();
+    lastApplied_ = nullptr;
+}
+
+ObjStatus ObjReader::LoadObj(const char* path, Model& model)
+{
+    StartLoad();
+    const char* name = path ? path : "";
+    // A regular file is read as the lines are; a pipe can be read only once
+    // and its lines are counted first, so it is held whole.
     LineReader lines;
-    if (!lines.Open(path)) {
-        failureReason_ = "cannot open";
+    std::string held;
+    const FileReadResult opened = files_->OpenLines(name, FileUse::RegularOrPipe, lines, held);
+    if (!opened.Ok()) {
+        failureReason_ = "cannot open: " + opened.reason;
         return ObjStatus::CannotOpen;
     }
-    return Read(lines, path, model);
+    session_->NoteRead(name);
+    return ReadFrom(lines, name, model);
 }
 
 ObjStatus ObjReader::LoadObjFromMemory(std::string_view text, const char* path, Model& model)
 {
-    stoppedAtLine_ = 0;
-    failureReason_.clear();
-    refused_ = 0;
+    StartLoad();
     LineReader lines;
     lines.OpenMemory(text.data(), text.size());
+    return ReadFrom(lines, path ? path : "", model);
+}
+
+ObjStatus ObjReader::ReadFrom(LineReader& lines, const char* path, Model& model)
+{
+    char head[4];
+    const std::string_view start(head, lines.ReadHead(head, sizeof head));
+    if (const char* encoding = WideEncodingOf(start)) {
+        failureReason_ = std::string("cannot read the encoding: the file is ") + encoding +
+                         " text, and only single-byte text (ASCII, UTF-8) can be read";
+        return ObjStatus::CannotOpen;
+    }
+    lines.StartAt(start.size() - SkipByteOrderMark(start).size());
     return Read(lines, path, model);
 }
 
@@ -83,7 +105,6 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     vertices_.clear();
     texCoords_.clear();
     triangulator_ = FaceTriangulator{};
-    resolver_ = FileResolver{};
 
     const long long totalLines = lines.CountLines();
     const PathParts parts = SplitPath(path);
@@ -195,7 +216,7 @@ ObjStatus ObjReader::ReadLine(std::string_view text, Model& model)
         return ObjStatus::Ok;
     }
     if (keyword == "mtllib")
-        ReadLibraries(count, model);
+        ReadLibraries(line, count, model);
     return ObjStatus::Ok;
 }
 
@@ -209,6 +230,13 @@ ObjStatus ObjReader::ReadVertex(int count)
     for (int i = 0; i < 3; ++i) {
         if (!ParseNumber(tokens_[i + 1], xyz[i])) {
             failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is not a number";
+            return ObjStatus::VertexNotNumber;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        // The syntax allows "1e400", which converts to infinity: no point.
+        if (std::isinf(xyz[i])) {
+            failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is too large for a number";
             return ObjStatus::VertexNotNumber;
         }
     }
@@ -247,100 +275,63 @@ ObjStatus ObjReader::ReadFace(int count)
         currentSurface_->UseMaterial(currentMaterial_);
     if (count < 4)
         return ObjStatus::Ok;
-    if (count > 5) {
-        const ObjStatus status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
-                                                     vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
-        if (status != ObjStatus::Ok)
-            failureReason_ = triangulator_.FailureReason();
-        return status;
-    }
-
-    const int corners = count - 1;
-    const int vertexCount = static_cast<int>(vertices_.size());
-    const int texCoordCount = static_cast<int>(texCoords_.size());
-    FaceCorner corner[4];
-    bool textured = true;
-    for (int i = 0; i < corners; ++i) {
-        const CornerError error = ReadFaceCorner(tokens_[i + 1], vertexCount, texCoordCount, corner[i]);
-        if (error != CornerError::None) {
-            failureReason_ = DescribeCornerError(error, tokens_[i + 1], vertexCount);
-            return CornerStatus(error);
-        }
-        textured = textured && corner[i].texCoord != 0;
-    }
-    const Vector3D* p[4];
-    const Point2D* t[4] = {nullptr, nullptr, nullptr, nullptr};
-    for (int i = 0; i < corners; ++i) {
-        p[i] = &vertices_[static_cast<std::size_t>(corner[i].vertex - 1)];
-        if (textured)
-            t[i] = &texCoords_[static_cast<std::size_t>(corner[i].texCoord - 1)];
-    }
-
-    // The vertices each corner was welded to, when a stored triangle tells.
-    const Vertex* v[4] = {nullptr, nullptr, nullptr, nullptr};
-    const Vertex* first[3] = {nullptr, nullptr, nullptr};
-    AddTriangle(*p[0], *p[1], *p[2], t[0], t[1], t[2], first);
-    v[0] = first[0];
-    v[1] = first[1];
-    v[2] = first[2];
-    if (corners == 4) {
-        const Vertex* second[3] = {nullptr, nullptr, nullptr};
-        AddTriangle(*p[0], *p[2], *p[3], t[0], t[2], t[3], second);
-        if (!v[0])
-            v[0] = second[0];
-        if (!v[2])
-            v[2] = second[1];
-        v[3] = second[2];
-    }
-
-    if (recordFaceEdges_) {
-        // The outline, not the diagonal of a four-corner face.
-        const Vertex* w[4];
-        for (int i = 0; i < corners; ++i)
-            w[i] = CornerVertex(*p[i], v[i]);
-        for (int i = 0; i < corners; ++i)
-            currentSurface_->AddFaceEdge(w[i], w[(i + 1) % corners]);
-    }
-    return ObjStatus::Ok;
+    const ObjStatus status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
+                                                 vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
+    if (status != ObjStatus::Ok)
+        failureReason_ = triangulator_.FailureReason();
+    return status;
 }
 
-void ObjReader::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
-                            const Point2D* t1, const Point2D* t2, const Vertex** corners)
+void ObjReader::ReadLibraries(std::string_view line, int count, Model& model)
 {
-    const Triangle* stored = t0 ? currentSurface_->AddTriangleWithTexCoords(p0, p1, p2, *t0, *t1, *t2, currentMaterial_)
-                                : currentSurface_->AddTriangle(p0, p1, p2);
-    if (!stored) {
-        ++refused_;
+    if (count < 2)
         return;
+    FileResolver& resolver = session_->Resolver();
+    // Each word names a library, unless the first names nothing: then the
+    // rest of the line is one name with its spaces ("my model.mtl"). When
+    // that names nothing either, the words are read, and each missing one
+    // is reported.
+    const std::string first = resolver.Resolve(folder_, tokens_[1]);
+    if (count > 2 && files_->Kind(first) == EntryKind::Missing) {
+        const char* nameStart = tokens_[1].data();
+        const std::string_view name(nameStart, static_cast<std::size_t>(line.data() + line.size() - nameStart));
+        const std::string whole = resolver.Resolve(folder_, name);
+        if (files_->Kind(whole) != EntryKind::Missing) {
+            ReadLibrary(whole, model);
+            return;
+        }
     }
-    for (int k = 0; k < 3; ++k)
-        corners[k] = stored->corner[k];
+    ReadLibrary(first, model);
+    for (int i = 2; i < count; ++i)
+        ReadLibrary(resolver.Resolve(folder_, tokens_[i]), model);
 }
 
-const Vertex* ObjReader::CornerVertex(const Vector3D& p, const Vertex* known)
+void ObjReader::ReadLibrary(const std::string& path, Model& model)
 {
-    // A corner of a stored triangle is the vertex that FindVertex answers for
-    // its point: that vertex was the first within tolerance when the
-    // triangle was added, and later vertices come after it.
-    return known ? known : currentSurface_->FindVertex(p);
-}
-
-void ObjReader::ReadLibraries(int count, Model& model)
-{
-    // Every name is read, in order: reading only the last loses materials.
-    MtlReader library(textures_, warnings_, &resolver_);
-    for (int i = 1; i < count; ++i) {
-        const std::string path = resolver_.Resolve(folder_, tokens_[i]);
-        const MtlStatus status = library.Read(path.c_str(), model);
-        // The library stopped cleanly; the model's load ends as well.
-        if (status == MtlStatus::OutOfMemory)
-            throw std::bad_alloc();
-        if (status == MtlStatus::Ok || !warnings_)
-            continue;
-        if (status == MtlStatus::CannotOpen)
-            warnings_(LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status});
-        else
-            warnings_(LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.StoppedAtLine(), status});
+    // Parsed the first time it is named; applied every time, as reading it
+    // again would.
+    auto known = libraries_.find(path);
+    if (known == libraries_.end()) {
+        MtlReader reader(*session_, warnings_);
+        known = libraries_.emplace(path, Library{reader.Parse(path), {}}).first;
+    }
+    Library& cached = known->second;
+    const ParsedLibrary& library = cached.parsed;
+    // Every step sets a field to a value of the library's own, so applying
+    // it again with no other library in between changes nothing.
+    if (lastApplied_ != &cached)
+        MtlReader::Apply(library, model, &cached.materials);
+    lastApplied_ = &cached;
+    const MtlStatus status = library.status;
+    // The library stopped cleanly; the model's load ends as well.
+    if (status == MtlStatus::OutOfMemory)
+        throw std::bad_alloc();
+    if (status == MtlStatus::CannotOpen) {
+        session_->Warn(warnings_,
+                       LoadWarning{LoadWarning::Kind::LibraryNotOpened, path, 0, status, library.failureReason});
+    } else if (status != MtlStatus::Ok) {
+        session_->Warn(warnings_,
+                       LoadWarning{LoadWarning::Kind::LibraryFailed, path, library.stoppedAtLine, status, {}});
     }
 }
 

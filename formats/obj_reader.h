@@ -8,15 +8,20 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/face_triangulator.h"
-#include "formats/file_path.h"
+#include "formats/disk_file_source.h"
+#include "formats/file_source.h"
+#include "formats/load_session.h"
 #include "formats/load_warning.h"
+#include "formats/mtl_reader.h"
 #include "formats/reader_status.h"
-#include "formats/texture_loader.h"
+#include "formats/texture_decoder.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 #include "model/post_load.h"
@@ -28,20 +33,24 @@ class Model;
 class ModelGroup;
 class Surface;
 struct Material;
-struct Vertex;
 
 // Called with the percentage of lines read, each time its whole part grows.
 using ProgressCallback = std::function<void(float percent)>;
 
 class ObjReader {
 public:
-    // Without a texture loader, textures are not loaded.
-    ObjReader();
-    explicit ObjReader(TextureLoader& textures);
+    // Reads from the disk, without decoding textures.
+    ObjReader() = default;
     ObjReader(const ObjReader&) = delete;
     ObjReader& operator=(const ObjReader&) = delete;
 
     void SetProgress(ProgressCallback progress) { progress_ = std::move(progress); }
+    // Where the model, its libraries and their textures are read from; files
+    // must outlive the reader.
+    void SetFileSource(const FileSource& files) { files_ = &files; }
+    // Decodes the textures that materials name into Material::texture; null
+    // (the default) leaves them undecoded. decoder must outlive the reader.
+    void SetTextureDecoder(const TextureDecoder* decoder) { decoder_ = decoder; }
     // Hears of material libraries and textures that cannot be opened.
     void SetWarnings(WarningCallback warnings) { warnings_ = std::move(warnings); }
     // Multiplies every "v" coordinate as it is read, before welding: a model
@@ -54,8 +63,10 @@ public:
     void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
     // Reads path into model, which the caller has cleared. Ok: read to the
-    // end and the post-load analysis ran. CannotOpen (a folder cannot be
-    // opened either): the model is untouched. Any other status (see
+    // end and the post-load analysis ran. CannotOpen: the file cannot be
+    // opened (a folder or a device cannot; a pipe is read to its end), or it
+    // is UTF-16 or UTF-32 text; the model is untouched. VertexNotNumber also
+    // covers a "v" value too large for a double. Any other status (see
     // ObjStatus) leaves the model with what was read before the failing
     // line, without the analysis.
     ObjStatus LoadObj(const char* path, Model& model);
@@ -66,13 +77,21 @@ public:
     // The line of the file (counted from 1) at which the last load failed;
     // 0 after a success or when the file could not be opened.
     long long StoppedAtLine() const { return stoppedAtLine_; }
-    // Plain words for why the last load failed; empty after a success.
+    // Plain words for why the last load failed; empty after a success. For
+    // status 0 they carry the system's reason ("cannot open: No such file or
+    // directory").
     const std::string& FailureReason() const { return failureReason_; }
     // Triangles refused as degenerate by the last load (three corners that
     // coincide or lie on a line within the tolerance).
     long long RefusedTriangles() const { return refused_; }
+    // The files the last load read, each once, in the order first read: the
+    // model (not for a load from memory), its libraries and their textures,
+    // as resolved.
+    const std::vector<std::string>& FilesRead() const { return session_ ? session_->FilesRead() : noFiles_; }
 
 private:
+    void StartLoad();
+    ObjStatus ReadFrom(LineReader& lines, const char* path, Model& model);
     ObjStatus Read(LineReader& lines, const char* path, Model& model);
     ObjStatus ReadAll(LineReader& lines, const char* path, Model& model);
     ObjStatus ReadLine(std::string_view line, Model& model);
@@ -81,14 +100,13 @@ private:
     ObjStatus ReadFace(int count);
     bool Cancelled() const;
     void CountTriangulatorRefusals();
-    void ReadLibraries(int count, Model& model);
-    void AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
-                     const Point2D* t1, const Point2D* t2, const Vertex** corners);
-    const Vertex* CornerVertex(const Vector3D& p, const Vertex* known);
+    void ReadLibraries(std::string_view line, int count, Model& model);
+    void ReadLibrary(const std::string& path, Model& model);
     void Reset();
 
-    NullTextureLoader noTextures_;
-    TextureLoader& textures_;
+    DiskFileSource disk_;
+    const FileSource* files_ = &disk_;
+    const TextureDecoder* decoder_ = nullptr;
     ProgressCallback progress_;
     WarningCallback warnings_;
     double scale_ = 1.0;
@@ -106,7 +124,15 @@ private:
     std::vector<Vector3D> vertices_;
     std::vector<Point2D> texCoords_;
     FaceTriangulator triangulator_;
-    FileResolver resolver_;
+    // Per load: the files met, and each library parsed once.
+    std::unique_ptr<LoadSession> session_;
+    struct Library {
+        ParsedLibrary parsed;
+        std::vector<Material*> materials;  // of its "newmtl" steps, once applied
+    };
+    std::unordered_map<std::string, Library> libraries_;
+    const Library* lastApplied_ = nullptr;
+    std::vector<std::string> noFiles_;
 
     long long lineNumber_ = 0;
     long long stoppedAtLine_ = 0;

@@ -172,11 +172,11 @@ TEST_F(Cli, UnopenableLibraryAndTextureAreWarningsNotFailures)
     const ProgramRun run = RunTarvelle({"--info", path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "warned\n" + Measurements("  ", 1, 3, 3, false, "N/A", "0.5000"));
-    const std::string libraryWarning = "tarvelle: warning: cannot open material library " + PathOf("absent.mtl") + "\n";
+    const std::string libraryWarning = "tarvelle: warning: cannot open material library " + PathOf("absent.mtl") + ": No such file or directory\n";
     const std::size_t first = run.err.find(libraryWarning);
     EXPECT_NE(first, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(libraryWarning, first + 1), std::string::npos) << "reported once: " << run.err;
-    EXPECT_NE(run.err.find("tarvelle: warning: cannot open texture " + PathOf("no such texture.bmp") + "\n"),
+    EXPECT_NE(run.err.find("tarvelle: warning: cannot open texture " + PathOf("no such texture.bmp") + ": No such file or directory\n"),
               std::string::npos)
         << run.err;
 }
@@ -311,7 +311,7 @@ TEST_F(Cli, ControlCharactersFromAFileAreEscaped)
     const ProgramRun info = RunTarvelle({"--info", path});
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_EQ(info.out, "terminal_escapes_in_names\n  red\\x1b[31m\\xc2\\x9b2J\n" + Measurements("    ", 1, 3, 3, false, "N/A", "0.5000"));
-    EXPECT_EQ(info.err, "tarvelle: warning: cannot open material library " + DataDir + "/lib\\x1b]0;owned\\x07.mtl\n");
+    EXPECT_EQ(info.err, "tarvelle: warning: cannot open material library " + DataDir + "/lib\\x1b]0;owned\\x07.mtl: No such file or directory\n");
 
     const ProgramRun json = RunTarvelle({"--json", path});
     EXPECT_EQ(json.exitCode, 0);

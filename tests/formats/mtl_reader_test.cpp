@@ -7,37 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "formats/obj_reader.h"
+#include "formats/memory_file_source.h"
 #include "model/model.h"
+#include "fake_texture_decoder.h"
 
 namespace tarvelle {
 namespace {
 
 const std::string DataDir = TARVELLE_TEST_DATA_DIR;
 
-// Records which loader was asked for which file, and answers name.
-struct RecordingTextures : TextureLoader {
-    std::vector<std::string> bmp;
-    std::vector<std::string> picture;
-    std::uint32_t name = 5;
-    std::uint32_t LoadBmpTexture(const char* path, int mode) override
-    {
-        EXPECT_EQ(mode, 0);
-        bmp.push_back(path);
-        return name;
-    }
-    std::uint32_t LoadPictureTexture(const char* path, int mode) override
-    {
-        EXPECT_EQ(mode, 0);
-        picture.push_back(path);
-        return name;
-    }
-};
-
 struct Library {
     Model model;
-    RecordingTextures textures;
     std::vector<LoadWarning> warnings;
-    MtlReader reader{textures, [this](const LoadWarning& w) { warnings.push_back(w); }};
+    MtlReader reader{nullptr, [this](const LoadWarning& w) { warnings.push_back(w); }};
 
     MtlStatus Read(std::string_view text, const std::string& path = "lib/materials.mtl")
     {
@@ -113,26 +95,61 @@ TEST(MtlReader, FilesThatCannotBeOpened)
     EXPECT_EQ(l.model.materials.Count(), 2);
 }
 
-TEST(MtlReader, TextureLoaderChosenByTheExtensionAsWritten)
+// A library of a load from memory, with its textures and a decoder.
+struct TexturedLibrary {
+    Model model;
+    MemoryFileSource files;
+    FakeTextureDecoder decoder;
+    std::vector<LoadWarning> warnings;
+
+    MtlStatus Read(std::string_view text)
+    {
+        LoadSession session(files, &decoder);
+        MtlReader reader(session, [this](const LoadWarning& w) { warnings.push_back(w); });
+        return reader.ReadFromMemory(text, "lib/materials.mtl", model);
+    }
+    const Material& Named(const char* name) { return *model.FindMaterial(name); }
+};
+
+TEST(MtlReader, TextureDecoderChosenByTheExtensionAsWritten)
 {
-    Library l;
-    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\nnewmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"), MtlStatus::Ok);
-    EXPECT_EQ(l.textures.bmp, (std::vector<std::string>{"lib/a.bmp", "lib/b.BMP"}));
-    EXPECT_EQ(l.textures.picture, (std::vector<std::string>{"lib/c.Bmp", "lib/d.png"}));
-    EXPECT_EQ(l.Named("a").texture, 5u);
-    // None of them can be opened, and the user hears of each.
-    EXPECT_EQ(l.warnings.size(), 4u);
-    EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::TextureNotOpened);
-    EXPECT_EQ(l.warnings[0].path, "lib/a.bmp");
+    TexturedLibrary l;
+    for (const char* name : {"a.bmp", "b.BMP", "c.Bmp", "d.png"})
+        l.files.Add(std::string("lib/") + name, name);
+    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\n"
+                     "newmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"), MtlStatus::Ok);
+    EXPECT_EQ(l.decoder.bmp, (std::vector<std::string>{"a.bmp", "b.BMP"}));
+    EXPECT_EQ(l.decoder.picture, (std::vector<std::string>{"c.Bmp", "d.png"}));
+    ASSERT_NE(l.Named("a").texture, nullptr);
+    EXPECT_EQ(l.Named("a").texture->pixels[0], 'a');
+    EXPECT_EQ(l.Named("d").texture->pixels[0], 'd');
+    EXPECT_EQ(l.Named("d").texturePath, "lib/d.png");
+    EXPECT_TRUE(l.warnings.empty());
 }
 
-TEST(MtlReader, TextureThatDoesNotLoadKeepsThePreviousOne)
+TEST(MtlReader, TexturesThatCannotBeOpenedAreNamedWithTheirReason)
 {
     Library l;
+    ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.png\n"), MtlStatus::Ok);
+    // No decoder: no pixels, but the path is kept and the user hears of each.
+    EXPECT_EQ(l.Named("a").texture, nullptr);
+    EXPECT_EQ(l.Named("a").texturePath, "lib/a.bmp");
+    ASSERT_EQ(l.warnings.size(), 2u);
+    EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::TextureNotOpened);
+    EXPECT_EQ(l.warnings[0].path, "lib/a.bmp");
+    EXPECT_EQ(l.warnings[0].Text(), "cannot open texture lib/a.bmp: No such file or directory");
+}
+
+TEST(MtlReader, TextureThatDoesNotDecodeKeepsThePreviousOne)
+{
+    TexturedLibrary l;
+    l.files.Add("lib/first.bmp", "good");
+    l.files.Add("lib/second.bmp", "bad bytes");
     ASSERT_EQ(l.Read("newmtl a\nmap_Kd first.bmp\n"), MtlStatus::Ok);
-    l.textures.name = 0;
     ASSERT_EQ(l.Read("newmtl a\nmap_Kd second.bmp\n"), MtlStatus::Ok);
-    EXPECT_EQ(l.Named("a").texture, 5u);
+    ASSERT_NE(l.Named("a").texture, nullptr);
+    EXPECT_EQ(l.Named("a").texture->pixels[0], 'g');
+    EXPECT_EQ(l.Named("a").texturePath, "lib/second.bmp");
 }
 
 TEST(MtlReader, TextureOptionsAreSkippedAndTheRestNamesTheFile)
@@ -154,8 +171,7 @@ TEST(MtlReader, TextureOptionsAreSkippedAndTheRestNamesTheFile)
     for (const auto& c : cases) {
         Library l;
         ASSERT_EQ(l.Read(std::string("newmtl m\n") + c.line + "\n"), MtlStatus::Ok) << c.line;
-        ASSERT_EQ(l.textures.picture.size(), 1u) << c.line;
-        EXPECT_EQ(l.textures.picture[0], c.file) << c.line;
+        EXPECT_EQ(l.Named("m").texturePath, c.file) << c.line;
     }
 }
 
@@ -163,8 +179,7 @@ TEST(MtlReader, OptionsWithoutAFileNameLoadNothing)
 {
     Library l;
     ASSERT_EQ(l.Read("newmtl m\nmap_Kd -clamp on\nnewmtl after\n"), MtlStatus::Ok);
-    EXPECT_TRUE(l.textures.bmp.empty());
-    EXPECT_TRUE(l.textures.picture.empty());
+    EXPECT_EQ(l.Named("m").texturePath, "");
     EXPECT_EQ(l.model.materials.Count(), 2);
     ASSERT_EQ(l.warnings.size(), 1u);
     EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::TextureUnnamed);
@@ -184,9 +199,9 @@ TEST(MtlReader, LinesOfManyWordsAndOddBytes)
 }
 
 // A texture decoder that runs out of memory.
-struct ExhaustedTextures : TextureLoader {
-    std::uint32_t LoadBmpTexture(const char*, int) override { throw std::bad_alloc(); }
-    std::uint32_t LoadPictureTexture(const char*, int) override { throw std::bad_alloc(); }
+struct ExhaustedTextures final : TextureDecoder {
+    std::shared_ptr<const TextureImage> DecodeBmp(std::string_view) const override { throw std::bad_alloc(); }
+    std::shared_ptr<const TextureImage> DecodePicture(std::string_view) const override { throw std::bad_alloc(); }
 };
 
 // Running out of memory stops the library at its line like a bad line, and
@@ -194,18 +209,22 @@ struct ExhaustedTextures : TextureLoader {
 TEST(MtlReader, OutOfMemoryStopsAtItsLineAndEndsTheModelsLoad)
 {
     ExhaustedTextures textures;
+    MemoryFileSource files;
+    files.Add("lib/big.bmp", "pixels");
+    files.Add("lib/m.mtl", "newmtl kept\nKd 0 1 0\nmap_Kd big.bmp\nnewmtl lost\n");
     Model model;
-    MtlReader reader(textures);
-    EXPECT_EQ(reader.ReadFromMemory("newmtl kept\nKd 0 1 0\nmap_Kd big.bmp\nnewmtl lost\n", "lib/m.mtl", model),
-              MtlStatus::OutOfMemory);
+    LoadSession session(files, &textures);
+    MtlReader reader(session, {});
+    EXPECT_EQ(reader.Read("lib/m.mtl", model), MtlStatus::OutOfMemory);
     EXPECT_EQ(reader.StoppedAtLine(), 3);
     EXPECT_NE(model.FindMaterial("kept"), nullptr);
     EXPECT_EQ(model.FindMaterial("lost"), nullptr);
 
     Model loaded;
-    ObjReader obj(textures);
-    const std::string path = DataDir + "/windows_made/model.obj";
-    EXPECT_EQ(obj.LoadObjFromMemory("v 0 0 0\nmtllib Library\\Shiny.MTL\nv 1 0 0\n", path.c_str(), loaded),
+    ObjReader obj;
+    obj.SetFileSource(files);
+    obj.SetTextureDecoder(&textures);
+    EXPECT_EQ(obj.LoadObjFromMemory("v 0 0 0\nmtllib m.mtl\nv 1 0 0\n", "lib/model.obj", loaded),
               ObjStatus::OutOfMemory);
     EXPECT_EQ(obj.StoppedAtLine(), 2);
     EXPECT_EQ(obj.FailureReason(), "out of memory");

@@ -11,6 +11,7 @@
 #include "model/topology/closedness.h"
 #include "model/measures.h"
 #include "model/model.h"
+#include "fake_texture_decoder.h"
 
 namespace tarvelle {
 namespace {
@@ -104,14 +105,14 @@ TEST(ObjReader, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
 TEST(ObjReader, VertexValuesFollowTheTextRules)
 {
     Loaded l;
-    ASSERT_EQ(l.Load("v 1,5 -2.25e1 +3\nv 1e999 0 0\nv 2 0 0\nf 1 2 3\n"), ObjStatus::Ok);
+    ASSERT_EQ(l.Load("v 1,5 -2.25e1 +3\nv 1e308 0 0\nv 2 0 0\nf 1 2 3\n"), ObjStatus::Ok);
     const Surface& s = l.FirstSurface();
     ASSERT_EQ(s.VertexCount(), 3);
     // A decimal comma reads as the integer part.
     EXPECT_EQ(s.vertices[0].x, 1.0);
     EXPECT_EQ(s.vertices[0].y, -22.5);
     EXPECT_EQ(s.vertices[0].z, 3.0);
-    EXPECT_TRUE(std::isinf(s.vertices[1].x));
+    EXPECT_EQ(s.vertices[1].x, 1e308);
 }
 
 TEST(ObjReader, TexturedCornersNeedATexturePartThatNamesACoordinate)
@@ -265,31 +266,20 @@ TEST(ObjReader, EveryLibraryOfAnMtllibLineIsReadInOrder)
 
 TEST(ObjReader, LibraryNamesWrittenOnWindowsAreFound)
 {
-    struct Textures : TextureLoader {
-        std::vector<std::string> bmp, picture;
-        std::uint32_t LoadBmpTexture(const char* path, int) override
-        {
-            bmp.push_back(path);
-            return 7;
-        }
-        std::uint32_t LoadPictureTexture(const char* path, int) override
-        {
-            picture.push_back(path);
-            return 0;
-        }
-    } textures;
+    FakeTextureDecoder textures;
     Model model;
-    ObjReader reader(textures);
+    ObjReader reader;
+    reader.SetTextureDecoder(&textures);
     std::vector<LoadWarning> warnings;
     reader.SetWarnings([&](const LoadWarning& w) { warnings.push_back(w); });
     const std::string path = DataDir + "/windows_made/model.obj";
     ASSERT_EQ(reader.LoadObjFromMemory("mtllib Library\\Shiny.MTL\n", path.c_str(), model), ObjStatus::Ok);
     const Material* shiny = model.FindMaterial("shiny");
     ASSERT_NE(shiny, nullptr);
-    EXPECT_EQ(shiny->texture, 7u);
+    ASSERT_NE(shiny->texture, nullptr);
     // Options skipped, spaces kept, backslashes and letter case mended.
     ASSERT_EQ(textures.bmp.size(), 1u);
-    EXPECT_EQ(textures.bmp[0], DataDir + "/windows_made/library/textures/wood grain.bmp");
+    EXPECT_EQ(shiny->texturePath, DataDir + "/windows_made/library/textures/wood grain.bmp");
     EXPECT_TRUE(warnings.empty());
 }
 
