@@ -98,9 +98,10 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
                                                  "newmtl wood\n"
                                                  "Ka 0.0000 0.0000 0.0000\n"
                                                  "Kd 0.0000 0.0000 0.0000\n");
-    // NameItems numbered the shown items.
-    EXPECT_EQ(a->id, 1);
-    EXPECT_EQ(e->id, 4);
+    // The model is only read: no ids renumbered, no material added.
+    EXPECT_EQ(e->id, a->id + 4);
+    EXPECT_EQ(model.materials.Count(), 2);
+    EXPECT_EQ(model.FindMaterial("DefaultMaterial"), nullptr);
 }
 
 TEST_F(ObjWriterTest, LibraryGoesBesideTheFileNamedAfterIt)
