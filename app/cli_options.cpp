@@ -22,8 +22,8 @@ bool ParseScale(std::string_view text, double& value)
 std::string UsageText()
 {
     return "usage: tarvelle [--scale F] --info FILE\n"
-           "       tarvelle [--scale F] --export-obj OUT FILE\n"
-           "       tarvelle [--scale F] --export-points OUT FILE\n"
+           "       tarvelle [--scale F] [--force] --export-obj OUT FILE\n"
+           "       tarvelle [--scale F] [--force] --export-points OUT FILE\n"
            "       tarvelle --help | --version\n"
            "\n"
            "  --info FILE               load FILE and print its object tree with the\n"
@@ -35,6 +35,8 @@ std::string UsageText()
            "  --scale F                 multiply every coordinate by F while reading;\n"
            "                            points closer than 0.0001 are welded into one,\n"
            "                            so enlarge models drawn in small units\n"
+           "  --force                   let an export write over the model, its\n"
+           "                            libraries or its textures\n"
            "  --help                    show this text\n"
            "  --version                 show the version\n"
            "\n"
@@ -90,6 +92,10 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                                                                : CliCommand::ExportPoints;
             if (!setCommand(command))
                 return fail("more than one command given");
+            continue;
+        }
+        if (arg == "--force") {
+            options.force = true;
             continue;
         }
         if (arg == "--scale" || arg.starts_with("--scale=")) {

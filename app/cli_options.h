@@ -14,6 +14,7 @@ struct CliOptions {
     std::string input;   // the model to load
     std::string output;  // the file to write, for the export commands
     double scale = 1.0;  // multiplies every coordinate as "v" lines are read
+    bool force = false;  // an export may write over the files it read
 };
 
 struct CliParseResult {

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "app/cli_options.h"
+#include "app/export_model.h"
 #include "app/load_model.h"
 #include "app/progress_line.h"
-#include "formats/obj_writer.h"
-#include "formats/points_writer.h"
 #include "model/model.h"
 
 namespace {
@@ -66,13 +65,7 @@ int Run(const CliOptions& options)
         }
         return 0;
     }
-    const int written = options.command == CliCommand::ExportObj ? WriteObj(options.output.c_str(), model)
-                                                                 : WritePoints(options.output.c_str(), model);
-    if (written != 1) {
-        std::fprintf(stderr, "tarvelle: %s: cannot write\n", options.output.c_str());
-        return 1;
-    }
-    return 0;
+    return ExportModel(options, model, {options.input}, stderr);
 }
 
 }  // namespace

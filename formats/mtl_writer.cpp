@@ -62,7 +62,7 @@ int WriteMtl(const char* path, const Model& model, std::string* error)
             return 1;
     }
     if (error)
-        *error = out.Error();
+        *error = std::string(path ? path : "") + ": " + out.Error();
     return 0;
 }
 

@@ -12,7 +12,7 @@ class TextFileWriter;
 // position; a model without materials gets a "DefaultMaterial" entry. The
 // model is not changed. 1 on success; 0 when the file cannot be created or
 // a write fails, the old file then left as it was and error (when given)
-// holding the reason.
+// holding the file and the reason.
 int WriteMtl(const char* path, const Model& model, std::string* error = nullptr);
 
 // The library's text, into a writer already created.

@@ -95,15 +95,15 @@ std::string ObjLibraryPath(const char* path)
 
 int WriteObj(const char* path, const Model& model, std::string* error)
 {
-    auto fail = [error](const TextFileWriter& out) {
+    const std::string libraryPath = ObjLibraryPath(path);
+    TextFileWriter out;
+    auto fail = [&](const TextFileWriter& writer) {
         if (error)
-            *error = out.Error();
+            *error = (&writer == &out ? std::string(path) : libraryPath) + ": " + writer.Error();
         return 0;
     };
-    TextFileWriter out;
     if (!out.Create(path))
         return fail(out);
-    const std::string libraryPath = ObjLibraryPath(path);
     // An OBJ path that itself ends in ".mtl" would be overwritten by its own
     // library; the OBJ file is what was asked for.
     const bool withLibrary = libraryPath != path;

@@ -13,7 +13,7 @@ class Model;
 // written completely before either replaces an old file, and the library
 // first. The model is not changed. 1 on success; 0 when either file cannot
 // be created or written, the old files then left as they were and error
-// (when given) holding the reason.
+// (when given) holding the file and the reason.
 int WriteObj(const char* path, const Model& model, std::string* error = nullptr);
 
 // The library path WriteObj uses for path.

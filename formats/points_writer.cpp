@@ -26,7 +26,7 @@ int WritePoints(const char* path, const Model& model, std::string* error)
             return 1;
     }
     if (error)
-        *error = out.Error();
+        *error = std::string(path ? path : "") + ": " + out.Error();
     return 0;
 }
 

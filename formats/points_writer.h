@@ -10,7 +10,7 @@ class Model;
 
 // The model is not changed. 1 on success; 0 when the file cannot be created
 // or a write fails, the old file then left as it was and error (when given)
-// holding the reason.
+// holding the file and the reason.
 int WritePoints(const char* path, const Model& model, std::string* error = nullptr);
 
 }  // namespace tarvelle
