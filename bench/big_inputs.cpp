@@ -2,13 +2,16 @@
 // groups of one face each, libraries of many materials switched often, and
 // files full of the longest faces a line can hold. Each is a whole LoadObj
 // of a generated file, beside the 1,000,000-triangle torus for scale.
-// Counters: nanoseconds per line of the file, and for the groups the peak
-// memory the load added, per group.
+// Counters: processor nanoseconds per line of the file for the load and
+// for freeing the model, and for the groups the peak memory the load added,
+// per group.
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -158,19 +161,37 @@ const GeneratedFile& LongFacesFile(int kind)
     return file;
 }
 
+// The processor time of this thread: the machine may be busy with others.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times LoadObj alone; freeing the model is timed apart, as its own
+// counter, so that the two costs can be told apart.
 void Load(benchmark::State& state, const GeneratedFile& file, long long groups = 0)
 {
     ResetPeakResident();
     const double before = StatusBytes("VmRSS:");
+    double loadSeconds = 0.0;
+    double freeSeconds = 0.0;
     for (auto _ : state) {
-        Model model;
+        const double start = ThreadSeconds();
+        auto model = std::make_unique<Model>();
         ObjReader reader;
-        if (reader.LoadObj(file.path.c_str(), model) != 1)
+        if (reader.LoadObj(file.path.c_str(), *model) != 1)
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(model.children.Count());
+        benchmark::DoNotOptimize(model->children.Count());
+        const double loaded = ThreadSeconds();
+        model.reset();
+        loadSeconds += loaded - start;
+        freeSeconds += ThreadSeconds() - loaded;
     }
-    state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(file.lines) * 1e-9 * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double lines = static_cast<double>(file.lines) * static_cast<double>(state.iterations());
+    state.counters["load_ns_per_line"] = loadSeconds * 1e9 / lines;
+    state.counters["free_ns_per_line"] = freeSeconds * 1e9 / lines;
     if (groups > 0)
         state.counters["peak_bytes_per_group"] = (StatusBytes("VmHWM:") - before) / static_cast<double>(groups);
 }
