@@ -8,12 +8,16 @@
 // groups. Points are compared as the points the triangles use (a surface
 // also keeps points of refused triangles, which the file cannot carry), and
 // volume and area within what rounding every coordinate to four decimals
-// can move them.
+// can move them. A surface whose points the rounding would weld together or
+// whose triangles it would flatten cannot come back the same, and only its
+// group is checked.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -55,6 +59,29 @@ int UsedPoints(const Surface& surface)
     return static_cast<int>(used.size());
 }
 
+double RoundedAsWritten(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%0.4f", value);
+    return std::strtod(text, nullptr);
+}
+
+// Whether the file can carry the surface: with every coordinate rounded to
+// four decimals, no triangle becomes degenerate and no two of its points
+// come within the tolerance of each other.
+bool SurvivesRounding(const Surface& surface)
+{
+    auto rounded = [](const Vertex* v) {
+        return Vector3D{RoundedAsWritten(v->x), RoundedAsWritten(v->y), RoundedAsWritten(v->z)};
+    };
+    Surface copy;
+    for (const Triangle& triangle : surface.triangles) {
+        if (!copy.AddTriangle(rounded(triangle.corner[0]), rounded(triangle.corner[1]), rounded(triangle.corner[2])))
+            return false;
+    }
+    return copy.VertexCount() == UsedPoints(surface);
+}
+
 // Rounding moves each corner by at most 0.00005 per coordinate.
 bool CloseMeasure(double original, double copy)
 {
@@ -68,6 +95,7 @@ class ExportRoundTrip : public WriterTest {};
 TEST_F(ExportRoundTrip, EveryFileThatLoadsReadsBackTheSame)
 {
     int loaded = 0;
+    int compared = 0;
     for (const std::string& file : ModelFiles()) {
         SCOPED_TRACE(file);
         Model model;
@@ -97,6 +125,9 @@ TEST_F(ExportRoundTrip, EveryFileThatLoadsReadsBackTheSame)
                 continue;
             }
             ASSERT_EQ(group->items.Count(), 1) << group->name;
+            if (!SurvivesRounding(*surface))
+                continue;
+            ++compared;
             const GeometryItem& copied = **group->items.begin();
             SurfaceInfo before;
             SurfaceInfo after;
@@ -110,8 +141,10 @@ TEST_F(ExportRoundTrip, EveryFileThatLoadsReadsBackTheSame)
             EXPECT_PRED2(CloseMeasure, before.area, after.area) << group->name;
         }
     }
-    // The samples alone hold several models that load.
+    // The samples alone hold several models that load, whose surfaces all
+    // survive the rounding.
     EXPECT_GE(loaded, 4);
+    EXPECT_GE(compared, 6);
 }
 
 }  // namespace
