@@ -173,7 +173,6 @@ private:
         }
     }
 
-
     static constexpr std::uint32_t EmptySlot = 0xFFFFFFFFu;
     // Cells of 2e-3 at level 0, halved at each level down to 2.5e-4, still
     // wider than a tolerance box so that a point touches at most two per axis.
