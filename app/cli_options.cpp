@@ -23,8 +23,8 @@ std::string UsageText()
 {
     return "usage: tarvelle [--scale F|auto] --info FILE\n"
            "       tarvelle [--scale F|auto] --json FILE\n"
-           "       tarvelle [--scale F|auto] --export-obj OUT FILE\n"
-           "       tarvelle [--scale F|auto] --export-points OUT FILE\n"
+           "       tarvelle [--scale F|auto] [--force] --export-obj OUT FILE\n"
+           "       tarvelle [--scale F|auto] [--force] --export-points OUT FILE\n"
            "       tarvelle --help | --version\n"
            "\n"
            "  --info FILE               load FILE and print its object tree with the\n"
@@ -40,6 +40,8 @@ std::string UsageText()
            "  --scale auto              load at the smallest power of ten from 1 to\n"
            "                            1000000 at which no more triangles are refused\n"
            "                            as smaller than that tolerance\n"
+           "  --force                   let an export write over the model, its\n"
+           "                            libraries or its textures\n"
            "  --help                    show this text\n"
            "  --version                 show the version\n"
            "\n"
@@ -96,6 +98,10 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                                                                : CliCommand::ExportPoints;
             if (!setCommand(command))
                 return fail("more than one command given");
+            continue;
+        }
+        if (arg == "--force") {
+            options.force = true;
             continue;
         }
         if (arg == "--scale" || arg.starts_with("--scale=")) {

@@ -15,6 +15,7 @@ struct CliOptions {
     std::string output;  // the file to write, for the export commands
     double scale = 1.0;  // multiplies every coordinate as "v" lines are read
     bool autoScale = false;  // "--scale auto": the scale is searched for
+    bool force = false;  // an export may write over the files it read
 };
 
 struct CliParseResult {

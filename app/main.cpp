@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "app/cli_options.h"
+#include "app/export_model.h"
 #include "app/json_report.h"
 #include "app/model_report.h"
 #include "app/progress_line.h"
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
 #include "formats/model_load.h"
-#include "formats/obj_writer.h"
-#include "formats/points_writer.h"
 #include "model/model.h"
 
 namespace {
@@ -101,14 +100,7 @@ int Run(const CliOptions& options)
         return WriteOut(ModelReport(load.result.tree)) ? 0 : 1;
     if (options.command == CliCommand::Json)
         return WriteOut(JsonReport(options.input, load.scale, report, &load.result.tree)) ? 0 : 1;
-    Model& model = *load.result.model;
-    const int written = options.command == CliCommand::ExportObj ? WriteObj(options.output.c_str(), model)
-                                                                 : WritePoints(options.output.c_str(), model);
-    if (written != 1) {
-        std::fprintf(stderr, "tarvelle: %s: cannot write\n", EscapeControls(options.output).c_str());
-        return 1;
-    }
-    return 0;
+    return ExportModel(options, *load.result.model, report.filesRead, stderr);
 }
 
 }  // namespace

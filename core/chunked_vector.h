@@ -3,7 +3,7 @@
 // constant-time access by index. Mesh data (vertices, triangles) lives in
 // these: references handed out while a file is read stay valid, and growing
 // to millions of elements never copies what is already stored. Chunks double
-// in size (16, 32, 64, ...), so a small surface costs little and a large one
+// in size (4, 8, 16, ...), so a small surface costs little and a large one
 // a few dozen allocations; a chunk's pages are touched only as it fills.
 
 #include <cstddef>
@@ -108,7 +108,7 @@ public:
     const_iterator end() const { return const_iterator(this, size_); }
 
 private:
-    static constexpr std::size_t FirstChunkBits = 4;
+    static constexpr std::size_t FirstChunkBits = 2;
     static constexpr std::size_t FirstChunk = std::size_t{1} << FirstChunkBits;
 
     struct Place {

@@ -93,7 +93,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t FirstBlockSize = 8;
+    static constexpr std::size_t FirstBlockSize = 4;
     static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
 
     struct Release {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "formats/export_header.h"
+#include "formats/export_names.h"
 #include "formats/text_file_writer.h"
 #include "model/model.h"
 
@@ -23,28 +24,46 @@ void WriteColourLine(TextFileWriter& out, const char* keyword, const Colour& col
     out.Write("\n");
 }
 
+void WriteEntry(TextFileWriter& out, std::string_view name, const Material& material)
+{
+    out.Write("newmtl ");
+    out.Write(name);
+    out.Write("\n");
+    WriteColourLine(out, "Ka", material.ambient);
+    WriteColourLine(out, "Kd", material.diffuse);
+}
+
 }  // namespace
 
-int WriteMtl(const char* path, Model& model)
+void WriteMtlText(TextFileWriter& out, const Model& model)
 {
-    TextFileWriter out;
-    if (!out.Create(path))
-        return 0;
-    model.NameMaterials();
-    if (model.materials.Empty())
-        model.GetDefaultMaterial();
-
     out.Write("# OBJ Model File\n");
     out.Write(ExportCreditLine);
     out.Write("\n");
-    for (const Material* material : model.materials) {
-        out.Write("newmtl ");
-        out.Write(material->name);
-        out.Write("\n");
-        WriteColourLine(out, "Ka", material->ambient);
-        WriteColourLine(out, "Kd", material->diffuse);
+    if (model.materials.Empty()) {
+        // Faces without a material are written with this one, so the
+        // library must define it.
+        Material fallback;
+        Model::ResetDefaultColours(fallback);
+        WriteEntry(out, DefaultMaterialName, fallback);
+        return;
     }
-    return out.Close() ? 1 : 0;
+    const ExportMaterialNames names(model);
+    for (const Material* material : model.materials)
+        WriteEntry(out, names.NameOf(*material), *material);
+}
+
+int WriteMtl(const char* path, const Model& model, std::string* error)
+{
+    TextFileWriter out;
+    if (out.Create(path)) {
+        WriteMtlText(out, model);
+        if (out.Commit())
+            return 1;
+    }
+    if (error)
+        *error = std::string(path ? path : "") + ": " + out.Error();
+    return 0;
 }
 
 }  // namespace tarvelle

@@ -1,13 +1,21 @@
 #pragma once
 // WriteMtl: the model's materials as an MTL library ("newmtl", "Ka", "Kd").
 
+#include <string>
+
 namespace tarvelle {
 
 class Model;
+class TextFileWriter;
 
-// Names unnamed materials and creates "DefaultMaterial" when the model has
-// no material at all, then writes one entry per material in list order.
-// 1 on success; 0 when the file cannot be created or a write fails.
-int WriteMtl(const char* path, Model& model);
+// One entry per material in list order, unnamed materials named after their
+// position; a model without materials gets a "DefaultMaterial" entry. The
+// model is not changed. 1 on success; 0 when the file cannot be created or
+// a write fails, the old file then left as it was and error (when given)
+// holding the file and the reason.
+int WriteMtl(const char* path, const Model& model, std::string* error = nullptr);
+
+// The library's text, into a writer already created.
+void WriteMtlText(TextFileWriter& out, const Model& model);
 
 }  // namespace tarvelle

@@ -2,13 +2,21 @@
 // WriteObj: the shown part of the model as an OBJ file, one group per
 // geometry item and every face a triangle, with its MTL library beside it.
 
+#include <string>
+
 namespace tarvelle {
 
 class Model;
 
 // The library goes to the folder of path, named after path's base name with
-// ".mtl". 1 on success; 0 when the OBJ file cannot be created or a write to
-// it fails (a library that cannot be written does not fail the export).
-int WriteObj(const char* path, Model& model);
+// ".mtl"; a path that is itself that name gets no library. Both files are
+// written completely before either replaces an old file, and the library
+// first. The model is not changed. 1 on success; 0 when either file cannot
+// be created or written, the old files then left as they were and error
+// (when given) holding the file and the reason.
+int WriteObj(const char* path, const Model& model, std::string* error = nullptr);
+
+// The library path WriteObj uses for path.
+std::string ObjLibraryPath(const char* path);
 
 }  // namespace tarvelle

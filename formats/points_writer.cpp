@@ -5,23 +5,29 @@
 
 namespace tarvelle {
 
-int WritePoints(const char* path, Model& model)
+int WritePoints(const char* path, const Model& model, std::string* error)
 {
-    model.RebuildShownItems();
-    model.CollectTriangles();
-    model.CollectVertices();
     TextFileWriter out;
-    if (!out.Create(path))
-        return 0;
-    for (const Vertex* vertex : model.allVertices) {
-        out.WriteFixed4(vertex->x);
-        out.Write(" ");
-        out.WriteFixed4(vertex->y);
-        out.Write(" ");
-        out.WriteFixed4(vertex->z);
-        out.Write("\n");
+    if (out.Create(path)) {
+        for (const GeometryItem* item : model.VisibleItems()) {
+            const Surface* surface = item->SurfaceOrNull();
+            if (!surface || surface->triangles.Empty())
+                continue;
+            for (const Vertex& vertex : surface->vertices) {
+                out.WriteFixed4(vertex.x);
+                out.Write(" ");
+                out.WriteFixed4(vertex.y);
+                out.Write(" ");
+                out.WriteFixed4(vertex.z);
+                out.Write("\n");
+            }
+        }
+        if (out.Commit())
+            return 1;
     }
-    return out.Close() ? 1 : 0;
+    if (error)
+        *error = std::string(path ? path : "") + ": " + out.Error();
+    return 0;
 }
 
 }  // namespace tarvelle

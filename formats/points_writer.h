@@ -2,11 +2,15 @@
 // WritePoints: the vertices of the shown surfaces that hold triangles, one
 // "x y z" line each.
 
+#include <string>
+
 namespace tarvelle {
 
 class Model;
 
-// 1 on success; 0 when the file cannot be created or a write fails.
-int WritePoints(const char* path, Model& model);
+// The model is not changed. 1 on success; 0 when the file cannot be created
+// or a write fails, the old file then left as it was and error (when given)
+// holding the file and the reason.
+int WritePoints(const char* path, const Model& model, std::string* error = nullptr);
 
 }  // namespace tarvelle

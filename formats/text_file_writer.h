@@ -1,12 +1,16 @@
 #pragma once
-// TextFileWriter: a text file created for writing, with the number forms the
-// writers use. Numbers are formatted without the C library's locale, so a
-// GUI toolkit that sets the user's locale cannot turn "0.5000" into "0,5000".
-// Any failure, at creation or at any later write, makes Close answer false:
-// a full disk must not pass for a written file.
+// TextFileWriter: a text file written as a whole or not at all. The bytes go
+// to a new file in the target's folder (unnamed where the file system allows
+// it), which replaces the target only once it was written, flushed and
+// synced completely: a full disk, a write error or a killed process leaves
+// the old file as it was and no temporary file behind. A replaced file keeps
+// its permission bits; a new one gets 0666 less the umask. A target that
+// exists but is not a regular file (a device, a pipe) is written in place.
+//
+// Numbers are formatted without the C library's locale, so a GUI toolkit
+// that sets the user's locale cannot turn "0.5000" into "0,5000". Any
+// failure, at creation or at any later write, makes Commit answer false.
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,9 +21,10 @@ public:
     TextFileWriter() = default;
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
-    ~TextFileWriter() { Close(); }
+    // Without a successful Commit the target is left as it was.
+    ~TextFileWriter() { Abandon(); }
 
-    // Creates (or truncates) the file; false when it cannot be created.
+    // Prepares to write path; false when the file cannot be created there.
     bool Create(const char* path);
 
     void Write(std::string_view text);
@@ -28,18 +33,34 @@ public:
     // printf's "%d".
     void WriteInteger(long long value);
 
-    // Flushes and closes; true when every byte reached the file.
-    bool Close();
+    // Writes out and syncs what is buffered; the target is not touched yet.
+    // True when every byte reached the disk.
+    bool Finish();
+    // Finish, then puts the file in place of the target.
+    bool Commit();
+    // Commit, under the name the writers have always used.
+    bool Close() { return Commit(); }
+    // Drops what was written; the target stays as it was.
+    void Abandon();
+
+    // The operating system's words for the first failure; empty while none.
+    const std::string& Error() const { return error_; }
 
 private:
     void Flush();
+    void Fail(const std::string& what, int errorNumber);
 
-    struct CloseFile {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, CloseFile> file_;
+    int fd_ = -1;
+    // Where the bytes end up, with symbolic links followed.
+    std::string target_;
+    // The named temporary file, when the folder cannot hold an unnamed one.
+    std::string temporary_;
+    // True while writing the target itself (not a regular file).
+    bool inPlace_ = false;
+    bool finished_ = false;
     std::string buffer_;
     bool failed_ = false;
+    std::string error_;
 };
 
 }  // namespace tarvelle

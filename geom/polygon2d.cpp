@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <vector>
 
 #include "geom/predicates.h"
 
@@ -83,23 +89,100 @@ bool Polygon2D::IsConvex(double t) const
     return true;
 }
 
-bool Polygon2D::IsSimple() const
+namespace {
+
+// One side as the crossing test sees it: only the coordinates of its ends
+// matter, so sides repeated bit for bit are tested once.
+struct Side {
+    Point2D a;
+    Point2D b;
+    int count = 1;
+    // Where a crossing point may lie: InsideSegmentBox confines it to the
+    // side's box shrunk by the tolerance along each axis in which the side
+    // extends more than the tolerance, and leaves the other axes open.
+    double loX = 0.0, hiX = 0.0, loY = 0.0, hiY = 0.0;
+};
+
+void SetWindow(Side& side)
 {
-    // Every ordered pair of distinct sides: the crossing test is not exactly
-    // symmetric under rounding, so both orders are asked.
-    const int n = Count();
+    constexpr double Open = std::numeric_limits<double>::infinity();
+    const Point2D lo = MinCorner(side.a, side.b);
+    const Point2D hi = MaxCorner(side.a, side.b);
+    const double t = GeometryTolerance;
+    const bool boundX = hi.x - lo.x > t;
+    const bool boundY = hi.y - lo.y > t;
+    side.loX = boundX ? lo.x + t : -Open;
+    side.hiX = boundX ? hi.x - t : Open;
+    side.loY = boundY ? lo.y + t : -Open;
+    side.hiY = boundY ? hi.y - t : Open;
+}
+
+bool Crosses(const Side& s, const Side& u)
+{
     std::array<Point2D, 2> out;
     int flags = 0;
+    return SegmentIntersection(s.a, s.b, u.a, u.b, out, flags, GeometryTolerance) > 0 && flags == SegmentsCross;
+}
+
+std::array<std::uint64_t, 4> BitsOf(const Point2D& a, const Point2D& b)
+{
+    return {std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(a.y), std::bit_cast<std::uint64_t>(b.x),
+            std::bit_cast<std::uint64_t>(b.y)};
+}
+
+}  // namespace
+
+bool Polygon2D::IsSimple() const
+{
+    // The verdict is that of testing every ordered pair of distinct sides
+    // (the crossing test is not exactly symmetric under rounding, so both
+    // orders are asked). Testing them all costs n^2 on faces of thousands of
+    // corners, so:
+    // - the test depends only on the sides' end points: a side repeated bit
+    //   for bit is tested once, and against itself only when it repeats;
+    // - two sides can only cross where both windows overlap, so a sweep
+    //   along x over the windows, checking y, finds the pairs worth testing.
+    const int n = Count();
+    std::vector<Side> sides;
+    sides.reserve(static_cast<std::size_t>(n));
+    std::map<std::array<std::uint64_t, 4>, int> seen;
     for (int k = 0; k < n; ++k) {
         const Point2D& a = Corner(k);
         const Point2D& b = Corner(k + 1);
-        for (int l = 0; l < n; ++l) {
-            if (l == k)
-                continue;
-            if (SegmentIntersection(a, b, Corner(l), Corner(l + 1), out, flags, GeometryTolerance) > 0 &&
-                flags == SegmentsCross)
+        const auto [place, added] = seen.try_emplace(BitsOf(a, b), static_cast<int>(sides.size()));
+        if (!added) {
+            ++sides[static_cast<std::size_t>(place->second)].count;
+            continue;
+        }
+        Side side;
+        side.a = a;
+        side.b = b;
+        SetWindow(side);
+        sides.push_back(side);
+    }
+    for (const Side& side : sides) {
+        if (side.count > 1 && Crosses(side, side))
+            return false;
+    }
+
+    std::vector<int> order(sides.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&sides](int p, int q) { return sides[p].loX < sides[q].loX; });
+    std::vector<int> active;
+    for (const int s : order) {
+        const Side& side = sides[static_cast<std::size_t>(s)];
+        std::size_t kept = 0;
+        for (const int u : active) {
+            const Side& other = sides[static_cast<std::size_t>(u)];
+            if (other.hiX < side.loX)
+                continue;  // ends before this one and every later one begins
+            active[kept++] = u;
+            if (std::max(side.loY, other.loY) <= std::min(side.hiY, other.hiY) &&
+                (Crosses(side, other) || Crosses(other, side)))
                 return false;
         }
+        active.resize(kept);
+        active.push_back(s);
     }
     return true;
 }

@@ -8,7 +8,8 @@
 // is filed under every cell that its tolerance box touches (usually one, at
 // most two per axis), so a query looks in its own cell only. Cells are hashed
 // into an open-addressing table that holds point numbers and a 32-bit hash tag;
-// candidates are confirmed against the stored coordinates.
+// candidates are confirmed against the stored coordinates. The first few
+// points are only listed and scanned, so that a small surface costs little.
 //
 // Cells start at 2e-3, large enough that most points are filed once.
 // Points of one surface are never within tolerance of each other, but they
@@ -50,8 +51,17 @@ public:
     // of p on every axis; -1 when there is none.
     std::int32_t Find(const ChunkedVector<Point>& points, const Coords& p) const
     {
-        if (!AllFinite(p) || slots_.empty())
+        if (!AllFinite(p))
             return -1;
+        if (slots_.empty()) {
+            // A handful of points, scanned in filing order: the first match
+            // is the lowest number.
+            for (const Recent& few : recent_) {
+                if (Within(WeldCoords(points[static_cast<std::size_t>(few.number)]), p))
+                    return few.number;
+            }
+            return -1;
+        }
         Recent& recent = recent_[RecentSlot(p)];
         if (recent.number >= 0 && recent.point == p)
             return recent.number;
@@ -85,6 +95,59 @@ public:
     {
         if (!AllFinite(p))
             return;
+        if (slots_.empty()) {
+            // Until there are more than a few points they are only listed,
+            // so that the many small surfaces of a model of many groups do
+            // not each carry a table.
+            if (recent_.size() < FewPoints) {
+                if (recent_.empty())
+                    recent_.reserve(FewPoints / 2);
+                recent_.push_back(Recent{p, number});
+                return;
+            }
+            std::vector<Recent> few;
+            few.swap(recent_);
+            for (const Recent& listed : few)
+                File(listed.point, listed.number);
+        }
+        File(p, number);
+    }
+
+    // True when lookups met crowded cells and the owner should Refine.
+    bool Crowded() const { return crowded_; }
+
+    // Forgets every point and halves the cell size; the owner files the
+    // points again.
+    void Refine()
+    {
+        if (level_ < FinestLevel)
+            ++level_;
+        inverseCellSize_ = BaseInverseCellSize * static_cast<double>(1 << level_);
+        crowded_ = false;
+        Clear();
+    }
+
+    // Forgets every point; the table keeps its size for refilling.
+    void Clear()
+    {
+        if (slots_.empty()) {
+            recent_.clear();
+            return;
+        }
+        for (Slot& slot : slots_)
+            slot = Slot{};
+        size_ = 0;
+        std::fill(recent_.begin(), recent_.end(), Recent{});
+    }
+
+private:
+    using Cells = std::array<std::int64_t, Axes>;
+
+    // Points listed, in recent_, before the table is built.
+    static constexpr std::size_t FewPoints = 8;
+
+    void File(const Coords& p, std::int32_t number)
+    {
         Cells lo, hi;
         std::size_t cells = 1;
         for (std::size_t a = 0; a < Axes; ++a) {
@@ -109,32 +172,6 @@ public:
                 break;
         }
     }
-
-    // True when lookups met crowded cells and the owner should Refine.
-    bool Crowded() const { return crowded_; }
-
-    // Forgets every point and halves the cell size; the owner files the
-    // points again.
-    void Refine()
-    {
-        if (level_ < FinestLevel)
-            ++level_;
-        inverseCellSize_ = BaseInverseCellSize * static_cast<double>(1 << level_);
-        crowded_ = false;
-        Clear();
-    }
-
-    // Forgets every point; the table keeps its size for refilling.
-    void Clear()
-    {
-        for (Slot& slot : slots_)
-            slot = Slot{};
-        size_ = 0;
-        std::fill(recent_.begin(), recent_.end(), Recent{});
-    }
-
-private:
-    using Cells = std::array<std::int64_t, Axes>;
 
     static constexpr std::uint32_t EmptySlot = 0xFFFFFFFFu;
     // Cells of 2e-3 at level 0, halved at each level down to 2.5e-4, still
@@ -229,9 +266,9 @@ private:
             capacity = 16;
         while (filings * 10 > capacity * 7)
             capacity *= 2;
-        // One recent answer per 64 slots, between 16 and 8192: a large mesh
+        // One recent answer per 64 slots, between 4 and 8192: a large mesh
         // revisits a wide band of points, a small surface costs little.
-        const int bits = std::clamp(static_cast<int>(std::bit_width(capacity)) - 7, 4, 13);
+        const int bits = std::clamp(static_cast<int>(std::bit_width(capacity)) - 7, 2, 13);
         std::vector<Recent> recent(std::size_t{1} << bits);
         std::vector<Slot> old(capacity);
         recent_.swap(recent);

@@ -14,6 +14,18 @@ void Model::DestroyMaterials()
     for (Material* material : materials)
         delete material;
     materials.RemoveAll();
+    materialByName_.clear();
+    indexedMaterials_ = 0;
+}
+
+void Model::IndexMaterialNames()
+{
+    materialByName_.clear();
+    indexedMaterials_ = 0;
+    for (Material* material : materials) {
+        materialByName_.try_emplace(material->name, material);
+        ++indexedMaterials_;
+    }
 }
 
 void Model::Clear()
@@ -36,6 +48,10 @@ Material* Model::FindMaterial(const char* materialName) const
 {
     if (!materialName)
         return nullptr;
+    if (indexedMaterials_ == materials.Count()) {
+        const auto found = materialByName_.find(materialName);
+        return found == materialByName_.end() ? nullptr : found->second;
+    }
     for (Material* material : materials) {
         if (std::strcmp(material->name, materialName) == 0)
             return material;
@@ -57,35 +73,53 @@ Material* Model::FindOrCreateMaterial(const char* materialName)
     std::snprintf(material->name, sizeof material->name, "mat%03d", static_cast<int>(material->id));
     if (materialName)
         SetNameText(material->name, materialName);
+    const bool indexed = indexedMaterials_ == materials.Count();
     // A material the list cannot hold would belong to no one.
     if (!materials.AddTail(material.get()))
         return nullptr;
+    if (indexed) {
+        try {
+            materialByName_.try_emplace(material->name, material.get());
+            ++indexedMaterials_;
+        } catch (const std::bad_alloc&) {
+            // The list is still searched in order.
+        }
+    }
     return material.release();
 }
 
 Material* Model::GetDefaultMaterial()
 {
     Material* material = FindOrCreateMaterial("DefaultMaterial");
-    if (!material)
-        return nullptr;
-    material->SetAmbient(0.2f, 0.2f, 0.2f, 1);
-    for (Colour* colour : {&material->diffuse, &material->specular, &material->colour}) {
+    if (material)
+        ResetDefaultColours(*material);
+    return material;
+}
+
+void Model::ResetDefaultColours(Material& material)
+{
+    material.SetAmbient(0.2f, 0.2f, 0.2f, 1);
+    for (Colour* colour : {&material.diffuse, &material.specular, &material.colour}) {
         colour->r = 200;
         colour->g = 100;
         colour->b = 100;
     }
-    return material;
 }
 
 void Model::NameMaterials()
 {
     int position = 0;
+    bool renamed = false;
     for (Material* material : materials) {
         material->id = position + 1;
-        if (material->name[0] == '\0')
+        if (material->name[0] == '\0') {
             std::snprintf(material->name, sizeof material->name, "Material%02d", position);
+            renamed = true;
+        }
         ++position;
     }
+    if (renamed || indexedMaterials_ != materials.Count())
+        IndexMaterialNames();
 }
 
 void Model::NameItems()
@@ -102,26 +136,34 @@ void Model::NameItems()
 void Model::RebuildShownItems()
 {
     shownItems.RemoveAll();
-    if (visible == 0)
-        return;
-    for (GeometryItem* item : items)
+    for (GeometryItem* item : VisibleItems())
         shownItems.AddTail(item);
-    AppendVisibleDescendants(*this);
 }
 
-void Model::AppendVisibleDescendants(const ModelGroup& group)
+std::vector<GeometryItem*> Model::VisibleItems() const
+{
+    std::vector<GeometryItem*> shown;
+    if (visible == 0)
+        return shown;
+    for (GeometryItem* item : items)
+        shown.push_back(item);
+    AppendVisibleDescendants(*this, shown);
+    return shown;
+}
+
+void Model::AppendVisibleDescendants(const ModelGroup& group, std::vector<GeometryItem*>& shown)
 {
     // First the items of every visible child, then each visible child's own
     // descendants; nothing below a hidden group is visited.
     for (const ModelGroup* child : group.children) {
         if (child->visible != 0) {
             for (GeometryItem* item : child->items)
-                shownItems.AddTail(item);
+                shown.push_back(item);
         }
     }
     for (const ModelGroup* child : group.children) {
         if (child->visible != 0)
-            AppendVisibleDescendants(*child);
+            AppendVisibleDescendants(*child, shown);
     }
 }
 

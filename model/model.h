@@ -3,6 +3,11 @@
 // group of the group tree; it also owns the materials and keeps the lists
 // derived from the visible part of the tree for drawing, analysis and export.
 
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "core/indexed_list.h"
 #include "geom/vector3d.h"
 #include "model/display_settings.h"
@@ -39,7 +44,8 @@ public:
     // the two name counters are kept.
     void Clear();
 
-    // The first material whose name equals the text exactly.
+    // The first material whose name equals the text exactly. A material's
+    // name is set when it is created and changed only by NameMaterials.
     Material* FindMaterial(const char* materialName) const;
     // FindMaterial, or a new material (black, id from the material counter)
     // with that name; null when it cannot be allocated.
@@ -47,6 +53,9 @@ public:
     // "DefaultMaterial", its colours reset on every call: ambient 0.2 grey,
     // diffuse, specular and colour red 200, green 100, blue 100.
     Material* GetDefaultMaterial();
+    // The colours GetDefaultMaterial gives: ambient 0.2 grey; the red, green
+    // and blue bytes of diffuse, specular and colour 200, 100, 100.
+    static void ResetDefaultColours(Material& material);
 
     // Ids 1, 2, ... in list order; an empty name becomes "Material%02d" of
     // the zero-based position.
@@ -56,12 +65,23 @@ public:
     void NameItems();
 
     void RebuildShownItems();
+    // The items RebuildShownItems would list, in its order, without touching
+    // the model: the writers work from a model they may not change.
+    std::vector<GeometryItem*> VisibleItems() const;
     void CollectTriangles();
     void CollectVertices();
 
 private:
-    void AppendVisibleDescendants(const ModelGroup& group);
+    static void AppendVisibleDescendants(const ModelGroup& group, std::vector<GeometryItem*>& shown);
     void DestroyMaterials();
+    void IndexMaterialNames();
+
+    // Name -> the first material of that name, so that libraries with many
+    // materials are not searched from the head for every name. It covers
+    // the first indexedMaterials_ materials of the list; a list changed by
+    // other means than this class is searched in order instead.
+    std::unordered_map<std::string, Material*> materialByName_;
+    int indexedMaterials_ = 0;
 };
 
 }  // namespace tarvelle

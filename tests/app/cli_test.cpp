@@ -383,7 +383,7 @@ TEST_F(Cli, ExportObjAndPoints)
     const std::string unwritable = PathOf("missing/cube.obj");
     const ProgramRun failed = RunTarvelle({"--export-obj", unwritable, Samples + "/unit_cube.obj"});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, "tarvelle: " + unwritable + ": cannot write\n");
+    EXPECT_EQ(failed.err, "tarvelle: " + unwritable + ": cannot create: No such file or directory\n");
 }
 
 TEST_F(Cli, ProgressShowsOnlyOnATerminal)

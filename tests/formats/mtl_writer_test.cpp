@@ -22,7 +22,8 @@ TEST_F(MtlWriterTest, ModelWithoutMaterialsGetsTheDefaultMaterial)
                                   "newmtl DefaultMaterial\n"
                                   "Ka 0.2000 0.2000 0.2000\n"
                                   "Kd 0.7843 0.3922 0.3922\n");
-    ASSERT_EQ(model.materials.Count(), 1);
+    // The entry exists only in the file: the model is only read.
+    EXPECT_TRUE(model.materials.Empty());
 }
 
 TEST_F(MtlWriterTest, MaterialsInListOrderWithoutBlankLinesUnnamedOnesNamed)
@@ -49,9 +50,10 @@ TEST_F(MtlWriterTest, MaterialsInListOrderWithoutBlankLinesUnnamedOnesNamed)
                                   "newmtl last\n"
                                   "Ka 0.0000 0.0000 0.0000\n"
                                   "Kd 0.0000 0.0000 0.0000\n");
-    // No default material is added to a model that has materials.
+    // No default material is added, and the unnamed one keeps its empty
+    // name in the model.
     EXPECT_EQ(model.materials.Count(), 3);
-    EXPECT_EQ(model.materials.ElementAt(1)->id, 2);
+    EXPECT_STREQ(unnamed->name, "");
 }
 
 TEST_F(MtlWriterTest, FileThatCannotBeCreatedGivesZero)

@@ -1,8 +1,13 @@
 #include "formats/obj_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "formats/obj_reader.h"
@@ -98,9 +103,10 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
                                                  "newmtl wood\n"
                                                  "Ka 0.0000 0.0000 0.0000\n"
                                                  "Kd 0.0000 0.0000 0.0000\n");
-    // NameItems numbered the shown items.
-    EXPECT_EQ(a->id, 1);
-    EXPECT_EQ(e->id, 4);
+    // The model is only read: no ids renumbered, no material added.
+    EXPECT_EQ(e->id, a->id + 4);
+    EXPECT_EQ(model.materials.Count(), 2);
+    EXPECT_EQ(model.FindMaterial("DefaultMaterial"), nullptr);
 }
 
 TEST_F(ObjWriterTest, LibraryGoesBesideTheFileNamedAfterIt)
@@ -127,6 +133,60 @@ TEST_F(ObjWriterTest, FileThatCannotBeCreatedWritesNothing)
     EXPECT_EQ(WriteObj(PathOf("missing/scene.obj").c_str(), model), 0);
     EXPECT_EQ(WriteObj(folder_.string().c_str(), model), 0);
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// A library that cannot be written fails the export, and the OBJ file that
+// would name it is not written either.
+TEST_F(ObjWriterTest, LibraryThatCannotBeWrittenFailsTheExport)
+{
+    Model model;
+    model.AddSurfaceItem()->geometry->AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const std::string path = PathOf("scene.obj");
+    std::ofstream(path) << "old scene";
+    std::filesystem::create_directory(folder_ / "scene.mtl");
+    std::string error;
+    EXPECT_EQ(WriteObj(path.c_str(), model, &error), 0);
+    EXPECT_EQ(error, PathOf("scene.mtl") + ": cannot create: Is a directory");
+    EXPECT_EQ(ReadFile(path), "old scene");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
+}
+
+TEST_F(ObjWriterTest, NameWithSpacesNamesItsLibrary)
+{
+    Model model;
+    const std::string path = PathOf("my scene.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    EXPECT_EQ(ReadFile(path), std::string(ObjHeader) + "mtllib my scene.mtl\n\n");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "my scene.mtl"));
+}
+
+// A disk that fills while the OBJ file is written (a child whose files may
+// not grow past a few kilobytes) leaves both old files as they were.
+TEST_F(ObjWriterTest, FullDiskLeavesTheOldFiles)
+{
+    const std::string path = PathOf("big.obj");
+    std::ofstream(path) << "old obj";
+    std::ofstream(PathOf("big.mtl")) << "old mtl";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Model model;
+        Surface& surface = *model.AddSurfaceItem()->geometry;
+        for (int i = 0; i < 2000; ++i)
+            surface.AddTriangle({i * 1.0, 0, 0}, {i + 1.0, 0, 0}, {i * 1.0, 1, 0});
+        std::string error;
+        const int written = WriteObj(path.c_str(), model, &error);
+        _exit(written == 0 && error == path + ": cannot write: File too large" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(path), "old obj");
+    EXPECT_EQ(ReadFile(PathOf("big.mtl")), "old mtl");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
 }
 
 // What the writer produces reads back as the same surfaces and materials.

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "writer_test_support.h"
@@ -77,6 +85,130 @@ TEST_F(TextFileWriterTest, FailuresAreReported)
         full.Write("lost");
         EXPECT_FALSE(full.Close());
     }
+}
+
+// Writes more than limit bytes to path in a child process whose files may
+// not grow past limit, a stand-in for a full disk. With the signal ignored
+// the write fails and the child reports what Commit said (0 false, 1 true);
+// otherwise the signal kills the child in the middle of the write.
+int WriteInLimitedChild(const std::string& path, rlim_t limit, bool ignoreSignal)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+        const rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        TextFileWriter out;
+        if (!out.Create(path.c_str()))
+            _exit(2);
+        for (int i = 0; i < 100000; ++i)
+            out.Write("0123456789\n");
+        const bool committed = out.Commit();
+        _exit(committed ? 1 : (out.Error().find("File too large") != std::string::npos ? 0 : 3));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST_F(TextFileWriterTest, FailedOrKilledWriteLeavesTheOldFileAndNoTemporary)
+{
+    const std::string path = PathOf("kept.txt");
+    std::ofstream(path) << "old contents\n";
+    EXPECT_EQ(WriteInLimitedChild(path, 4096, true), 0);
+    EXPECT_EQ(ReadFile(path), "old contents\n");
+    EXPECT_EQ(WriteInLimitedChild(path, 4096, false), -SIGXFSZ);
+    EXPECT_EQ(ReadFile(path), "old contents\n");
+    // Nothing but the target is left in the folder.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        EXPECT_EQ(entry.path().filename(), "kept.txt");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    // Without the limit the same write replaces the file.
+    EXPECT_EQ(WriteInLimitedChild(path, RLIM_INFINITY, true), 1);
+    EXPECT_EQ(std::filesystem::file_size(path), 1100000u);
+}
+
+TEST_F(TextFileWriterTest, NothingChangesUntilCommitAndAbandonedWritesLeaveNothing)
+{
+    const std::string path = PathOf("target.txt");
+    std::ofstream(path) << "before";
+    {
+        TextFileWriter out;
+        ASSERT_TRUE(out.Create(path.c_str()));
+        out.Write("after");
+        ASSERT_TRUE(out.Finish());
+        EXPECT_EQ(ReadFile(path), "before");
+    }  // never committed
+    EXPECT_EQ(ReadFile(path), "before");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+
+    TextFileWriter out;
+    ASSERT_TRUE(out.Create(path.c_str()));
+    out.Write("after");
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(ReadFile(path), "after");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(TextFileWriterTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask)
+{
+    const std::string replaced = PathOf("replaced.txt");
+    std::ofstream(replaced) << "x";
+    ASSERT_EQ(chmod(replaced.c_str(), 0640), 0);
+    const std::string created = PathOf("created.txt");
+    const mode_t mask = umask(027);
+    for (const std::string& path : {replaced, created}) {
+        TextFileWriter out;
+        ASSERT_TRUE(out.Create(path.c_str()));
+        out.Write("y");
+        ASSERT_TRUE(out.Commit()) << out.Error();
+    }
+    umask(mask);
+    EXPECT_EQ(ModeOf(replaced), 0640u);
+    EXPECT_EQ(ModeOf(created), 0640u);
+    EXPECT_EQ(ReadFile(replaced), "y");
+}
+
+// Writing through a link replaces the file it names and keeps the link.
+TEST_F(TextFileWriterTest, LinkedTargetIsReplacedBehindTheLink)
+{
+    const std::string real = PathOf("real.txt");
+    const std::string link = PathOf("link.txt");
+    std::ofstream(real) << "old";
+    std::filesystem::create_symlink(real, link);
+    TextFileWriter out;
+    ASSERT_TRUE(out.Create(link.c_str()));
+    out.Write("new");
+    ASSERT_TRUE(out.Commit());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "new");
+}
+
+TEST_F(TextFileWriterTest, ReadOnlyFileOrFolderIsNotWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::string file = PathOf("read_only.txt");
+    std::ofstream(file) << "kept";
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    TextFileWriter out;
+    EXPECT_FALSE(out.Create(file.c_str()));
+    EXPECT_NE(out.Error().find("Permission denied"), std::string::npos);
+    EXPECT_EQ(ReadFile(file), "kept");
+
+    std::filesystem::create_directory(folder_ / "locked");
+    ASSERT_EQ(chmod(PathOf("locked").c_str(), 0555), 0);
+    EXPECT_FALSE(out.Create(PathOf("locked/new.txt").c_str()));
+    chmod(PathOf("locked").c_str(), 0755);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "geom/polygon2d.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -206,6 +207,67 @@ TEST(Polygon2D, RemoveCollinearMatchesAPlainPass)
             EXPECT_EQ(polygon.Corner(k).y, expectedCorners[k].y);
         }
     }
+}
+
+// Every ordered pair of distinct sides, as the simplicity test asked before
+// it learned to skip pairs: the verdict it must keep.
+bool IsSimpleByAllPairs(const Polygon2D& polygon)
+{
+    const int n = polygon.Count();
+    std::array<Point2D, 2> out;
+    int flags = 0;
+    for (int k = 0; k < n; ++k) {
+        for (int l = 0; l < n; ++l) {
+            if (l != k &&
+                SegmentIntersection(polygon.Corner(k), polygon.Corner(k + 1), polygon.Corner(l), polygon.Corner(l + 1),
+                                    out, flags, GeometryTolerance) > 0 &&
+                flags == SegmentsCross)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Random outlines on coarse grids (many touching, overlapping and repeated
+// sides), on grids as fine as the tolerance, long ones, and ones holding
+// infinities and NaNs.
+TEST(Polygon2D, IsSimpleMatchesTestingAllPairs)
+{
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double odd[] = {NaN, Inf, -Inf, 1e300, -0.0};
+    std::mt19937 random(11);
+    int simple = 0;
+    int notSimple = 0;
+    for (int round = 0; round < 6000; ++round) {
+        const int kind = round % 6;
+        const int n = kind == 5 ? 60 + round % 200 : 1 + round % 14;
+        const double step = kind == 1 ? 0.5e-4 : kind == 2 ? 0.75e-4 : 1.0;
+        std::uniform_int_distribution<int> coordinate(0, kind == 5 ? 40 : 4);
+        std::vector<Point2D> corners;
+        for (int k = 0; k < n; ++k) {
+            corners.push_back({coordinate(random) * step, coordinate(random) * step});
+            if (kind == 3 && random() % 5 == 0)
+                (random() % 2 ? corners.back().x : corners.back().y) = odd[random() % 5];
+            if (kind == 4)
+                corners.back() = {std::cos(k * 2.0943951), std::sin(k * 2.0943951)};  // a triangle wound round
+            if (kind == 5) {
+                // A star-shaped outline (simple), one corner of which is
+                // then moved somewhere else, often making a single crossing.
+                const double angle = 6.283185307179586 * k / n;
+                const double radius = 10.0 + coordinate(random);
+                corners.back() = {radius * std::cos(angle), radius * std::sin(angle)};
+            }
+        }
+        if (kind == 5 && round % 4 != 0)
+            corners[random() % n] = {coordinate(random) - 20.0, coordinate(random) - 20.0};
+        const Polygon2D polygon(corners);
+        const bool expected = IsSimpleByAllPairs(polygon);
+        ASSERT_EQ(polygon.IsSimple(), expected) << "round " << round;
+        ++(expected ? simple : notSimple);
+    }
+    // Both verdicts were met often.
+    EXPECT_GT(simple, 1000);
+    EXPECT_GT(notSimple, 1000);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Before an export writes anything: the files it would write must not be
+// files the load read (the model, its libraries, its textures), and must
+// not be one another. Files are compared as the file system knows them
+// (device and inode), so another spelling, a symbolic link or a hard link
+// to an input is caught; an output that does not exist yet is compared by
+// its absolute path with links in its folders followed.
+
+#include <string>
+#include <vector>
+
+namespace tarvelle {
+
+enum class ExportConflictKind { None, OverwritesInput, OutputsCoincide };
+
+struct ExportConflict {
+    ExportConflictKind kind = ExportConflictKind::None;
+    std::string output;  // the output at fault
+    std::string other;   // the input it would overwrite, or the output it coincides with
+};
+
+// inputs: every file the load read. With allowInputs, writing over an input
+// is allowed; outputs that coincide never are (one would destroy the other).
+ExportConflict FindExportConflict(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                                  bool allowInputs);
+
+}  // namespace tarvelle
