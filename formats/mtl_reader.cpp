@@ -185,8 +185,8 @@ void MtlReader::ReadTexture(std::string_view line, int count, const char* path, 
     const std::uint32_t texture = extension == "bmp" || extension == "BMP"
                                       ? textures_.LoadBmpTexture(resolved.c_str(), 0)
                                       : textures_.LoadPictureTexture(resolved.c_str(), 0);
-    if (texture != 0)
-        material->texture = texture;
+    if (texture != 0 || IsFileEntry(resolved))
+        material->texturePath = resolved;
 }
 
 const char* DescribeMtlStatus(int status)

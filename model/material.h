@@ -3,9 +3,12 @@
 // texture loaded for it.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "model/colour.h"
 #include "model/name_text.h"
+#include "model/texture_image.h"
 
 namespace tarvelle {
 
@@ -18,8 +21,11 @@ struct Material {
     std::uint8_t flagB = 0;
     char name[NameCapacity] = {};
     std::int32_t id = 0;
-    // Texture name given by the texture loader; 0 = no texture.
-    std::uint32_t texture = 0;
+    // The "map_Kd" file as resolved on disk; empty when none was named.
+    std::string texturePath;
+    // Its decoded pixels; null when there is no texture (none named, the file
+    // could not be read or decoded, or no decoder was given).
+    std::shared_ptr<const TextureImage> texture;
 
     // Ambient and diffuse take as alpha the negation of the fourth argument
     // (1 gives 255, 0 gives 0); specular and colour store it as it is.

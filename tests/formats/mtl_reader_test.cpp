@@ -117,7 +117,7 @@ TEST(MtlReader, TextureLoaderChosenByTheExtensionAsWritten)
     ASSERT_EQ(l.Read("newmtl a\nmap_Kd a.bmp\nnewmtl b\nmap_Kd b.BMP\nnewmtl c\nmap_Kd c.Bmp\nnewmtl d\nmap_Kd d.png\n"), 1);
     EXPECT_EQ(l.textures.bmp, (std::vector<std::string>{"lib/a.bmp", "lib/b.BMP"}));
     EXPECT_EQ(l.textures.picture, (std::vector<std::string>{"lib/c.Bmp", "lib/d.png"}));
-    EXPECT_EQ(l.Named("a").texture, 5u);
+    EXPECT_EQ(l.Named("a").texturePath, "lib/a.bmp");
     // None of them can be opened, and the user hears of each.
     EXPECT_EQ(l.warnings.size(), 4u);
     EXPECT_EQ(l.warnings[0].kind, LoadWarning::Kind::TextureNotOpened);
@@ -130,7 +130,7 @@ TEST(MtlReader, TextureThatDoesNotLoadKeepsThePreviousOne)
     ASSERT_EQ(l.Read("newmtl a\nmap_Kd first.bmp\n"), 1);
     l.textures.name = 0;
     ASSERT_EQ(l.Read("newmtl a\nmap_Kd second.bmp\n"), 1);
-    EXPECT_EQ(l.Named("a").texture, 5u);
+    EXPECT_EQ(l.Named("a").texturePath, "lib/first.bmp");
 }
 
 TEST(MtlReader, TextureOptionsAreSkippedAndTheRestNamesTheFile)

@@ -286,7 +286,7 @@ TEST(ObjReader, LibraryNamesWrittenOnWindowsAreFound)
     ASSERT_EQ(reader.LoadObjFromMemory("mtllib Library\\Shiny.MTL\n", path.c_str(), model), 1);
     const Material* shiny = model.FindMaterial("shiny");
     ASSERT_NE(shiny, nullptr);
-    EXPECT_EQ(shiny->texture, 7u);
+    EXPECT_EQ(shiny->texturePath, DataDir + "/windows_made/library/textures/wood grain.bmp");
     // Options skipped, spaces kept, backslashes and letter case mended.
     ASSERT_EQ(textures.bmp.size(), 1u);
     EXPECT_EQ(textures.bmp[0], DataDir + "/windows_made/library/textures/wood grain.bmp");

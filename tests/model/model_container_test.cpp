@@ -102,7 +102,7 @@ TEST(Model, MaterialCounterIsNotResetByClear)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(model.FindOrCreateMaterial("red"), first);
     EXPECT_EQ(first->colour, Colour::FromBytes(0, 0, 0));
-    EXPECT_EQ(first->texture, 0u);
+    EXPECT_EQ(first->texture, nullptr);
     const int firstId = first->id;
     model.Clear();
     EXPECT_TRUE(model.materials.Empty());

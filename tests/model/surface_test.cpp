@@ -66,7 +66,7 @@ TEST(Surface, TexturedMaterialNeedsATriangle)
 {
     Surface s;
     Material textured;
-    textured.texture = 5;
+    textured.texture = std::make_shared<TextureImage>();
     s.UseMaterial(&textured);
     EXPECT_FALSE(s.HasTexturedMaterial());
     s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
