@@ -12,6 +12,7 @@
 #include "app/cli_options.h"
 #include "app/load_model.h"
 #include "app/progress_line.h"
+#include "app/window/screenshot.h"
 #include "formats/obj_writer.h"
 #include "formats/points_writer.h"
 #include "model/model.h"
@@ -79,6 +80,8 @@ int Run(const CliOptions& options)
 
 int main(int argc, char** argv)
 {
+    if (WantsScreenshot(argc, argv))
+        return RunScreenshot(argc, argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {
