@@ -26,9 +26,10 @@ namespace {
 constexpr GLenum MaxSamples = 0x8D57;
 constexpr GLenum Multisample = 0x809D;
 
-// The surface the Part's pixel-format preferences describe: RGBA with
-// alpha, a depth buffer of 16 bits or better, double buffered, on a
-// compatibility context for the fixed-function pipeline.
+// RGBA colour, a depth buffer of 16 bits or better, double buffered, on a
+// compatibility context for the fixed-function pipeline. No destination
+// alpha: nothing blends with it, and Qt would composite and grab the frame
+// with whatever alpha the faces wrote (material colours carry alpha 1).
 QSurfaceFormat ViewFormat(int samples)
 {
     QSurfaceFormat format;
@@ -38,7 +39,7 @@ QSurfaceFormat ViewFormat(int samples)
     format.setRedBufferSize(8);
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(1);
+    format.setAlphaBufferSize(0);
     format.setDepthBufferSize(16);
     format.setStencilBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);

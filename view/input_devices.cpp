@@ -10,7 +10,7 @@ void InputDevices::UnacquireMouse()
 
 void InputDevices::MoveTo(int x, int y)
 {
-    if (havePosition_) {
+    if (havePosition_ && mouseAcquired_) {
         pending_.dx += x - lastX_;
         pending_.dy += y - lastY_;
     }

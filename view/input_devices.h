@@ -28,14 +28,18 @@ struct MouseState {
 
 class InputDevices {
 public:
-    // A mouse that is not acquired reads no movement and no buttons, and
-    // releasing it drops the movement not yet read.
+    // A mouse that is not acquired gathers no movement and reads no buttons,
+    // and releasing it drops the movement not yet read.
     void AcquireMouse() { mouseAcquired_ = true; }
     void UnacquireMouse();
     bool MouseAcquired() const { return mouseAcquired_; }
 
     void MoveTo(int x, int y);
-    void AddWheel(int delta) { pending_.dz += delta; }
+    void AddWheel(int delta)
+    {
+        if (mouseAcquired_)
+            pending_.dz += delta;
+    }
     void SetButton(int button, bool held);
     void SetKey(std::uint8_t scanCode, bool held) { keys_[scanCode] = held ? KeyHeld : 0; }
 
