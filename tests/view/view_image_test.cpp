@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QWidget>
 
 #include "model/surface.h"
 #include "view/gl_headers.h"
@@ -99,6 +100,28 @@ TEST(ViewImage, TexturedCubeShowsBothCheckerColours)
     const QColor dark(0x6A, 0x4A, 0x2A);
     EXPECT_GT(PixelsNear(image, light, 12), 500);
     EXPECT_GT(PixelsNear(image, dark, 12), 500);
+}
+
+TEST(ViewImage, TexturesComeBackWhenQtRecreatesTheContext)
+{
+    ViewScene scene("textured_cube.obj");
+    scene.view->camera.distance = -2.5f;
+    const QImage before = scene.Grab();
+    // Moving the view into another window makes Qt destroy its context and
+    // create a new one, which knows none of the old names.
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(160, 120);
+    scene.view->setParent(&window);
+    scene.view->move(0, 0);
+    window.show();
+    const QImage after = scene.Grab();
+    EXPECT_EQ(scene.view->TextureCount(), 1u);
+    // Antialiased outlines may differ slightly in the new context; the
+    // texels may not.
+    EXPECT_LE(CompareImages(before, after, 24).pixelsOver, 160 * 120 / 200);
+    EXPECT_GT(PixelsNear(after, QColor(0x6A, 0x4A, 0x2A), 12), 500);
+    scene.view->setParent(nullptr);
 }
 
 TEST(ViewImage, HiddenGroupDrawsNothing)
