@@ -124,6 +124,19 @@ TEST(ViewImage, TexturesComeBackWhenQtRecreatesTheContext)
     scene.view->setParent(nullptr);
 }
 
+TEST(ViewImage, OverlayDrawsAxisLabelsInTheOutlineFont)
+{
+    ViewScene scene("unit_cube.obj", 320, 240);
+    scene.view->camera.distance = -8.0f;
+    const QImage plain = scene.Grab();
+    int overlayCalls = 0;
+    scene.view->overlayCallback = [&] { ++overlayCalls; };
+    const QImage labelled = scene.Grab();
+    EXPECT_EQ(overlayCalls, 1);
+    ExpectMatchesBaseline(labelled, "axis_labels");
+    EXPECT_GT(CompareImages(plain, labelled, 16).pixelsOver, 200);
+}
+
 TEST(ViewImage, HiddenGroupDrawsNothing)
 {
     ViewScene scene("unit_cube.obj");
