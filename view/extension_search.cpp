@@ -20,4 +20,18 @@ bool HasWglExtension(std::string_view extensions, std::string_view name)
     }
 }
 
+int ChooseMultisampleCount(std::string_view extensions, int maxSamples)
+{
+    // The widget draws into a framebuffer object, so multisampling needs both
+    // the capability and multisampled framebuffers.
+    if (!HasWglExtension(extensions, "GL_ARB_multisample") ||
+        !HasWglExtension(extensions, "GL_EXT_framebuffer_multisample"))
+        return 0;
+    for (const int samples : {4, 2}) {
+        if (maxSamples >= samples)
+            return samples;
+    }
+    return 0;
+}
+
 }  // namespace tarvelle

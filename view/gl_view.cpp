@@ -127,19 +127,12 @@ bool GLView::QueryMultisampleFormat()
     if (!context.create() || !context.makeCurrent(&surface))
         return false;
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    // The widget draws into a framebuffer object, so multisampling needs both
-    // the capability and multisampled framebuffers.
-    if (extensions && HasWglExtension(extensions, "GL_ARB_multisample") &&
-        HasWglExtension(extensions, "GL_EXT_framebuffer_multisample")) {
-        GLint limit = 0;
-        glGetIntegerv(MaxSamples, &limit);
-        for (const int samples : {4, 2}) {
-            if (limit >= samples) {
-                multisampleFormatKnown = true;
-                multisampleFormat = samples;
-                break;
-            }
-        }
+    GLint limit = 0;
+    glGetIntegerv(MaxSamples, &limit);
+    const int samples = extensions ? ChooseMultisampleCount(extensions, limit) : 0;
+    if (samples > 0) {
+        multisampleFormatKnown = true;
+        multisampleFormat = samples;
     }
     context.doneCurrent();
     return multisampleFormatKnown;

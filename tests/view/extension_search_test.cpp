@@ -31,6 +31,17 @@ TEST(HasWglExtension, OnlyWholeEntriesCount)
         EXPECT_EQ(HasWglExtension(c.extensions, "WGL_ARB_multisample"), c.found) << c.extensions;
 }
 
+TEST(ChooseMultisampleCount, FourThenTwoThenNone)
+{
+    const char* both = "GL_ARB_multisample GL_EXT_framebuffer_multisample";
+    EXPECT_EQ(ChooseMultisampleCount(both, 8), 4);
+    EXPECT_EQ(ChooseMultisampleCount(both, 4), 4);
+    EXPECT_EQ(ChooseMultisampleCount(both, 3), 2);
+    EXPECT_EQ(ChooseMultisampleCount(both, 1), 0);
+    EXPECT_EQ(ChooseMultisampleCount("GL_ARB_multisample", 8), 0);
+    EXPECT_EQ(ChooseMultisampleCount("GL_ARB_multisamplex GL_EXT_framebuffer_multisample", 8), 0);
+}
+
 TEST(HasWglExtension, ThisMachinesExtensionString)
 {
     const auto view = MakeCurrentView();
