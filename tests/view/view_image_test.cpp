@@ -198,6 +198,29 @@ TEST(DrawSurface, EdgePassesRestoreLightingAsTheyFoundIt)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST(DrawModel, LightsKeepTheLastMaterialsColours)
+{
+    ViewScene scene("groups_and_materials.obj");
+    scene.view->grabFramebuffer();
+    scene.view->makeCurrent();
+    TextureNames none;
+    EXPECT_EQ(DrawModel(scene.model, none), 4);
+    // The roof is drawn last, in slate: diffuse 0.25, 0.25, 0.35 as bytes,
+    // through the integer form, which GL maps as (2i + 1) / (2^32 - 1).
+    const Material* slate = scene.model.FindMaterial("slate");
+    ASSERT_NE(slate, nullptr);
+    const auto fromInteger = [](int i) { return (2.0 * i + 1.0) / 4294967295.0; };
+    for (const GLenum light : {GL_LIGHT1, GL_LIGHT2}) {
+        GLfloat diffuse[4] = {};
+        glGetLightfv(light, GL_DIFFUSE, diffuse);
+        EXPECT_NEAR(diffuse[0], fromInteger(slate->diffuse.r), 1e-12);
+        EXPECT_NEAR(diffuse[2], fromInteger(slate->diffuse.b), 1e-12);
+        EXPECT_NEAR(diffuse[3], fromInteger(slate->diffuse.a), 1e-12);
+    }
+    EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL), GL_TRUE);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+}
+
 TEST(DrawSurface, EmptySurfaceDrawsNothingEvenWithPoints)
 {
     ViewScene scene("unit_cube.obj");
