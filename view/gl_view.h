@@ -20,7 +20,7 @@
 namespace tarvelle {
 
 class Model;
-class GeometryItem;
+struct GeometryItem;
 
 class GLView : public QOpenGLWidget {
 public:
