@@ -16,6 +16,7 @@
 #include "app/progress_line.h"
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
+#include "app/window/screenshot.h"
 #include "formats/model_load.h"
 #include "model/model.h"
 
@@ -107,6 +108,8 @@ int Run(const CliOptions& options)
 
 int main(int argc, char** argv)
 {
+    if (WantsScreenshot(argc, argv))
+        return RunScreenshot(argc, argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {

@@ -248,7 +248,7 @@ void Surface::CommitFaceEdges(const VertexRanks& ranks) const
 bool Surface::HasTexturedMaterial() const
 {
     for (const Triangle& triangle : triangles) {
-        if (triangle.material && triangle.material->texture != 0)
+        if (triangle.material && triangle.material->texture)
             return true;
     }
     return false;

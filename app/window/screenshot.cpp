@@ -1,0 +1,121 @@
+#include "app/window/screenshot.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/terminal_text.h"
+#include "app/window/screenshot_options.h"
+#include "formats/model_load.h"
+#include "model/model.h"
+#include "view/gl_view.h"
+#include "view/picture_decoder.h"
+#include "view/texture_errors.h"
+
+namespace tarvelle {
+
+namespace {
+
+// Qt aborts when it cannot reach the display; asking first lets the command
+// fail with a plain message and status 1.
+bool DisplayReachable()
+{
+    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("WAYLAND_DISPLAY"))
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
+}
+
+}  // namespace
+
+bool WantsScreenshot(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--screenshot")
+            return true;
+    }
+    return false;
+}
+
+int RunScreenshot(int argc, char** argv)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const ScreenshotParse parsed = ParseScreenshotOptions(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "tarvelle: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const ScreenshotOptions& o = parsed.options;
+    if (!DisplayReachable()) {
+        std::fprintf(stderr, "tarvelle: --screenshot needs a display: set DISPLAY, or run it under xvfb-run\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+
+    // Textures that cannot be opened are gathered into one message, as the
+    // window shows them; other warnings are printed as they come.
+    const QtTextureDecoder decoder;
+    TextureErrors textureErrors;
+    LoadRequest request;
+    request.path = o.input;
+    request.textures = &decoder;
+    request.warnings = [&textureErrors](const LoadWarning& warning) {
+        if (warning.kind == LoadWarning::Kind::TextureNotOpened)
+            textureErrors.Add(warning.path, warning.reason);
+        else
+            std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
+    };
+    const LoadResult loaded = LoadModel(request);
+    if (!loaded.report.Succeeded()) {
+        std::fprintf(stderr, "tarvelle: %s: %s (status %d)\n", EscapeControls(o.input).c_str(),
+                     EscapeControls(loaded.report.reason).c_str(), Code(loaded.report.status));
+        return 1;
+    }
+    Model& model = *loaded.model;
+    if (!textureErrors.Empty())
+        std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
+                     textureErrors.Text().toStdString().c_str());
+
+    // The window's state after a load: lights on, the default flags, the
+    // default camera, the light background.
+    GLView view;
+    bool failed = false;
+    view.errorReporter = [&failed](const QString& text, const QString& caption) {
+        std::fprintf(stderr, "tarvelle: %s: %s\n", caption.toStdString().c_str(), text.toStdString().c_str());
+        failed = true;
+    };
+    view.lightsOn = true;
+    view.depthTest = true;
+    view.SetClearColour(0.3f, 0.3f, 0.3f);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.Create(nullptr, 0, 0, o.width, o.height, 1000);
+    view.SetModel(&model);
+    view.camera.rotX = view.camera.rotY = view.camera.rotZ = 0.0f;
+    view.SetClearColour(0.75f, 0.85f, 0.95f);
+    QImage frame = view.grabFramebuffer();
+    if (failed || frame.isNull()) {
+        std::fprintf(stderr, "tarvelle: no frame could be drawn\n");
+        return 1;
+    }
+    if (frame.size() != QSize(o.width, o.height))
+        frame = frame.scaled(o.width, o.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!frame.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(o.output), "PNG")) {
+        std::fprintf(stderr, "tarvelle: %s: cannot write\n", o.output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,59 @@
+#include "app/window/screenshot_options.h"
+
+#include <charconv>
+
+namespace tarvelle {
+
+namespace {
+
+bool ParseSide(std::string_view text, int& side)
+{
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, side);
+    // Wider than any screen or texture limit is surely a typing slip.
+    return ec == std::errc() && at == end && side >= 1 && side <= 16384;
+}
+
+}  // namespace
+
+ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args)
+{
+    ScreenshotParse parsed;
+    ScreenshotOptions& o = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--screenshot" || arg == "--size") {
+            if (i + 1 >= args.size()) {
+                parsed.error = std::string(arg) + " needs a value";
+                return parsed;
+            }
+            const std::string_view value = args[++i];
+            if (arg == "--screenshot") {
+                o.output = value;
+                continue;
+            }
+            const std::size_t x = value.find('x');
+            if (x == std::string_view::npos || !ParseSide(value.substr(0, x), o.width) ||
+                !ParseSide(value.substr(x + 1), o.height)) {
+                parsed.error = "--size takes WIDTHxHEIGHT, each 1 to 16384, not '" + std::string(value) + "'";
+                return parsed;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            parsed.error = "unknown option '" + std::string(arg) + "' for --screenshot";
+            return parsed;
+        } else if (o.input.empty()) {
+            o.input = arg;
+        } else {
+            parsed.error = "--screenshot takes one model file";
+            return parsed;
+        }
+    }
+    if (o.output.empty() || o.input.empty()) {
+        parsed.error = "usage: tarvelle --screenshot OUT.png [--size WxH] FILE";
+        return parsed;
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "view/camera.h"
+#include "view/gl_headers.h"
+#include "view_fixture.h"
+
+namespace tarvelle {
+namespace {
+
+class CameraEvents : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        view_.setAttribute(Qt::WA_DontShowOnScreen);
+        view_.Create(nullptr, 0, 0, 200, 150, 1000);
+    }
+
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(view_.mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view_, &event);
+    }
+    void Wheel(int delta)
+    {
+        const QPointF at(100, 75);
+        QWheelEvent event(at, view_.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view_, &event);
+    }
+    void Key(QEvent::Type type, int key)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(&view_, &event);
+    }
+
+    GLView view_;
+};
+
+TEST_F(CameraEvents, LeftDragTurnsByAThirdOfTheMovement)
+{
+    Send(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {130, 160}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(view_.camera.rotX, 20.0f);  // dy / 3
+    EXPECT_FLOAT_EQ(view_.camera.rotY, 10.0f);  // dx / 3
+    EXPECT_FLOAT_EQ(view_.camera.rotZ, 0.0f);
+    Send(QEvent::MouseButtonRelease, {130, 160}, Qt::LeftButton, Qt::NoButton);
+    Send(QEvent::MouseMove, {150, 170}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(view_.camera.rotX, 20.0f);
+    EXPECT_FLOAT_EQ(view_.camera.panX, 0.0f);
+}
+
+TEST_F(CameraEvents, RightDragPansFasterFartherOut)
+{
+    Send(QEvent::MouseMove, {50, 50}, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseMove, {60, 40}, Qt::NoButton, Qt::RightButton);
+    // k = |-15| + 1 = 16
+    EXPECT_FLOAT_EQ(view_.camera.panX, 10 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.camera.panY, 10 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.camera.rotX, 0.0f);
+}
+
+TEST_F(CameraEvents, BothButtonsTurnAndPanInOnePoll)
+{
+    Send(QEvent::MouseMove, {50, 50}, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Send(QEvent::MouseMove, {56, 53}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_FLOAT_EQ(view_.camera.rotX, 1.0f);
+    EXPECT_FLOAT_EQ(view_.camera.rotY, 2.0f);
+    EXPECT_FLOAT_EQ(view_.camera.panX, 6 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.camera.panY, -3 * 0.005f * 16);
+}
+
+TEST_F(CameraEvents, WheelStepsInThePoll)
+{
+    Wheel(120);
+    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f + 1.2f);
+    view_.camera.distance = -200.0f;
+    Wheel(-120);
+    // Far out the step is proportional: 200 * 120 / 600 away from the model.
+    EXPECT_FLOAT_EQ(view_.camera.distance, -240.0f);
+}
+
+TEST_F(CameraEvents, ArrowKeysPanByATenthPerPoll)
+{
+    Key(QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_FLOAT_EQ(view_.camera.panY, 0.1f);
+    // Still held: the next poll (a mouse move) pans again.
+    Send(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(view_.camera.panY, 0.2f);
+    Key(QEvent::KeyRelease, Qt::Key_Up);
+    Key(QEvent::KeyPress, Qt::Key_Left);
+    Key(QEvent::KeyRelease, Qt::Key_Left);
+    Key(QEvent::KeyPress, Qt::Key_Right);
+    Key(QEvent::KeyPress, Qt::Key_Down);
+    // Right is held while down is pressed: both apply in that poll.
+    EXPECT_FLOAT_EQ(view_.camera.panX, 0.1f - 0.1f + 0.1f);
+    EXPECT_FLOAT_EQ(view_.camera.panY, 0.2f - 0.1f);
+}
+
+TEST_F(CameraEvents, IdleWheelPollNeedsTheCursorInTheView)
+{
+    QCursor::setPos(view_.mapToGlobal(QPoint(100, 75)));
+    if (!view_.CursorInView())
+        GTEST_SKIP() << "the display does not move the cursor";
+    view_.Input().AddWheel(-120);
+    view_.PollWheel();
+    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f - 0.4f);
+    QCursor::setPos(view_.mapToGlobal(QPoint(400, 400)));
+    EXPECT_FALSE(view_.CursorInView());
+    view_.Input().AddWheel(-120);
+    view_.PollWheel();
+    EXPECT_FLOAT_EQ(view_.camera.distance, -15.4f);
+    EXPECT_FALSE(view_.Input().MouseAcquired());
+}
+
+TEST(Camera, WheelStepFixedBelow30ProportionalFrom30)
+{
+    Camera near;
+    near.distance = -29.99f;
+    ASSERT_TRUE(near.ApplyWheel(120));
+    EXPECT_FLOAT_EQ(near.distance, -29.99f + 0.4f);
+    Camera far;
+    far.distance = -30.0f;
+    ASSERT_TRUE(far.ApplyWheel(120));
+    EXPECT_FLOAT_EQ(far.distance, -30.0f + 30.0f * 120 / 600);
+    EXPECT_FALSE(far.ApplyWheel(0));
+}
+
+TEST(Camera, KeyByteMustBeExactly0x80)
+{
+    Camera camera;
+    KeyState keys{};
+    keys[ScanUp] = 0x81;
+    keys[ScanRight] = 0x80;
+    EXPECT_TRUE(camera.ApplyInput(keys, {}));
+    EXPECT_FLOAT_EQ(camera.panY, 0.0f);
+    EXPECT_FLOAT_EQ(camera.panX, 0.1f);
+    EXPECT_FALSE(camera.ApplyInput(KeyState{}, {}));
+}
+
+TEST(Camera, ResetRestoresTheStart)
+{
+    Camera camera;
+    camera.distance = 3.0f;
+    camera.panX = camera.panY = 1.0f;
+    camera.AddRotation(1.0f, 2.0f, 3.0f);
+    camera.AddRotation(1.0f, 2.0f, 3.0f);
+    EXPECT_FLOAT_EQ(camera.rotZ, 6.0f);
+    camera.ResetView();
+    EXPECT_FLOAT_EQ(camera.distance, -15.0f);
+    EXPECT_FLOAT_EQ(camera.panX + camera.panY + camera.rotX + camera.rotY + camera.rotZ, 0.0f);
+}
+
+TEST(InputDevices, UnacquiredMouseReadsNothing)
+{
+    InputDevices input;
+    input.MoveTo(0, 0);
+    input.MoveTo(5, 7);
+    input.SetButton(0, true);
+    EXPECT_EQ(input.ReadMouse().dx, 0);
+    input.AcquireMouse();
+    input.MoveTo(8, 7);
+    const MouseState read = input.ReadMouse();
+    EXPECT_EQ(read.dx, 3);
+    EXPECT_EQ(read.buttons[0], 0x80);
+    EXPECT_EQ(input.ReadMouse().dx, 0);
+}
+
+TEST(GLViewResize, HeightZeroIsTakenAsOne)
+{
+    const auto view = MakeCurrentView();
+    view->Resize(300, 0);
+    EXPECT_EQ(view->viewHeight, 1);
+    EXPECT_FLOAT_EQ(view->aspect, 300.0f);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[3], 1);
+}
+
+TEST(GLViewShutdown, TwiceReleasesNothingTwice)
+{
+    auto view = MakeCurrentView();
+    ASSERT_NE(view->outlineFontBase, NoFontLists);
+    const GLuint base = view->outlineFontBase;
+    EXPECT_EQ(glIsList(base + 'A'), GL_TRUE);
+    view->Shutdown();
+    EXPECT_EQ(view->outlineFontBase, NoFontLists);
+    EXPECT_EQ(view->bitmapFontBase, NoFontLists);
+    view->makeCurrent();
+    EXPECT_EQ(glIsList(base + 'A'), GL_FALSE);
+    view->Destroy();
+    EXPECT_EQ(view->outlineFontBase, NoFontLists);
+}
+
+}  // namespace
+}  // namespace tarvelle

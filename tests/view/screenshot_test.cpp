@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/window/screenshot_options.h"
+
+namespace tarvelle {
+namespace {
+
+TEST(ScreenshotOptions, SizeDefaultsAndErrors)
+{
+    const ScreenshotParse plain = ParseScreenshotOptions({"--screenshot", "out.png", "model.obj"});
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_EQ(plain.options.output, "out.png");
+    EXPECT_EQ(plain.options.input, "model.obj");
+    EXPECT_EQ(plain.options.width, 800);
+    EXPECT_EQ(plain.options.height, 600);
+
+    const ScreenshotParse sized = ParseScreenshotOptions({"model.obj", "--size", "320x200", "--screenshot", "o.png"});
+    ASSERT_TRUE(sized.ok) << sized.error;
+    EXPECT_EQ(sized.options.width, 320);
+    EXPECT_EQ(sized.options.height, 200);
+
+    for (const auto& bad : std::vector<std::vector<std::string_view>>{
+             {"--screenshot", "o.png"},
+             {"--screenshot"},
+             {"--screenshot", "o.png", "--size", "320", "m.obj"},
+             {"--screenshot", "o.png", "--size", "0x10", "m.obj"},
+             {"--screenshot", "o.png", "--size", "10x99999", "m.obj"},
+             {"--screenshot", "o.png", "a.obj", "b.obj"},
+             {"--screenshot", "o.png", "--frobnicate", "m.obj"}}) {
+        const ScreenshotParse parsed = ParseScreenshotOptions(bad);
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+int ExitStatus(const std::string& command) { return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())); }
+
+TEST(ScreenshotCommand, WritesAPngOfTheAskedSize)
+{
+    const std::string out = testing::TempDir() + "tarvelle_screenshot.png";
+    std::remove(out.c_str());
+    const std::string model = std::string(TARVELLE_SAMPLES_DIR) + "/textured_cube.obj";
+    ASSERT_EQ(ExitStatus(std::string(TARVELLE_BINARY) + " --screenshot " + out + " --size 320x200 " + model), 0);
+    const QImage image(QString::fromStdString(out));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(320, 200));
+    // The light background after a load, at a corner.
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(191, 217, 242));
+}
+
+TEST(ScreenshotCommand, FailuresExitWithStatus)
+{
+    const std::string out = testing::TempDir() + "tarvelle_screenshot_fail.png";
+    const std::string model = std::string(TARVELLE_SAMPLES_DIR) + "/unit_cube.obj";
+    EXPECT_EQ(ExitStatus("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(TARVELLE_BINARY) +
+                  " --screenshot " + out + " " + model),
+              1);
+    EXPECT_EQ(ExitStatus(std::string(TARVELLE_BINARY) + " --screenshot " + out + " /no/such/model.obj"), 1);
+    EXPECT_EQ(ExitStatus(std::string(TARVELLE_BINARY) + " --screenshot " + out + " --size 3 " + model), 2);
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <string>
+
+#include "view/gl_headers.h"
+#include "view/picture_decoder.h"
+#include "view/texture_upload.h"
+#include "view_fixture.h"
+
+namespace tarvelle {
+namespace {
+
+const std::string DataDir = TARVELLE_TEST_DATA_DIR;
+
+GLint LevelParameter(GLuint name, GLenum parameter)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint value = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
+    return value;
+}
+
+TEST(LoadBmpTexture, UploadsA24BitFileAndRefusesOthers)
+{
+    const auto view = MakeCurrentView();
+    const std::uint32_t name = LoadBmpTexture(DataDir + "/bmp_width5_size0.bmp", 0);
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(LevelParameter(name, GL_TEXTURE_WIDTH), 5);
+    EXPECT_EQ(LevelParameter(name, GL_TEXTURE_HEIGHT), 2);
+    // The padded rows were read as such: the first texel of the second row
+    // is the block's byte 16 onwards, blue first.
+    unsigned char texels[5 * 2 * 3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, texels);
+    EXPECT_EQ(texels[15], (16 * 7 + 3) & 255);
+    EXPECT_EQ(texels[0], 3);
+
+    for (const char* refused : {"bmp_8bit_palette.bmp", "bmp_32bit.bmp", "bmp_huge_width.bmp", "no_such_file.bmp"})
+        EXPECT_EQ(LoadBmpTexture(DataDir + "/" + refused, 0), 0u) << refused;
+    const GLuint glName = name;
+    glDeleteTextures(1, &glName);
+}
+
+TEST(Upload, MipmapModeBuildsLevels)
+{
+    const auto view = MakeCurrentView();
+    TextureImage image;
+    image.width = 4;
+    image.height = 4;
+    image.pixels.assign(image.RowBytes() * 4, 200);
+    const std::uint32_t name = Upload(image, 1);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint smallest = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &smallest);
+    EXPECT_EQ(smallest, 1);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_NEAREST);
+}
+
+TEST(Upload, LargerThanTheLimitIsScaledToFit)
+{
+    const auto view = MakeCurrentView();
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    TextureImage image;
+    image.width = limit + 5;
+    image.height = 2;
+    image.pixels.assign(image.RowBytes() * 2, 90);
+    const std::uint32_t name = Upload(image, 0);
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(LevelParameter(name, GL_TEXTURE_WIDTH), limit);
+    EXPECT_EQ(LevelParameter(name, GL_TEXTURE_HEIGHT), 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(BitmapToPixels, Only24BitImagesBottomRowFirst)
+{
+    EXPECT_FALSE(BitmapToPixels(QImage()).has_value());
+    QImage rgb32(3, 2, QImage::Format_RGB32);
+    rgb32.fill(Qt::red);
+    EXPECT_FALSE(BitmapToPixels(rgb32).has_value());
+
+    QImage rgb(5, 2, QImage::Format_RGB888);
+    rgb.fill(QColor(10, 20, 30));
+    rgb.setPixelColor(0, 0, QColor(1, 2, 3));  // top-left
+    const auto pixels = BitmapToPixels(rgb);
+    ASSERT_TRUE(pixels.has_value());
+    EXPECT_EQ(pixels->width, 5);
+    EXPECT_EQ(pixels->height, 2);
+    ASSERT_EQ(pixels->pixels.size(), 32u);
+    // Bottom row first, blue first: the top-left pixel opens the second row.
+    EXPECT_EQ(pixels->pixels[16], 3);
+    EXPECT_EQ(pixels->pixels[17], 2);
+    EXPECT_EQ(pixels->pixels[18], 1);
+    EXPECT_EQ(pixels->pixels[0], 30);
+    EXPECT_EQ(pixels->pixels[15], 0);  // padding
+
+    const auto view = MakeCurrentView();
+    EXPECT_EQ(BitmapTexture(rgb32, 0), 0u);
+    EXPECT_NE(BitmapTexture(rgb, 0), 0u);
+}
+
+TEST(QtTextureDecoder, DecodesPicturesAndReportsWhyNot)
+{
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.fill(QColor(40, 50, 60));
+    source.setPixelColor(1, 1, QColor(200, 0, 100));  // bottom-right
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+    const auto image = QtTextureDecoder().DecodePicture(std::string_view(png.constData(), png.size()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 2);
+    ASSERT_EQ(image->pixels.size(), 16u);
+    EXPECT_EQ(image->pixels[3], 100);
+    EXPECT_EQ(image->pixels[4], 0);
+    EXPECT_EQ(image->pixels[5], 200);
+
+    std::string reason;
+    EXPECT_EQ(DecodePictureBytes("not a picture", &reason), nullptr);
+    EXPECT_FALSE(reason.empty());
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,28 @@
+#pragma once
+// Camera: the view's translation and rotation, and how one poll of the
+// keyboard and mouse moves them.
+
+#include "view/input_devices.h"
+
+namespace tarvelle {
+
+struct Camera {
+    float distance = -15.0f;
+    float panX = 0.0f;
+    float panY = 0.0f;
+    float rotX = 0.0f;
+    float rotY = 0.0f;
+    float rotZ = 0.0f;
+    bool rotationEnabled = true;
+
+    void ResetView();
+    void AddRotation(float dx, float dy, float dz);
+    // Left drag turns, right drag pans (faster the farther the camera), the
+    // wheel zooms, held arrow keys pan; true when anything moved.
+    bool ApplyInput(const KeyState& keys, const MouseState& mouse);
+    // The idle-time wheel zoom: a fixed step near the model, a step
+    // proportional to the distance from 30 on. True when dz moved.
+    bool ApplyWheel(int dz);
+};
+
+}  // namespace tarvelle

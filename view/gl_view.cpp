@@ -1,0 +1,497 @@
+#include "view/gl_view.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "model/model.h"
+#include "view/extension_search.h"
+#include "view/gl_headers.h"
+#include "view/mesh_drawing.h"
+
+namespace tarvelle {
+
+namespace {
+
+constexpr GLenum MaxSamples = 0x8D57;
+constexpr GLenum Multisample = 0x809D;
+
+// RGBA colour, a depth buffer of 16 bits or better, double buffered, on a
+// compatibility context for the fixed-function pipeline. No destination
+// alpha: nothing blends with it, and Qt would composite and grab the frame
+// with whatever alpha the faces wrote (material colours carry alpha 1).
+QSurfaceFormat ViewFormat(int samples)
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(0);
+    format.setDepthBufferSize(16);
+    format.setStencilBufferSize(0);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSamples(samples);
+    return format;
+}
+
+int MouseButtonIndex(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 0;
+    case Qt::RightButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::BackButton:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+bool GLView::multisampleFormatKnown = false;
+int GLView::multisampleFormat = 0;
+
+bool GLView::DrawKey::operator==(const DrawKey& other) const
+{
+    const DisplaySettings& a = display;
+    const DisplaySettings& b = other.display;
+    return changes == other.changes && shown == other.shown && lit == other.lit && a.drawColour == b.drawColour &&
+           a.drawTriangleEdges == b.drawTriangleEdges && a.drawFaceEdges == b.drawFaceEdges &&
+           a.drawNormals == b.drawNormals && a.drawPoints == b.drawPoints && a.drawFaces == b.drawFaces;
+}
+
+GLView::GLView(QWidget* parent) : QOpenGLWidget(parent)
+{
+    setObjectName(QStringLiteral("GLWnd"));
+    setWindowTitle(QStringLiteral("OpenGL child demo"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+GLView::~GLView()
+{
+    Shutdown();
+    // The base class deletes the context after this object's members are
+    // gone: the release on its destruction must not run then.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+}
+
+void GLView::ReportError(const char* text, const char* caption)
+{
+    if (errorReporter)
+        errorReporter(QString::fromUtf8(text), QString::fromUtf8(caption));
+    else
+        QMessageBox::warning(nullptr, QString::fromUtf8(caption), QString::fromUtf8(text));
+}
+
+bool GLView::Create(QWidget* parent, int x, int y, int w, int h, int id)
+{
+    if (!multisampleFormatKnown)
+        QueryMultisampleFormat();
+    setFormat(ViewFormat(multisampleFormatKnown ? multisampleFormat : 0));
+    setParent(parent);
+    setProperty("childId", id);
+    setGeometry(x, y, w, h);
+    viewWidth = w;
+    viewHeight = h;
+    InitDirectInput();
+    show();
+    return true;
+}
+
+bool GLView::QueryMultisampleFormat()
+{
+    multisampleFormatKnown = false;
+    QOpenGLContext context;
+    context.setFormat(ViewFormat(0));
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface))
+        return false;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    GLint limit = 0;
+    glGetIntegerv(MaxSamples, &limit);
+    const int samples = extensions ? ChooseMultisampleCount(extensions, limit) : 0;
+    if (samples > 0) {
+        multisampleFormatKnown = true;
+        multisampleFormat = samples;
+    }
+    context.doneCurrent();
+    return multisampleFormatKnown;
+}
+
+bool GLView::InitDirectInput()
+{
+    // Movement arrives with no button held too: the camera polls on every
+    // move, as the wheel and arrow keys need.
+    setMouseTracking(true);
+    input_.AcquireMouse();
+    return true;
+}
+
+void GLView::Resize(int w, int h)
+{
+    if (h == 0)
+        h = 1;
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    aspect = static_cast<float>(w) / static_cast<float>(h);
+    gluPerspective(45.0, aspect, static_cast<double>(0.1f), 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    viewWidth = w;
+    viewHeight = h;
+}
+
+int GLView::InitGLState()
+{
+    glShadeModel(GL_SMOOTH);
+    glClearColor(clearRed, clearGreen, clearBlue, 0.5f);
+    if (depthTest) {
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+    }
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glShadeModel(GL_SMOOTH);
+    glEnable(Multisample);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1e-5f);
+    outlineFontBase = BuildOutlineFont(glyphMetrics);
+    bitmapFontBase = BuildBitmapFont();
+    if (lightsOn)
+        SetupLights();
+    return 1;
+}
+
+void GLView::SetupLights()
+{
+    lightAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
+    lightDiffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    light1Position = {0.0f, 10.0f, 2.0f, 1.0f};
+    light2Position = {0.0f, 0.0f, -2.0f, 1.0f};
+    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient.data());
+    glLightfv(GL_LIGHT2, GL_AMBIENT, lightAmbient.data());
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, lightDiffuse.data());
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse.data());
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Position.data());
+    glLightfv(GL_LIGHT2, GL_POSITION, light2Position.data());
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHT2);
+    glEnable(GL_LIGHTING);
+}
+
+void GLView::SetClearColour(float red, float green, float blue)
+{
+    clearRed = red;
+    clearGreen = green;
+    clearBlue = blue;
+}
+
+void GLView::ReleaseGLObjects()
+{
+    if (outlineFontBase != NoFontLists)
+        glDeleteLists(outlineFontBase, 256);
+    if (bitmapFontBase != NoFontLists)
+        glDeleteLists(bitmapFontBase, 100);
+    outlineFontBase = bitmapFontBase = NoFontLists;
+    if (modelList_ != 0)
+        glDeleteLists(modelList_, 1);
+    modelList_ = 0;
+    textures_.Release();
+}
+
+void GLView::Shutdown()
+{
+    // Every release is guarded by its own record, so shutting down twice
+    // deletes nothing twice.
+    if (!context() || !context()->isValid()) {
+        outlineFontBase = bitmapFontBase = NoFontLists;
+        modelList_ = 0;
+        textures_.Forget();
+        return;
+    }
+    makeCurrent();
+    ReleaseGLObjects();
+    doneCurrent();
+}
+
+void GLView::Destroy()
+{
+    Shutdown();
+    hide();
+}
+
+void GLView::initializeGL()
+{
+    if (!context() || !context()->isValid()) {
+        ReportError("Can't Create A GL Rendering Context.", "ERROR");
+        return;
+    }
+    // Qt re-creates the context when the widget moves to another window or
+    // screen; the names die with the old one and are made again here.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        ReleaseGLObjects();
+        doneCurrent();
+    });
+    Resize(QOpenGLWidget::width(), QOpenGLWidget::height());
+    InitGLState();
+    SetupLights();
+    if (model_)
+        textures_.UploadModel(*model_);
+    recorded_ = DrawKey{};
+}
+
+void GLView::resizeGL(int w, int h)
+{
+    const qreal ratio = devicePixelRatioF();
+    Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+}
+
+void GLView::paintGL()
+{
+    // The clear colour is set before the clear, so a new background shows in
+    // the very frame that follows its change.
+    glClearColor(clearRed, clearGreen, clearBlue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(camera.panX, camera.panY, camera.distance);
+    if (camera.rotationEnabled) {
+        glRotatef(camera.rotX, 1.0f, 0.0f, 0.0f);
+        glRotatef(camera.rotY, 0.0f, 1.0f, 0.0f);
+        glRotatef(camera.rotZ, 0.0f, 0.0f, 1.0f);
+    }
+    if (overlayCallback) {
+        overlayCallback();
+        DrawAxisLabels();
+    }
+    if (lightsOn) {
+        glEnable(GL_LIGHTING);
+        glLightfv(GL_LIGHT1, GL_POSITION, light1Position.data());
+        glLightfv(GL_LIGHT2, GL_POSITION, light2Position.data());
+    } else {
+        glDisable(GL_LIGHTING);
+    }
+    if (drawCallback)
+        drawCallback();
+}
+
+void GLView::SetModel(Model* model)
+{
+    model_ = model;
+    // Before the first initializeGL there is no context: the upload then
+    // happens there.
+    if (context() && context()->isValid()) {
+        makeCurrent();
+        textures_.Release();
+        if (modelList_ != 0)
+            glDeleteLists(modelList_, 1);
+        modelList_ = 0;
+        if (model_)
+            textures_.UploadModel(*model_);
+        doneCurrent();
+    }
+    recorded_ = DrawKey{};
+    ++modelChanges_;
+    if (model_)
+        drawCallback = [this] { DrawModelRecorded(); };
+    else
+        drawCallback = nullptr;
+    DrawFrame();
+}
+
+void GLView::ModelChanged()
+{
+    ++modelChanges_;
+    DrawFrame();
+}
+
+void GLView::DrawModelRecorded()
+{
+    // The passes are recorded once into a display list and replayed until
+    // the model, the shown groups, the flags or the lighting change.
+    model_->RebuildShownItems();
+    DrawKey key;
+    key.changes = modelChanges_;
+    key.display = model_->display;
+    key.lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    for (const GeometryItem* item : model_->shownItems)
+        key.shown.push_back(item);
+    if (modelList_ == 0 || !(key == recorded_)) {
+        if (modelList_ == 0)
+            modelList_ = glGenLists(1);
+        glNewList(modelList_, GL_COMPILE);
+        DrawModel(*model_, textures_);
+        glEndList();
+        recorded_ = std::move(key);
+    }
+    glCallList(modelList_);
+}
+
+bool GLView::PollInput(bool redraw)
+{
+    input_.AcquireMouse();
+    const KeyState& keys = input_.ReadKeyboard();
+    const MouseState mouse = input_.ReadMouse();
+    const bool changed = camera.ApplyInput(keys, mouse);
+    if (redraw && changed)
+        DrawFrame();
+    return false;
+}
+
+bool GLView::PollWheel()
+{
+    if (!CursorInView()) {
+        input_.UnacquireMouse();
+        return false;
+    }
+    input_.AcquireMouse();
+    const MouseState mouse = input_.ReadMouse();
+    if (camera.ApplyWheel(mouse.dz))
+        DrawFrame();
+    return false;
+}
+
+bool GLView::CursorInView() const
+{
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    return p.x() >= 0 && p.x() <= QOpenGLWidget::width() && p.y() >= 0 && p.y() <= QOpenGLWidget::height();
+}
+
+void GLView::PrintText(float x, float y, float scaleX, float scaleY, float red, float green, float blue, bool centred,
+                       const char* format, ...)
+{
+    if (!format || outlineFontBase == NoFontLists)
+        return;
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const std::size_t length = std::strlen(text);
+    float width = 0.0f;
+    for (std::size_t i = 0; i < length; ++i)
+        width += glyphMetrics[static_cast<unsigned char>(text[i])].cellIncX;
+    glColor3f(red, green, blue);
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if (centred)
+        glTranslatef(-0.5f * width * scaleX, 0.0f, 0.0f);
+    glScalef(scaleX, scaleY, 1.0f);
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(outlineFontBase);
+    glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, text);
+    glPopAttrib();
+    glPopMatrix();
+}
+
+void GLView::DrawAxisLabels()
+{
+    for (int i = -100; i < 100; ++i)
+        PrintText(static_cast<float>(i) + 0.2f, -0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.2f, true, "%d", i);
+    for (int j = -100; j < 100; ++j)
+        PrintText(0.2f, static_cast<float>(j) - 0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.2f, true, "%d", j);
+}
+
+void GLView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->globalPosition().toPoint();
+    input_.MoveTo(p.x(), p.y());
+    PollInput(true);
+}
+
+void GLView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->globalPosition().toPoint();
+    input_.MoveTo(p.x(), p.y());
+    input_.SetButton(MouseButtonIndex(event->button()), true);
+    if (event->button() == Qt::LeftButton)
+        PollInput(false);
+    else if (event->button() == Qt::RightButton)
+        PollInput(true);
+}
+
+void GLView::mouseReleaseEvent(QMouseEvent* event)
+{
+    input_.SetButton(MouseButtonIndex(event->button()), false);
+}
+
+void GLView::wheelEvent(QWheelEvent* event)
+{
+    input_.AddWheel(event->angleDelta().y());
+    PollInput(true);
+    // The idle-time wheel poll, run once the events queued now are handled.
+    QTimer::singleShot(0, this, [this] { PollWheel(); });
+    event->accept();
+}
+
+bool GLView::KeyEvent(QKeyEvent* event, bool held)
+{
+    std::uint8_t scan = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        scan = ScanUp;
+        break;
+    case Qt::Key_Down:
+        scan = ScanDown;
+        break;
+    case Qt::Key_Left:
+        scan = ScanLeft;
+        break;
+    case Qt::Key_Right:
+        scan = ScanRight;
+        break;
+    default:
+        return false;
+    }
+    // A held key repeats as release and press pairs; it stays held.
+    if (!held && event->isAutoRepeat())
+        return true;
+    input_.SetKey(scan, held);
+    return true;
+}
+
+void GLView::keyPressEvent(QKeyEvent* event)
+{
+    if (!KeyEvent(event, true)) {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    // Each press and each repeat of a held arrow is one poll.
+    PollInput(true);
+}
+
+void GLView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!KeyEvent(event, false))
+        QOpenGLWidget::keyReleaseEvent(event);
+}
+
+void GLView::leaveEvent(QEvent* event)
+{
+    PollWheel();
+    QOpenGLWidget::leaveEvent(event);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,29 @@
+#pragma once
+// Turning texture pixels into GL texture names. The view's context must be
+// current: these run on the GUI thread when a loaded model reaches the view.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/texture_image.h"
+
+class QImage;
+
+namespace tarvelle {
+
+// Mode 0: linear filtering, one level; mode 1: mipmaps. A block larger than
+// the context's texture limit is scaled down to fit. Answers the new name.
+std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int mode);
+std::uint32_t Upload(const TextureImage& image, int mode);
+
+// A 24-bit bitmap file read from disk and uploaded; 0 when it cannot be
+// opened or is not a whole 24-bit bitmap.
+std::uint32_t LoadBmpTexture(const std::string& path, int mode);
+
+// The pixels of a 24-bit image in the bottom-up padded layout; nothing for
+// a null image or another depth.
+std::optional<TextureImage> BitmapToPixels(const QImage& bitmap);
+std::uint32_t BitmapTexture(const QImage& bitmap, int mode);
+
+}  // namespace tarvelle
