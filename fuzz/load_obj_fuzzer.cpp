@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/model_report.h"
+#include "formats/bmp_decoder.h"
 #include "formats/memory_file_source.h"
 #include "formats/obj_reader.h"
 #include "formats/texture_decoder.h"
@@ -28,11 +29,16 @@ using tarvelle::TextureImage;
 constexpr std::string_view Folder = "fuzz/";
 constexpr std::string_view Marker = "\n#file ";
 
-// Decodes any two leading bytes as a small image's size, so that textures
-// reach the materials without a real image format to get past.
+// Bitmaps go through the real decoder, whose input is as untrusted as the
+// model's; any other picture decodes its two leading bytes as a small
+// image's size, so that textures reach the materials without a real image
+// format to get past.
 class SizeDecoder final : public tarvelle::TextureDecoder {
 public:
-    std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const override { return Decode(bytes); }
+    std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const override
+    {
+        return tarvelle::DecodeBmpBytes(bytes);
+    }
     std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const override { return Decode(bytes); }
 
 private:
