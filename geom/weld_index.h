@@ -47,35 +47,25 @@ public:
     using Coords = std::array<double, Axes>;
 
     // The lowest number among the filed points of `points` within tolerance
-    // of p on every axis; -1 when there is none.
+    // of p on every axis; -1 when there is none. Reads only: any number of
+    // threads may look up at once.
     std::int32_t Find(const ChunkedVector<Point>& points, const Coords& p) const
     {
-        if (!AllFinite(p) || slots_.empty())
-            return -1;
-        Recent& recent = recent_[RecentSlot(p)];
-        if (recent.number >= 0 && recent.point == p)
-            return recent.number;
-        Cells cell;
-        for (std::size_t a = 0; a < Axes; ++a)
-            cell[a] = CellOf(p[a]);
-        const std::uint32_t tag = static_cast<std::uint32_t>(HashOf(cell));
-        // Every point within tolerance is filed under this cell, and filings
-        // of one tag lie along the probe run in filing order: the first match
-        // is the lowest number.
         int examined = 0;
-        for (std::size_t i = tag & mask_;; i = (i + 1) & mask_) {
-            const Slot slot = slots_[i];
-            if (slot.number == EmptySlot)
-                return -1;
-            if (slot.tag != tag)
-                continue;
-            if (Within(WeldCoords(points[slot.number]), p)) {
-                recent = Recent{p, static_cast<std::int32_t>(slot.number)};
-                return recent.number;
-            }
-            if (++examined > CrowdLimit && level_ < FinestLevel)
-                crowded_ = true;
-        }
+        return Search(points, p, examined);
+    }
+
+    // Find for the owner that is filing points: it also remembers the answer
+    // for an exact repeat, and notes crowded cells for Refine.
+    std::int32_t FindAndRemember(const ChunkedVector<Point>& points, const Coords& p)
+    {
+        int examined = 0;
+        const std::int32_t found = Search(points, p, examined);
+        if (found >= 0)
+            recent_[RecentSlot(p)] = Recent{p, found};
+        if (examined > CrowdLimit && level_ < FinestLevel)
+            crowded_ = true;
+        return found;
     }
 
     // Files point `number` at p under every cell its tolerance box touches.
@@ -108,6 +98,26 @@ public:
             if (a == Axes)
                 break;
         }
+    }
+
+    // True when stored is within tolerance of p on every axis: what every
+    // weld compares, here or in a plain scan.
+    static bool Within(const Coords& stored, const Coords& p)
+    {
+        for (std::size_t a = 0; a < Axes; ++a) {
+            if (!(std::fabs(p[a] - stored[a]) <= GeometryTolerance))
+                return false;
+        }
+        return true;
+    }
+
+    static bool AllFinite(const Coords& p)
+    {
+        for (double c : p) {
+            if (!std::isfinite(c))
+                return false;
+        }
+        return true;
     }
 
     // True when lookups met crowded cells and the owner should Refine.
@@ -161,30 +171,40 @@ private:
         std::int32_t number = -1;
     };
 
+    // Counts in `examined` the candidates of the query's cell that were not
+    // within tolerance.
+    std::int32_t Search(const ChunkedVector<Point>& points, const Coords& p, int& examined) const
+    {
+        if (!AllFinite(p) || slots_.empty())
+            return -1;
+        const Recent& recent = recent_[RecentSlot(p)];
+        if (recent.number >= 0 && recent.point == p)
+            return recent.number;
+        Cells cell;
+        for (std::size_t a = 0; a < Axes; ++a)
+            cell[a] = CellOf(p[a]);
+        const std::uint32_t tag = static_cast<std::uint32_t>(HashOf(cell));
+        // Every point within tolerance is filed under this cell, and filings
+        // of one tag lie along the probe run in filing order: the first match
+        // is the lowest number.
+        for (std::size_t i = tag & mask_;; i = (i + 1) & mask_) {
+            const Slot slot = slots_[i];
+            if (slot.number == EmptySlot)
+                return -1;
+            if (slot.tag != tag)
+                continue;
+            if (Within(WeldCoords(points[slot.number]), p))
+                return static_cast<std::int32_t>(slot.number);
+            ++examined;
+        }
+    }
+
     std::size_t RecentSlot(const Coords& p) const
     {
         std::uint64_t h = 0;
         for (std::size_t a = 0; a < Axes; ++a)
             h = (h ^ std::bit_cast<std::uint64_t>(p[a] + 0.0)) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h >> (64 - recentBits_));
-    }
-
-    static bool AllFinite(const Coords& p)
-    {
-        for (double c : p) {
-            if (!std::isfinite(c))
-                return false;
-        }
-        return true;
-    }
-
-    static bool Within(const Coords& stored, const Coords& p)
-    {
-        for (std::size_t a = 0; a < Axes; ++a) {
-            if (!(std::fabs(p[a] - stored[a]) <= GeometryTolerance))
-                return false;
-        }
-        return true;
     }
 
     std::int64_t CellOf(double x) const
@@ -258,11 +278,11 @@ private:
     std::size_t mask_ = 0;
     std::size_t size_ = 0;
     // Sized with the table.
-    mutable std::vector<Recent> recent_;
+    std::vector<Recent> recent_;
     int recentBits_ = 0;
     int level_ = 0;
     double inverseCellSize_ = BaseInverseCellSize;
-    mutable bool crowded_ = false;
+    bool crowded_ = false;
 };
 
 }  // namespace tarvelle

@@ -1,26 +1,101 @@
 #include "model/post_load.h"
 
 #include <cmath>
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "model/topology/edge_groups.h"
 #include "model/model.h"
 #include "model/topology/orientation.h"
 #include "model/topology/triangle_edges.h"
 #include "model/topology/vertex_ranks.h"
+#include "model/surface_internal.h"
 
 namespace tarvelle {
 
 namespace {
 
-void CommitAllFaceEdges(const ModelGroup& group)
+// Surfaces below this many triangles are analysed on one thread: starting
+// a second one costs more than it saves.
+constexpr std::size_t TwoThreadTriangles = 50000;
+
+// Runs first on a second thread and second on this one; both must read only
+// what the other does not write. A second thread that cannot be started
+// leaves both to this one. An exception of first (out of memory) is thrown
+// here once both are done.
+template <class First, class Second>
+void RunBoth(bool parallel, First&& first, Second&& second)
 {
-    for (const GeometryItem* item : group.items) {
-        const Surface* surface = item->SurfaceOrNull();
-        if (surface && surface->HasQueuedFaceEdges())
-            surface->CommitFaceEdges();
+    if (!parallel) {
+        first();
+        second();
+        return;
     }
-    for (const ModelGroup* child : group.children)
-        CommitAllFaceEdges(*child);
+    std::exception_ptr failed;
+    std::optional<std::thread> helper;
+    try {
+        helper.emplace([&] {
+            try {
+                first();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+    }
+    try {
+        second();
+    } catch (...) {
+        if (helper)
+            helper->join();
+        throw;
+    }
+    if (helper)
+        helper->join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void AnalyseSurface(Surface& surface)
+{
+    // Welding is over: the indexes' memory goes before the analysis takes
+    // its own.
+    surface.ReleaseWeldIndexes();
+    if (surface.triangles.Empty()) {
+        BuildTriangleEdges(surface);
+        OrientOutward(surface, true);
+        return;
+    }
+    // One vertex order serves both edge sets, and one grouping of the edges
+    // serves the triangle edge set and the orientation. The edge set takes
+    // only undirected edges from the groups, so it can be built while the
+    // orientation reverses triangles, except over vertices without a
+    // consistent order, whose keys go in as the triangles list them before
+    // any reversal.
+    const bool parallel = surface.triangles.Size() >= TwoThreadTriangles;
+    std::optional<VertexRanks> ranks;
+    std::optional<EdgeGroups> groups;
+    RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
+    RunBoth(parallel && !ranks->HasUnorderedVertex(), [&] { BuildTriangleEdges(surface, *groups, *ranks); },
+            [&] { OrientOutward(surface, *groups, true); });
+    groups.reset();
+    // Last, once the groups are gone: of the two edge sets built here, the
+    // second meets the other's memory at its peak.
+    CommitFaceEdgesWithRanks(surface, *ranks);
+}
+
+void FinishAllSurfaces(ModelGroup& group)
+{
+    for (GeometryItem* item : group.items) {
+        if (Surface* surface = item->SurfaceOrNull())
+            surface->FinishEditing();
+    }
+    for (ModelGroup* child : group.children)
+        FinishAllSurfaces(*child);
 }
 
 void WidenBy(ModelBounds& box, const Surface& surface)
@@ -34,28 +109,15 @@ void WidenBy(ModelBounds& box, const Surface& surface)
 void RunPostLoadSteps(Model& model)
 {
     model.RebuildShownItems();
-    // The edge set does not depend on the orientation, and surfaces do not
-    // depend on each other, so each surface gets its edge set and its
-    // orientation from one grouping of its edges.
+    // Surfaces do not depend on each other.
     for (GeometryItem* item : model.shownItems) {
-        Surface* surface = item->SurfaceOrNull();
-        if (!surface)
-            continue;
-        if (surface->triangles.Empty()) {
-            BuildTriangleEdges(*surface);
-            OrientOutward(*surface, true);
-            continue;
-        }
-        // One vertex order serves both edge sets.
-        const VertexRanks ranks(surface->vertices);
-        surface->CommitFaceEdges(ranks);
-        const EdgeGroups groups(*surface);
-        BuildTriangleEdges(*surface, groups, ranks);
-        OrientOutward(*surface, groups, true);
+        if (Surface* surface = item->SurfaceOrNull())
+            AnalyseSurface(*surface);
     }
-    // Hidden groups are shown at load time too; this only covers callers that
-    // hid some before the steps ran.
-    CommitAllFaceEdges(model);
+    // Hidden groups are shown at load time too; this covers callers that hid
+    // some before the steps ran. Afterwards nothing in the model is left to
+    // bring up to date, so it can be drawn while nothing edits it.
+    FinishAllSurfaces(model);
     ComputeBounds(model);
 }
 
