@@ -113,9 +113,10 @@ int ObjReader::Read(LineReader& lines, const char* path, Model& model)
     lines.Close();
     refused_ += triangulator_.RefusedTriangles();
     // The file's own lists are done with; freeing them first lowers the
-    // peak memory of the analysis.
-    vertices_ = {};
-    texCoords_ = {};
+    // peak memory of the analysis. Swapping gives the memory back, where
+    // assigning an empty list would keep it.
+    std::vector<Vector3D>().swap(vertices_);
+    std::vector<Point2D>().swap(texCoords_);
     RunPostLoadSteps(model);
     Reset();
     return 1;

@@ -7,12 +7,11 @@
 #include <system_error>
 #include <thread>
 
-#include "model/topology/edge_groups.h"
 #include "model/model.h"
-#include "model/topology/orientation.h"
-#include "model/topology/triangle_edges.h"
-#include "model/topology/vertex_ranks.h"
 #include "model/surface_internal.h"
+#include "model/topology/orientation.h"
+#include "model/topology/topology_internal.h"
+#include "model/topology/triangle_edges.h"
 
 namespace tarvelle {
 

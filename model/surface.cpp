@@ -5,7 +5,7 @@
 #include "geom/weld_index.h"
 #include "model/material.h"
 #include "model/surface_internal.h"
-#include "model/topology/vertex_ranks.h"
+#include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
 

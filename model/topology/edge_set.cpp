@@ -1,4 +1,4 @@
-#include "model/topology/edge_set.h"
+#include "model/topology/edge_set_internal.h"
 
 #include <algorithm>
 
