@@ -65,6 +65,7 @@ int ObjReader::Read(LineReader& lines, const char* path, Model& model)
     // used again.
     vertices_.clear();
     texCoords_.clear();
+    welded_.clear();
     triangulator_ = FaceTriangulator{};
     resolver_ = FileResolver{};
 
@@ -117,6 +118,7 @@ int ObjReader::Read(LineReader& lines, const char* path, Model& model)
     // assigning an empty list would keep it.
     std::vector<Vector3D>().swap(vertices_);
     std::vector<Point2D>().swap(texCoords_);
+    std::vector<WeldedCorner>().swap(welded_);
     RunPostLoadSteps(model);
     Reset();
     return 1;
@@ -270,14 +272,36 @@ int ObjReader::ReadFace(int count)
 void ObjReader::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
                             const Point2D* t1, const Point2D* t2, const Vertex** corners)
 {
-    const Triangle* stored = t0 ? currentSurface_->AddTriangleWithTexCoords(p0, p1, p2, *t0, *t1, *t2, currentMaterial_)
-                                : currentSurface_->AddTriangle(p0, p1, p2);
+    Vertex* const c0 = WeldCorner(p0);
+    Vertex* const c1 = WeldCorner(p1);
+    Vertex* const c2 = WeldCorner(p2);
+    Triangle* const stored = currentSurface_->AddWeldedTriangle(c0, c1, c2, t0 ? currentMaterial_ : nullptr);
+    if (stored && t0)
+        stored->texCoords = currentSurface_->AddTexCoordTriple(*t0, *t1, *t2);
     if (!stored) {
         ++refused_;
         return;
     }
     for (int k = 0; k < 3; ++k)
         corners[k] = stored->corner[k];
+}
+
+Vertex* ObjReader::WeldCorner(const Vector3D& p)
+{
+    // p is an element of vertices_, so its place names the file's vertex. A
+    // surface answers the same vertex for the same point for as long as
+    // points are only added to it, so each file vertex is welded once per
+    // surface instead of at every corner that names it.
+    const auto index = static_cast<std::size_t>(&p - vertices_.data());
+    if (index >= welded_.size())
+        welded_.resize(vertices_.size());
+    WeldedCorner& known = welded_[index];
+    if (known.surface == currentSurface_ && known.vertex)
+        return known.vertex;
+    Vertex* const vertex = currentSurface_->FindOrAddVertex(p);
+    if (vertex)
+        known = WeldedCorner{currentSurface_, vertex};
+    return vertex;
 }
 
 const Vertex* ObjReader::CornerVertex(const Vector3D& p, const Vertex* known)

@@ -79,6 +79,7 @@ private:
     void AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, const Point2D* t0,
                      const Point2D* t1, const Point2D* t2, const Vertex** corners);
     const Vertex* CornerVertex(const Vector3D& p, const Vertex* known);
+    Vertex* WeldCorner(const Vector3D& p);
     void Reset();
 
     NullTextureLoader noTextures_;
@@ -97,6 +98,12 @@ private:
     std::string name_;
     std::vector<Vector3D> vertices_;
     std::vector<Point2D> texCoords_;
+    // The vertex each file vertex was welded to, and in which surface.
+    struct WeldedCorner {
+        const Surface* surface = nullptr;
+        Vertex* vertex = nullptr;
+    };
+    std::vector<WeldedCorner> welded_;
     FaceTriangulator triangulator_;
     FileResolver resolver_;
 

@@ -148,10 +148,18 @@ void Surface::UseMaterial(Material* material)
 
 Triangle* Surface::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, Material* material)
 {
+    Vertex* const c0 = FindOrAddVertex(p0);
+    Vertex* const c1 = FindOrAddVertex(p1);
+    Vertex* const c2 = FindOrAddVertex(p2);
+    return AddWeldedTriangle(c0, c1, c2, material);
+}
+
+Triangle* Surface::AddWeldedTriangle(Vertex* c0, Vertex* c1, Vertex* c2, Material* material)
+{
     Triangle triangle;
-    triangle.corner[0] = FindOrAddVertex(p0);
-    triangle.corner[1] = FindOrAddVertex(p1);
-    triangle.corner[2] = FindOrAddVertex(p2);
+    triangle.corner[0] = c0;
+    triangle.corner[1] = c1;
+    triangle.corner[2] = c2;
     if (material)
         UseMaterial(material);
     triangle.material = currentMaterial;

@@ -70,6 +70,9 @@ public:
     // refused), makes a non-null material current, and stores the triangle
     // with the current material unless it is degenerate; null when refused.
     Triangle* AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, Material* material = nullptr);
+    // AddTriangle over corners already welded by FindOrAddVertex of this
+    // surface (null where that ran out of memory).
+    Triangle* AddWeldedTriangle(Vertex* c0, Vertex* c1, Vertex* c2, Material* material = nullptr);
     TexCoordTriple* AddTexCoordTriple(const Point2D& t0, const Point2D& t1, const Point2D& t2);
     Triangle* AddTriangleWithTexCoords(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
                                        const Point2D& t0, const Point2D& t1, const Point2D& t2,
