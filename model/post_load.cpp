@@ -1,13 +1,10 @@
 #include "model/post_load.h"
 
 #include <cmath>
-#include <cstddef>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "model/model.h"
+#include "model/run_both.h"
 #include "model/surface_internal.h"
 #include "model/topology/orientation.h"
 #include "model/topology/topology_internal.h"
@@ -16,48 +13,6 @@
 namespace tarvelle {
 
 namespace {
-
-// Surfaces below this many triangles are analysed on one thread: starting
-// a second one costs more than it saves.
-constexpr std::size_t TwoThreadTriangles = 50000;
-
-// Runs first on a second thread and second on this one; both must read only
-// what the other does not write. A second thread that cannot be started
-// leaves both to this one. An exception of first (out of memory) is thrown
-// here once both are done.
-template <class First, class Second>
-void RunBoth(bool parallel, First&& first, Second&& second)
-{
-    if (!parallel) {
-        first();
-        second();
-        return;
-    }
-    std::exception_ptr failed;
-    std::optional<std::thread> helper;
-    try {
-        helper.emplace([&] {
-            try {
-                first();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        first();
-    }
-    try {
-        second();
-    } catch (...) {
-        if (helper)
-            helper->join();
-        throw;
-    }
-    if (helper)
-        helper->join();
-    if (failed)
-        std::rethrow_exception(failed);
-}
 
 void AnalyseSurface(Surface& surface)
 {
@@ -75,7 +30,7 @@ void AnalyseSurface(Surface& surface)
     // orientation reverses triangles, except over vertices without a
     // consistent order, whose keys go in as the triangles list them before
     // any reversal.
-    const bool parallel = surface.triangles.Size() >= TwoThreadTriangles;
+    const bool parallel = WorthTwoThreads(surface);
     std::optional<VertexRanks> ranks;
     std::optional<EdgeGroups> groups;
     RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
