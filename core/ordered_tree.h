@@ -279,13 +279,15 @@ public:
     {
         return Assign(KeysOf(keys), keys.size(), nullptr, 0, false) == Filled::Built;
     }
-    // AssignIfInThreadOrder of the keys keyAt(0) to keyAt(count - 1), made
-    // as they are needed, so that they never all sit in memory beside the
-    // nodes.
+    // Replaces the content with the keys keyAt(0) to keyAt(count - 1), made
+    // as they are needed so that they never all sit in memory beside the
+    // nodes, which the caller has found in thread order (each negative
+    // against the one before it under this tree's comparison). False, with
+    // the tree left empty, when memory ran out.
     template <class KeyAt>
-    bool AssignIfInThreadOrder(std::size_t count, const KeyAt& keyAt)
+    bool AssignInCheckedThreadOrder(std::size_t count, const KeyAt& keyAt)
     {
-        return Assign(keyAt, count, nullptr, 0, false) == Filled::Built;
+        return Assign(keyAt, count, nullptr, 0, false, false) == Filled::Built;
     }
 
     template <class NodeType>
@@ -503,13 +505,13 @@ private:
 
     template <class KeyAt>
     Filled Assign(const KeyAt& keyAt, std::size_t count, const Value* values, std::size_t valueCount,
-                  bool insertInTurn = true)
+                  bool insertInTurn = true, bool checkOrder = true)
     {
         Clear();
         if (count > static_cast<std::size_t>(INT_MAX))
             return Filled::OutOfMemory;
         const auto valueAt = [&](std::size_t i) { return i < valueCount ? values[i] : Value{}; };
-        for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t i = 1; checkOrder && i < count; ++i) {
             if (compare_(keyAt(i), keyAt(i - 1)) >= 0) {
                 if (!insertInTurn)
                     return Filled::OutOfOrder;

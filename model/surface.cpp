@@ -251,12 +251,19 @@ void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
         return;
     }
     try {
-        const bool built = set.Count() == 0 && AssignEdgeSet(set, vertices, ranks, [&](auto&& visit) {
-            for (std::uint64_t pair : queue)
-                visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
-        });
-        if (built) {
-            std::vector<std::uint64_t>().swap(queue);
+        std::vector<std::uint64_t> pairs;
+        if (set.Count() == 0 && EdgePairsInThreadOrder(vertices, ranks, [&](auto&& visit) {
+                for (std::uint64_t pair : queue)
+                    visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
+            }, pairs)) {
+            // The distinct keys in thread order take the queue's place before
+            // the nodes are made: inserted one at a time they give the same
+            // set, so they serve as the queue should memory run out, in a
+            // fraction of its memory.
+            queue.swap(pairs);
+            std::vector<std::uint64_t>().swap(pairs);
+            if (AssignPairsInThreadOrder(set, vertices, queue))
+                std::vector<std::uint64_t>().swap(queue);
             return;
         }
         // Keys recorded after an earlier commit, or over vertices without a

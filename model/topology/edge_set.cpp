@@ -4,15 +4,24 @@
 
 namespace tarvelle {
 
-bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                       std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds)
+namespace {
+
+EdgeKey KeyOf(const ChunkedVector<Vertex>& vertices, std::uint64_t pair)
+{
+    return EdgeKey{&vertices[static_cast<std::size_t>(pair >> 32)],
+                   &vertices[static_cast<std::size_t>(pair & 0xFFFFFFFFu)]};
+}
+
+}  // namespace
+
+bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                              std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds,
+                              std::vector<std::uint64_t>& pairs)
 {
     // Each bucket is sorted and rid of repeats while it is at hand, moving
     // the distinct seconds down in place (the face outlines list most edges
-    // twice). The keys are then two vertex numbers each, made into edge keys
-    // only as the tree takes them: their memory is a fifth of the nodes'.
-    // The tree checks the keys' order and builds itself in passes of their
-    // own, whose memory reads do not wait on each other.
+    // twice), so that the pairs take the memory of the distinct edges only:
+    // a fifth of the nodes' they become.
     std::size_t distinct = 0;
     for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
         const auto begin = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank]);
@@ -25,22 +34,29 @@ bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, cons
         }
     }
     start.back() = static_cast<std::uint32_t>(distinct);
-    seconds.resize(distinct);
-    seconds.shrink_to_fit();
-    std::vector<std::uint32_t> firsts(distinct);
+    pairs.clear();
+    pairs.reserve(distinct);
     for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
-        const auto first = static_cast<std::uint32_t>(ranks.NumberAt(rank));
-        for (std::uint32_t k = start[rank]; k < start[rank + 1]; ++k) {
-            firsts[k] = first;
-            seconds[k] = static_cast<std::uint32_t>(ranks.NumberAt(seconds[k]));
-        }
+        const std::int32_t first = ranks.NumberAt(rank);
+        for (std::uint32_t k = start[rank]; k < start[rank + 1]; ++k)
+            pairs.push_back(PackEdgeNumbers(first, ranks.NumberAt(seconds[k])));
     }
-    std::vector<std::uint32_t>().swap(start);
-    const bool built = set.AssignIfInThreadOrder(distinct, [&](std::size_t k) {
-        return EdgeKey{&vertices[firsts[k]], &vertices[seconds[k]]};
-    });
     std::vector<std::uint32_t>().swap(seconds);
-    return built;
+    std::vector<std::uint32_t>().swap(start);
+    // The order the set's comparison gives, which is the rank order unless
+    // vertices came within tolerance of each other.
+    for (std::size_t k = 1; k < pairs.size(); ++k) {
+        if (CompareEdges(KeyOf(vertices, pairs[k]), KeyOf(vertices, pairs[k - 1])) >= 0)
+            return false;
+    }
+    return true;
+}
+
+bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
+                              const std::vector<std::uint64_t>& pairs)
+{
+    return set.AssignInCheckedThreadOrder(pairs.size(),
+                                          [&](std::size_t k) { return KeyOf(vertices, pairs[k]); });
 }
 
 }  // namespace tarvelle

@@ -17,25 +17,26 @@
 
 namespace tarvelle {
 
-// Replaces the content of set, in one balanced build, with the distinct
-// edges given as second ranks bucketed by first rank (bucket r is
-// seconds[start[r], start[r + 1])), repeats allowed: the keys, order and
-// count that inserting them one at a time ("insert unless an equal key is
-// there") gives. False, with the set left empty, when the keys do not come
-// out in thread order (vertices moved within tolerance of each other after
-// welding; inserting one at a time then depends on the order of insertion,
-// which the caller knows) or memory ran out. Both vectors are used up.
-bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                       std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds);
+// The distinct edges given as second ranks bucketed by first rank (bucket r
+// is seconds[start[r], start[r + 1])), repeats allowed, as pairs of vertex
+// numbers packed by PackEdgeNumbers, in thread order: the keys and order
+// that inserting them one at a time ("insert unless an equal key is there")
+// gives. False when the keys do not come out in thread order (vertices moved
+// within tolerance of each other after welding; inserting one at a time then
+// depends on the order of insertion, which the caller knows). Both vectors
+// are used up.
+bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                              std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds,
+                              std::vector<std::uint64_t>& pairs);
 
-// AssignRankBuckets of the pairs that forEachPair(visit) hands out by
+// RankBucketsInThreadOrder of the pairs that forEachPair(visit) hands out by
 // calling visit(first, second) with the numbers of a canonical key's
 // vertices, repeats allowed. It is called twice and must give the same pairs
-// both times. False without building anything when a vertex has no
-// consistent order (NaN).
+// both times. False without looking at them when a vertex has no consistent
+// order (NaN).
 template <class ForEachPair>
-bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                   ForEachPair&& forEachPair)
+bool EdgePairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                            ForEachPair&& forEachPair, std::vector<std::uint64_t>& pairs)
 {
     if (ranks.HasUnorderedVertex())
         return false;
@@ -51,7 +52,27 @@ bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const Ve
             seconds[next[ranks.RankOf(first)]++] = ranks.RankOf(second);
         });
     }
-    return AssignRankBuckets(set, vertices, ranks, start, seconds);
+    return RankBucketsInThreadOrder(vertices, ranks, start, seconds, pairs);
+}
+
+// Replaces the content of set (ordered by CompareEdges, as every edge set
+// is), in one balanced build, with the keys of pairs, which are in thread
+// order (from EdgePairsInThreadOrder). False, with the set left empty, when
+// memory ran out.
+bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
+                              const std::vector<std::uint64_t>& pairs);
+
+// EdgePairsInThreadOrder, then AssignPairsInThreadOrder. False, with the set
+// left empty, when a vertex has no consistent order, the keys are not in
+// thread order, or memory ran out.
+template <class ForEachPair>
+bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                   ForEachPair&& forEachPair)
+{
+    std::vector<std::uint64_t> pairs;
+    if (!EdgePairsInThreadOrder(vertices, ranks, forEachPair, pairs))
+        return false;
+    return AssignPairsInThreadOrder(set, vertices, pairs);
 }
 
 }  // namespace tarvelle
