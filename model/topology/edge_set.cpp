@@ -45,9 +45,14 @@ bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const Verte
     std::vector<std::uint32_t>().swap(start);
     // The order the set's comparison gives, which is the rank order unless
     // vertices came within tolerance of each other.
+    if (pairs.empty())
+        return true;
+    EdgeKey before = KeyOf(vertices, pairs[0]);
     for (std::size_t k = 1; k < pairs.size(); ++k) {
-        if (CompareEdges(KeyOf(vertices, pairs[k]), KeyOf(vertices, pairs[k - 1])) >= 0)
+        const EdgeKey key = KeyOf(vertices, pairs[k]);
+        if (CompareEdges(key, before) >= 0)
             return false;
+        before = key;
     }
     return true;
 }
