@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <utility>
@@ -9,6 +11,8 @@
 #include "model/measures.h"
 #include "model/model.h"
 #include "model/post_load.h"
+#include "model/surface_info.h"
+#include "model/topology/closedness.h"
 #include "model/topology/orientation.h"
 #include "model/topology/triangle_edges.h"
 #include "test_meshes.h"
@@ -184,7 +188,8 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
 {
     for (const bool nanVertex : {false, true}) {
         Model model;
-        Surface& analysed = *model.AddSurfaceItem()->geometry;
+        const GeometryItem& item = *model.AddSurfaceItem();
+        Surface& analysed = *item.geometry;
         AddLargeTorus(analysed, nanVertex);
         RunPostLoadSteps(model);
 
@@ -198,6 +203,20 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
         EXPECT_EQ(EdgeNumbers(analysed.triangleEdges), EdgeNumbers(reference.triangleEdges)) << nanVertex;
         EXPECT_FALSE(analysed.HasQueuedFaceEdges());
         EXPECT_EQ(EdgeNumbers(std::as_const(analysed).FaceEdges()), EdgeNumbers(reference.FaceEdges())) << nanVertex;
+
+        // The closedness test and the measures, side by side on the
+        // analysed surface and in turn on the reference.
+        SurfaceInfo info;
+        ASSERT_TRUE(FillSurfaceInfo(item, info));
+        std::int32_t code = 0;
+        const bool closed = TestClosed(reference, code);
+        EXPECT_EQ(info.closed, closed) << nanVertex;
+        // Bit for bit: the NaN vertices make NaN sums.
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(info.volume),
+                  std::bit_cast<std::uint64_t>(closed ? SignedVolume(reference) : -1.0))
+            << nanVertex;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(reference)))
+            << nanVertex;
     }
 }
 
