@@ -60,7 +60,6 @@ void ObjReader::Reset()
 int ObjReader::Read(LineReader& lines, const char* path, Model& model)
 {
     Reset();
-    recordFaceEdges_ = true;
     // Indices count from the start of this file, even when the reader is
     // used again.
     vertices_.clear();

@@ -44,6 +44,10 @@ public:
     // Multiplies every "v" coordinate as it is read, before welding: a model
     // drawn in small units loses its triangles to the absolute tolerance.
     void SetScale(double scale) { scale_ = scale; }
+    // Whether faces record their outline edges (on by default): only drawing
+    // shows them, so a caller that never draws the model saves their time
+    // and memory.
+    void SetRecordFaceEdges(bool record) { recordFaceEdges_ = record; }
 
     // Reads path into model, which the caller has cleared. Statuses:
     //  1 read to the end; the post-load analysis ran
@@ -88,7 +92,7 @@ private:
     WarningCallback warnings_;
     double scale_ = 1.0;
 
-    bool recordFaceEdges_ = false;
+    bool recordFaceEdges_ = true;
     ModelGroup* currentGroup_ = nullptr;
     Model* rootGroup_ = nullptr;
     Surface* currentSurface_ = nullptr;
