@@ -1,5 +1,6 @@
 #include "formats/obj_reader.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/line_reader.h"
@@ -288,9 +289,11 @@ void ObjReader::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector
 Vertex* ObjReader::WeldCorner(const Vector3D& p)
 {
     // p is an element of vertices_, so its place names the file's vertex. A
-    // surface answers the same vertex for the same point for as long as
-    // points are only added to it, so each file vertex is welded once per
-    // surface instead of at every corner that names it.
+    // surface answers the same vertex for the same finite point for as long
+    // as points are only added to it, so each such file vertex is welded once
+    // per surface instead of at every corner that names it. A point with an
+    // infinite or NaN coordinate welds to nothing and is added anew at every
+    // corner.
     const auto index = static_cast<std::size_t>(&p - vertices_.data());
     if (index >= welded_.size())
         welded_.resize(vertices_.size());
@@ -298,7 +301,7 @@ Vertex* ObjReader::WeldCorner(const Vector3D& p)
     if (known.surface == currentSurface_ && known.vertex)
         return known.vertex;
     Vertex* const vertex = currentSurface_->FindOrAddVertex(p);
-    if (vertex)
+    if (vertex && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
         known = WeldedCorner{currentSurface_, vertex};
     return vertex;
 }

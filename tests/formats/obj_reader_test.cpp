@@ -1,8 +1,11 @@
 #include "formats/obj_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,30 @@ TEST(ObjReader, FaceOutlinesCanBeLeftUnrecorded)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(without.triangles[t].corner[k]->number, with.triangles[t].corner[k]->number);
     }
+}
+
+TEST(ObjReader, CornersWeldAsTheSurfaceWeldsEachOne)
+{
+    // A point with an infinite coordinate welds to nothing: every corner
+    // that names it adds a vertex, as adding each triangle's points does.
+    Loaded l;
+    ASSERT_EQ(l.reader.LoadObj((DataDir + "/infinite_vertex_named_by_many_corners.obj").c_str(), l.model), 1);
+    const Vector3D p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {std::numeric_limits<double>::infinity(), 0, 0}};
+    Surface reference;
+    for (const auto& c : {std::array<int, 3>{0, 1, 3}, std::array<int, 3>{1, 2, 3}, std::array<int, 3>{2, 0, 3},
+                          std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}, std::array<int, 3>{0, 1, 2}})
+        reference.AddTriangle(p[c[0]], p[c[1]], p[c[2]]);
+    const Surface& s = l.FirstSurface();
+    EXPECT_EQ(s.VertexCount(), reference.VertexCount());
+    ASSERT_EQ(s.TriangleCount(), reference.TriangleCount());
+    // The loaded triangles may have been turned round since.
+    const auto numbers = [](const Triangle& t) {
+        std::array<int, 3> n = {t.corner[0]->number, t.corner[1]->number, t.corner[2]->number};
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    for (int t = 0; t < s.TriangleCount(); ++t)
+        EXPECT_EQ(numbers(s.triangles[t]), numbers(reference.triangles[t])) << t;
 }
 
 TEST(ObjReader, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
