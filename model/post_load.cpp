@@ -22,11 +22,15 @@ namespace {
 // steps used while they built their results, the file's own lists) for
 // reuse, while the edge sets about to be built come in block sizes of their
 // own: handing the free blocks back to the system lowers the peak memory of
-// a large model by about 7%.
-void ReturnFreedMemory()
+// a large model by about 7%. The call walks every free block, so small
+// surfaces, which gain nothing, skip it.
+void ReturnFreedMemory(const Surface& surface)
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (WorthTwoThreads(surface))
+        malloc_trim(0);
+#else
+    (void)surface;
 #endif
 }
 
@@ -50,11 +54,11 @@ void AnalyseSurface(Surface& surface)
     std::optional<VertexRanks> ranks;
     std::optional<EdgeGroups> groups;
     RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
-    ReturnFreedMemory();
+    ReturnFreedMemory(surface);
     RunBoth(parallel && !ranks->HasUnorderedVertex(), [&] { BuildTriangleEdges(surface, *groups, *ranks); },
             [&] { OrientOutward(surface, *groups, true); });
     groups.reset();
-    ReturnFreedMemory();
+    ReturnFreedMemory(surface);
     // Last, once the groups are gone: of the two edge sets built here, the
     // second meets the other's memory at its peak.
     CommitFaceEdgesWithRanks(surface, *ranks);
