@@ -58,6 +58,8 @@ int Run(const CliOptions& options)
     LoadRequest request;
     request.path = options.input;
     request.scale = options.scale;
+    // No command here draws the model.
+    request.recordFaceEdges = false;
     request.progress = [&progress](float percent) { progress.Show(percent); };
     request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
         progress.ShowStage(stage, done, total);

@@ -28,6 +28,7 @@ long long RefusedForSize(const LoadRequest& request, long long refused)
     probe.path = request.path;
     probe.scale = request.scale * 1e6;
     probe.cancel = request.cancel;
+    probe.recordFaceEdges = request.recordFaceEdges;
     const LoadResult larger = LoadModel(probe);
     if (!larger.report.Succeeded() || larger.report.refusedTriangles >= refused)
         return 0;

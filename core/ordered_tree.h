@@ -12,9 +12,9 @@
 // The tree is kept height-balanced (AVL), so lookups and inserts stay
 // logarithmic even when keys arrive sorted, as edge keys often do. The
 // thread is the in-order sequence of the tree, so it is derived from the
-// links rather than stored: a node costs three links and one byte beside its
-// key and value (48 bytes for a 16-byte key and no value). Nodes come from a
-// pool, not one allocation each.
+// links rather than stored: a node costs three links beside its key and value
+// (40 bytes for a 16-byte key and no value). Nodes come from a pool, not one
+// allocation each.
 
 #include "core/node_pool.h"
 
@@ -22,6 +22,7 @@
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -49,12 +50,29 @@ public:
 
     private:
         friend class OrderedTree;
+        // The parent and the balance (height of child[1] minus height of
+        // child[0], at most 2 either way while rebalancing) share one word:
+        // nodes are 8-byte aligned, which leaves the low 3 bits of the
+        // parent's address for the balance plus 3. This keeps a node with a
+        // 16-byte key at 40 bytes, not 48.
+        Node* Up() const { return reinterpret_cast<Node*>(upAndBalance_ & ~BalanceMask); }
+        void SetUp(Node* up) { upAndBalance_ = reinterpret_cast<std::uintptr_t>(up) | (upAndBalance_ & BalanceMask); }
+        int Balance() const { return static_cast<int>(upAndBalance_ & BalanceMask) - BalanceOffset; }
+        void SetBalance(int balance)
+        {
+            upAndBalance_ = (upAndBalance_ & ~BalanceMask) | static_cast<std::uintptr_t>(balance + BalanceOffset);
+        }
+
+        static constexpr std::uintptr_t BalanceMask = 7;
+        static constexpr int BalanceOffset = 3;
         Node* child[2] = {nullptr, nullptr};  // [0]: positive side, [1]: negative side
-        Node* parent = nullptr;
-        signed char balance = 0;  // height of child[1] minus height of child[0]
+        std::uintptr_t upAndBalance_ = BalanceOffset;
     };
 
-    explicit OrderedTree(Compare compare) : compare_(compare) {}
+    explicit OrderedTree(Compare compare) : compare_(compare)
+    {
+        static_assert(alignof(Node) > Node::BalanceMask);
+    }
     OrderedTree(const OrderedTree&) = delete;
     OrderedTree& operator=(const OrderedTree&) = delete;
     OrderedTree(OrderedTree&& other) noexcept : compare_(other.compare_) { Steal(other); }
@@ -101,7 +119,7 @@ public:
         Node* node = pool_.Make(key, value);
         if (!node)
             return nullptr;
-        node->parent = parent;
+        node->SetUp(parent);
         if (parent)
             parent->child[side] = node;
         else
@@ -147,8 +165,8 @@ public:
         if (free) {
             pool_.Destroy(node);
         } else {
-            node->child[0] = node->child[1] = node->parent = nullptr;
-            node->balance = 0;
+            node->child[0] = node->child[1] = nullptr;
+            node->upAndBalance_ = Node::BalanceOffset;
             detached_.push_back(node);
         }
         return true;
@@ -237,7 +255,7 @@ public:
     static Node* Prev(const Node* node) { return Step(node, 0); }
     static Node* PositiveChild(const Node* node) { return node->child[0]; }
     static Node* NegativeChild(const Node* node) { return node->child[1]; }
-    static Node* Parent(const Node* node) { return node->parent; }
+    static Node* Parent(const Node* node) { return node->Up(); }
 
     // Replaces the content with keys given in thread order (each one
     // negative against the one before it), building a balanced tree in
@@ -245,10 +263,13 @@ public:
     // values is shorter). Keys out of order are inserted one at a time
     // instead, so the result is always that of inserting them in turn.
     // False when memory ran out (the tree is then empty).
-    bool AssignInThreadOrder(const std::vector<Key>& keys) { return Assign(keys, nullptr, 0) != Filled::OutOfMemory; }
+    bool AssignInThreadOrder(const std::vector<Key>& keys)
+    {
+        return Assign(KeysOf(keys), keys.size(), nullptr, 0) != Filled::OutOfMemory;
+    }
     bool AssignInThreadOrder(const std::vector<Key>& keys, const std::vector<Value>& values)
     {
-        return Assign(keys, values.data(), values.size()) != Filled::OutOfMemory;
+        return Assign(KeysOf(keys), keys.size(), values.data(), values.size()) != Filled::OutOfMemory;
     }
     // The same without the fallback: false, with the tree left empty, when
     // the keys are not in thread order (so that a caller who knows the order
@@ -256,7 +277,17 @@ public:
     // out.
     bool AssignIfInThreadOrder(const std::vector<Key>& keys)
     {
-        return Assign(keys, nullptr, 0, false) == Filled::Built;
+        return Assign(KeysOf(keys), keys.size(), nullptr, 0, false) == Filled::Built;
+    }
+    // Replaces the content with the keys keyAt(0) to keyAt(count - 1), made
+    // as they are needed so that they never all sit in memory beside the
+    // nodes, which the caller has found in thread order (each negative
+    // against the one before it under this tree's comparison). False, with
+    // the tree left empty, when memory ran out.
+    template <class KeyAt>
+    bool AssignInCheckedThreadOrder(std::size_t count, const KeyAt& keyAt)
+    {
+        return Assign(keyAt, count, nullptr, 0, false, false) == Filled::Built;
     }
 
     template <class NodeType>
@@ -305,10 +336,10 @@ private:
                 down = down->child[1 - side];
             return const_cast<Node*>(down);
         }
-        const Node* up = node->parent;
+        const Node* up = node->Up();
         while (up && up->child[side] == node) {
             node = up;
-            up = up->parent;
+            up = up->Up();
         }
         return const_cast<Node*>(up);
     }
@@ -334,7 +365,7 @@ private:
             } else if (node->child[1]) {
                 node = node->child[1];
             } else {
-                Node* up = node == top ? nullptr : node->parent;
+                Node* up = node == top ? nullptr : node->Up();
                 if (up)
                     up->child[up->child[1] == node ? 1 : 0] = nullptr;
                 pool_.Destroy(node);
@@ -346,9 +377,9 @@ private:
     // Puts replacement (possibly null) where node hangs.
     void Replace(Node* node, Node* replacement)
     {
-        Node* parent = node->parent;
+        Node* parent = node->Up();
         if (replacement)
-            replacement->parent = parent;
+            replacement->SetUp(parent);
         if (parent)
             parent->child[parent->child[1] == node ? 1 : 0] = replacement;
         else
@@ -358,17 +389,17 @@ private:
     // Lifts c over its parent; the balances follow exactly for any heights.
     void RotateUp(Node* c)
     {
-        Node* p = c->parent;
+        Node* p = c->Up();
         const int side = p->child[1] == c ? 1 : 0;
         Node* moved = c->child[1 - side];
         p->child[side] = moved;
         if (moved)
-            moved->parent = p;
+            moved->SetUp(p);
         Replace(p, c);
         c->child[1 - side] = p;
-        p->parent = c;
-        int pb = p->balance;
-        int cb = c->balance;
+        p->SetUp(c);
+        int pb = p->Balance();
+        int cb = c->Balance();
         if (side == 1) {
             pb = pb - 1 - std::max(cb, 0);
             cb = cb - 1 + std::min(pb, 0);
@@ -376,16 +407,16 @@ private:
             pb = pb + 1 - std::min(cb, 0);
             cb = cb + 1 + std::max(pb, 0);
         }
-        p->balance = static_cast<signed char>(pb);
-        c->balance = static_cast<signed char>(cb);
+        p->SetBalance(pb);
+        c->SetBalance(cb);
     }
 
     // Rotates a node whose balance is +-2; returns the new top of its subtree.
     Node* Rebalance(Node* p)
     {
-        const int heavy = p->balance > 0 ? 1 : 0;
+        const int heavy = p->Balance() > 0 ? 1 : 0;
         Node* c = p->child[heavy];
-        const int lean = heavy ? c->balance : -c->balance;
+        const int lean = heavy ? c->Balance() : -c->Balance();
         if (lean >= 0) {
             RotateUp(c);
             return c;
@@ -398,11 +429,11 @@ private:
 
     void RetraceInsert(Node* node)
     {
-        for (Node* p = node->parent; p; node = p, p = node->parent) {
-            p->balance = static_cast<signed char>(p->balance + (p->child[1] == node ? 1 : -1));
-            if (p->balance == 0)
+        for (Node* p = node->Up(); p; node = p, p = node->Up()) {
+            p->SetBalance(p->Balance() + (p->child[1] == node ? 1 : -1));
+            if (p->Balance() == 0)
                 return;
-            if (p->balance == 2 || p->balance == -2) {
+            if (p->Balance() == 2 || p->Balance() == -2) {
                 // One rotation gives the subtree back its old height.
                 Rebalance(p);
                 return;
@@ -414,17 +445,17 @@ private:
     void RetraceRemove(Node* p, int side)
     {
         while (p) {
-            p->balance = static_cast<signed char>(p->balance + (side == 1 ? -1 : 1));
-            if (p->balance == 1 || p->balance == -1)
+            p->SetBalance(p->Balance() + (side == 1 ? -1 : 1));
+            if (p->Balance() == 1 || p->Balance() == -1)
                 return;
             Node* top = p;
-            if (p->balance != 0) {
-                const bool sameHeight = p->child[p->balance > 0 ? 1 : 0]->balance == 0;
+            if (p->Balance() != 0) {
+                const bool sameHeight = p->child[p->Balance() > 0 ? 1 : 0]->Balance() == 0;
                 top = Rebalance(p);
                 if (sameHeight)
                     return;
             }
-            p = top->parent;
+            p = top->Up();
             if (p)
                 side = p->child[1] == top ? 1 : 0;
         }
@@ -444,20 +475,20 @@ private:
                 retraceFrom = s;
                 side = 1;
             } else {
-                retraceFrom = s->parent;
+                retraceFrom = s->Up();
                 side = 0;
                 retraceFrom->child[0] = s->child[1];
                 if (s->child[1])
-                    s->child[1]->parent = retraceFrom;
+                    s->child[1]->SetUp(retraceFrom);
                 s->child[1] = node->child[1];
-                s->child[1]->parent = s;
+                s->child[1]->SetUp(s);
             }
             s->child[0] = node->child[0];
-            s->child[0]->parent = s;
-            s->balance = node->balance;
+            s->child[0]->SetUp(s);
+            s->SetBalance(node->Balance());
             Replace(node, s);
         } else {
-            retraceFrom = node->parent;
+            retraceFrom = node->Up();
             side = retraceFrom && retraceFrom->child[1] == node ? 1 : 0;
             Replace(node, node->child[0] ? node->child[0] : node->child[1]);
         }
@@ -467,18 +498,25 @@ private:
 
     enum class Filled { Built, InsertedInTurn, OutOfOrder, OutOfMemory };
 
-    Filled Assign(const std::vector<Key>& keys, const Value* values, std::size_t valueCount, bool insertInTurn = true)
+    static auto KeysOf(const std::vector<Key>& keys)
+    {
+        return [&keys](std::size_t i) -> const Key& { return keys[i]; };
+    }
+
+    template <class KeyAt>
+    Filled Assign(const KeyAt& keyAt, std::size_t count, const Value* values, std::size_t valueCount,
+                  bool insertInTurn = true, bool checkOrder = true)
     {
         Clear();
-        if (keys.size() > static_cast<std::size_t>(INT_MAX))
+        if (count > static_cast<std::size_t>(INT_MAX))
             return Filled::OutOfMemory;
         const auto valueAt = [&](std::size_t i) { return i < valueCount ? values[i] : Value{}; };
-        for (std::size_t i = 1; i < keys.size(); ++i) {
-            if (compare_(keys[i], keys[i - 1]) >= 0) {
+        for (std::size_t i = 1; checkOrder && i < count; ++i) {
+            if (compare_(keyAt(i), keyAt(i - 1)) >= 0) {
                 if (!insertInTurn)
                     return Filled::OutOfOrder;
-                for (std::size_t k = 0; k < keys.size(); ++k) {
-                    if (!Insert(keys[k], valueAt(k)) && !Contains(keys[k])) {
+                for (std::size_t k = 0; k < count; ++k) {
+                    if (!Insert(keyAt(k), valueAt(k)) && !Contains(keyAt(k))) {
                         Clear();
                         return Filled::OutOfMemory;
                     }
@@ -487,10 +525,10 @@ private:
             }
         }
         bool ok = true;
-        root_ = Build(keys.data(), valueAt, 0, keys.size(), ok);
+        root_ = Build(keyAt, valueAt, 0, count, ok);
         if (!ok)
             return Filled::OutOfMemory;
-        count_ = static_cast<int>(keys.size());
+        count_ = static_cast<int>(count);
         if (root_) {
             first_ = root_;
             while (first_->child[0])
@@ -502,20 +540,20 @@ private:
         return Filled::Built;
     }
 
-    // Builds keys[begin, end) as a subtree, allocating in thread order so
+    // Builds keys [begin, end) as a subtree, allocating in thread order so
     // that walking the thread runs through memory in order.
-    template <class ValueAt>
-    Node* Build(const Key* keys, const ValueAt& valueAt, std::size_t begin, std::size_t end, bool& ok)
+    template <class KeyAt, class ValueAt>
+    Node* Build(const KeyAt& keyAt, const ValueAt& valueAt, std::size_t begin, std::size_t end, bool& ok)
     {
         if (begin == end)
             return nullptr;
         const std::size_t size = end - begin;
         const std::size_t before = size / 2;
         const std::size_t after = size - 1 - before;
-        Node* positive = Build(keys, valueAt, begin, begin + before, ok);
+        Node* positive = Build(keyAt, valueAt, begin, begin + before, ok);
         if (!ok)
             return nullptr;
-        Node* node = pool_.Make(keys[begin + before], valueAt(begin + before));
+        Node* node = pool_.Make(keyAt(begin + before), valueAt(begin + before));
         if (!node) {
             DestroySubtree(positive);
             ok = false;
@@ -523,17 +561,17 @@ private:
         }
         node->child[0] = positive;
         if (positive)
-            positive->parent = node;
-        Node* negative = Build(keys, valueAt, begin + before + 1, end, ok);
+            positive->SetUp(node);
+        Node* negative = Build(keyAt, valueAt, begin + before + 1, end, ok);
         if (!ok) {
             DestroySubtree(node);
             return nullptr;
         }
         node->child[1] = negative;
         if (negative)
-            negative->parent = node;
+            negative->SetUp(node);
         // Splitting at the middle makes a subtree of n nodes bit_width(n) high.
-        node->balance = static_cast<signed char>(std::bit_width(after) - std::bit_width(before));
+        node->SetBalance(std::bit_width(after) - std::bit_width(before));
         return node;
     }
 

@@ -47,6 +47,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     if (request.files)
         reader.SetFileSource(*request.files);
     reader.SetTextureDecoder(request.textures);
+    reader.SetRecordFaceEdges(request.recordFaceEdges);
     reader.SetScale(request.scale);
     reader.SetCancel(request.cancel);
     if (request.progress)

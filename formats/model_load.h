@@ -28,6 +28,9 @@ struct LoadRequest {
     const std::atomic<bool>* cancel = nullptr;  // raised: the load ends as Cancelled
     const FileSource* files = nullptr;          // none: the disk
     const TextureDecoder* textures = nullptr;   // none: textures are not decoded
+    // Face outlines serve only drawing: a caller that never draws the model
+    // saves their time and memory.
+    bool recordFaceEdges = true;
 };
 
 struct LoadResult {

@@ -99,7 +99,6 @@ ObjStatus ObjReader::Read(LineReader& lines, const char* path, Model& model)
 ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
 {
     Reset();
-    recordFaceEdges_ = true;
     // Indices count from the start of this file, even when the reader is
     // used again.
     vertices_.clear();
@@ -154,9 +153,10 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     lines.Close();
     CountTriangulatorRefusals();
     // The file's own lists are done with; freeing them first lowers the
-    // peak memory of the analysis.
-    vertices_ = {};
-    texCoords_ = {};
+    // peak memory of the analysis. Swapping gives the memory back, where
+    // assigning an empty list would keep it.
+    std::vector<Vector3D>().swap(vertices_);
+    std::vector<Point2D>().swap(texCoords_);
     if (steps_)
         steps_(LoadStage::Reading, 1, 1);
     const bool finished = RunPostLoadSteps(model, steps_, cancel_);

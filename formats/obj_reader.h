@@ -61,6 +61,10 @@ public:
     // When set and raised, the load stops at the next line or analysis step
     // with ObjStatus::Cancelled. The flag must outlive the load.
     void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    // Whether faces record their outline edges (on by default): only drawing
+    // shows them, so a caller that never draws the model saves their time
+    // and memory.
+    void SetRecordFaceEdges(bool record) { recordFaceEdges_ = record; }
 
     // Reads path into model, which the caller has cleared. Ok: read to the
     // end and the post-load analysis ran. CannotOpen: the file cannot be
@@ -113,7 +117,7 @@ private:
     StageCallback steps_;
     const std::atomic<bool>* cancel_ = nullptr;
 
-    bool recordFaceEdges_ = false;
+    bool recordFaceEdges_ = true;
     ModelGroup* currentGroup_ = nullptr;
     Model* rootGroup_ = nullptr;
     Surface* currentSurface_ = nullptr;

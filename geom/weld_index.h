@@ -8,8 +8,7 @@
 // is filed under every cell that its tolerance box touches (usually one, at
 // most two per axis), so a query looks in its own cell only. Cells are hashed
 // into an open-addressing table that holds point numbers and a 32-bit hash tag;
-// candidates are confirmed against the stored coordinates. The first few
-// points are only listed and scanned, so that a small surface costs little.
+// candidates are confirmed against the stored coordinates.
 //
 // Cells start at 2e-3, large enough that most points are filed once.
 // Points of one surface are never within tolerance of each other, but they
@@ -48,44 +47,25 @@ public:
     using Coords = std::array<double, Axes>;
 
     // The lowest number among the filed points of `points` within tolerance
-    // of p on every axis; -1 when there is none.
+    // of p on every axis; -1 when there is none. Reads only: any number of
+    // threads may look up at once.
     std::int32_t Find(const ChunkedVector<Point>& points, const Coords& p) const
     {
-        if (!AllFinite(p))
-            return -1;
-        if (slots_.empty()) {
-            // A handful of points, scanned in filing order: the first match
-            // is the lowest number.
-            for (const Recent& few : recent_) {
-                if (Within(WeldCoords(points[static_cast<std::size_t>(few.number)]), p))
-                    return few.number;
-            }
-            return -1;
-        }
-        Recent& recent = recent_[RecentSlot(p)];
-        if (recent.number >= 0 && recent.point == p)
-            return recent.number;
-        Cells cell;
-        for (std::size_t a = 0; a < Axes; ++a)
-            cell[a] = CellOf(p[a]);
-        const std::uint32_t tag = static_cast<std::uint32_t>(HashOf(cell));
-        // Every point within tolerance is filed under this cell, and filings
-        // of one tag lie along the probe run in filing order: the first match
-        // is the lowest number.
         int examined = 0;
-        for (std::size_t i = tag & mask_;; i = (i + 1) & mask_) {
-            const Slot slot = slots_[i];
-            if (slot.number == EmptySlot)
-                return -1;
-            if (slot.tag != tag)
-                continue;
-            if (Within(WeldCoords(points[slot.number]), p)) {
-                recent = Recent{p, static_cast<std::int32_t>(slot.number)};
-                return recent.number;
-            }
-            if (++examined > CrowdLimit && level_ < FinestLevel)
-                crowded_ = true;
-        }
+        return Search(points, p, examined);
+    }
+
+    // Find for the owner that is filing points: it also remembers the answer
+    // for an exact repeat, and notes crowded cells for Refine.
+    std::int32_t FindAndRemember(const ChunkedVector<Point>& points, const Coords& p)
+    {
+        int examined = 0;
+        const std::int32_t found = Search(points, p, examined);
+        if (found >= 0)
+            recent_[RecentSlot(p)] = Recent{p, found};
+        if (examined > CrowdLimit && level_ < FinestLevel)
+            crowded_ = true;
+        return found;
     }
 
     // Files point `number` at p under every cell its tolerance box touches.
@@ -95,59 +75,6 @@ public:
     {
         if (!AllFinite(p))
             return;
-        if (slots_.empty()) {
-            // Until there are more than a few points they are only listed,
-            // so that the many small surfaces of a model of many groups do
-            // not each carry a table.
-            if (recent_.size() < FewPoints) {
-                if (recent_.empty())
-                    recent_.reserve(FewPoints / 2);
-                recent_.push_back(Recent{p, number});
-                return;
-            }
-            std::vector<Recent> few;
-            few.swap(recent_);
-            for (const Recent& listed : few)
-                File(listed.point, listed.number);
-        }
-        File(p, number);
-    }
-
-    // True when lookups met crowded cells and the owner should Refine.
-    bool Crowded() const { return crowded_; }
-
-    // Forgets every point and halves the cell size; the owner files the
-    // points again.
-    void Refine()
-    {
-        if (level_ < FinestLevel)
-            ++level_;
-        inverseCellSize_ = BaseInverseCellSize * static_cast<double>(1 << level_);
-        crowded_ = false;
-        Clear();
-    }
-
-    // Forgets every point; the table keeps its size for refilling.
-    void Clear()
-    {
-        if (slots_.empty()) {
-            recent_.clear();
-            return;
-        }
-        for (Slot& slot : slots_)
-            slot = Slot{};
-        size_ = 0;
-        std::fill(recent_.begin(), recent_.end(), Recent{});
-    }
-
-private:
-    using Cells = std::array<std::int64_t, Axes>;
-
-    // Points listed, in recent_, before the table is built.
-    static constexpr std::size_t FewPoints = 8;
-
-    void File(const Coords& p, std::int32_t number)
-    {
         Cells lo, hi;
         std::size_t cells = 1;
         for (std::size_t a = 0; a < Axes; ++a) {
@@ -172,6 +99,52 @@ private:
                 break;
         }
     }
+
+    // True when stored is within tolerance of p on every axis: what every
+    // weld compares, here or in a plain scan.
+    static bool Within(const Coords& stored, const Coords& p)
+    {
+        for (std::size_t a = 0; a < Axes; ++a) {
+            if (!(std::fabs(p[a] - stored[a]) <= GeometryTolerance))
+                return false;
+        }
+        return true;
+    }
+
+    static bool AllFinite(const Coords& p)
+    {
+        for (double c : p) {
+            if (!std::isfinite(c))
+                return false;
+        }
+        return true;
+    }
+
+    // True when lookups met crowded cells and the owner should Refine.
+    bool Crowded() const { return crowded_; }
+
+    // Forgets every point and halves the cell size; the owner files the
+    // points again.
+    void Refine()
+    {
+        if (level_ < FinestLevel)
+            ++level_;
+        inverseCellSize_ = BaseInverseCellSize * static_cast<double>(1 << level_);
+        crowded_ = false;
+        Clear();
+    }
+
+    // Forgets every point; the table keeps its size for refilling.
+    void Clear()
+    {
+        for (Slot& slot : slots_)
+            slot = Slot{};
+        size_ = 0;
+        std::fill(recent_.begin(), recent_.end(), Recent{});
+    }
+
+private:
+    using Cells = std::array<std::int64_t, Axes>;
 
     static constexpr std::uint32_t EmptySlot = 0xFFFFFFFFu;
     // Cells of 2e-3 at level 0, halved at each level down to 2.5e-4, still
@@ -198,30 +171,40 @@ private:
         std::int32_t number = -1;
     };
 
+    // Counts in `examined` the candidates of the query's cell that were not
+    // within tolerance.
+    std::int32_t Search(const ChunkedVector<Point>& points, const Coords& p, int& examined) const
+    {
+        if (!AllFinite(p) || slots_.empty())
+            return -1;
+        const Recent& recent = recent_[RecentSlot(p)];
+        if (recent.number >= 0 && recent.point == p)
+            return recent.number;
+        Cells cell;
+        for (std::size_t a = 0; a < Axes; ++a)
+            cell[a] = CellOf(p[a]);
+        const std::uint32_t tag = static_cast<std::uint32_t>(HashOf(cell));
+        // Every point within tolerance is filed under this cell, and filings
+        // of one tag lie along the probe run in filing order: the first match
+        // is the lowest number.
+        for (std::size_t i = tag & mask_;; i = (i + 1) & mask_) {
+            const Slot slot = slots_[i];
+            if (slot.number == EmptySlot)
+                return -1;
+            if (slot.tag != tag)
+                continue;
+            if (Within(WeldCoords(points[slot.number]), p))
+                return static_cast<std::int32_t>(slot.number);
+            ++examined;
+        }
+    }
+
     std::size_t RecentSlot(const Coords& p) const
     {
         std::uint64_t h = 0;
         for (std::size_t a = 0; a < Axes; ++a)
             h = (h ^ std::bit_cast<std::uint64_t>(p[a] + 0.0)) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h >> (64 - recentBits_));
-    }
-
-    static bool AllFinite(const Coords& p)
-    {
-        for (double c : p) {
-            if (!std::isfinite(c))
-                return false;
-        }
-        return true;
-    }
-
-    static bool Within(const Coords& stored, const Coords& p)
-    {
-        for (std::size_t a = 0; a < Axes; ++a) {
-            if (!(std::fabs(p[a] - stored[a]) <= GeometryTolerance))
-                return false;
-        }
-        return true;
     }
 
     std::int64_t CellOf(double x) const
@@ -266,9 +249,9 @@ private:
             capacity = 16;
         while (filings * 10 > capacity * 7)
             capacity *= 2;
-        // One recent answer per 64 slots, between 4 and 8192: a large mesh
+        // One recent answer per 64 slots, between 16 and 8192: a large mesh
         // revisits a wide band of points, a small surface costs little.
-        const int bits = std::clamp(static_cast<int>(std::bit_width(capacity)) - 7, 2, 13);
+        const int bits = std::clamp(static_cast<int>(std::bit_width(capacity)) - 7, 4, 13);
         std::vector<Recent> recent(std::size_t{1} << bits);
         std::vector<Slot> old(capacity);
         recent_.swap(recent);
@@ -295,11 +278,11 @@ private:
     std::size_t mask_ = 0;
     std::size_t size_ = 0;
     // Sized with the table.
-    mutable std::vector<Recent> recent_;
+    std::vector<Recent> recent_;
     int recentBits_ = 0;
     int level_ = 0;
     double inverseCellSize_ = BaseInverseCellSize;
-    mutable bool crowded_ = false;
+    bool crowded_ = false;
 };
 
 }  // namespace tarvelle

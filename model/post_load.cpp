@@ -1,26 +1,88 @@
 #include "model/post_load.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
-#include "model/topology/edge_groups.h"
 #include "model/model.h"
+#include "model/run_both.h"
+#include "model/surface_internal.h"
 #include "model/topology/orientation.h"
+#include "model/topology/topology_internal.h"
 #include "model/topology/triangle_edges.h"
-#include "model/topology/vertex_ranks.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tarvelle {
 
 namespace {
 
-void CommitAllFaceEdges(const ModelGroup& group)
+// The allocator keeps blocks freed by the steps so far (the tables those
+// steps used while they built their results, the file's own lists) for
+// reuse, while the edge sets about to be built come in block sizes of their
+// own: handing the free blocks back to the system lowers the peak memory of
+// a large model by about 7%. The call walks every free block, so small
+// surfaces, which gain nothing, skip it.
+void ReturnFreedMemory(const Surface& surface)
 {
-    for (const GeometryItem* item : group.items) {
-        const Surface* surface = item->SurfaceOrNull();
-        if (surface && surface->HasQueuedFaceEdges())
-            surface->CommitFaceEdges();
+#if defined(__GLIBC__)
+    if (WorthTwoThreads(surface))
+        malloc_trim(0);
+#else
+    (void)surface;
+#endif
+}
+
+// Tells report of the edge set and the orientation as each is built;
+// false when the analysis was cancelled before the surface was finished.
+bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& report,
+                    const std::function<bool()>& cancelled)
+{
+    // Welding is over: the indexes' memory goes before the analysis takes
+    // its own.
+    surface.ReleaseWeldIndexes();
+    if (surface.triangles.Empty()) {
+        BuildTriangleEdges(surface);
+        report(LoadStage::EdgeSets);
+        OrientOutward(surface, true);
+        report(LoadStage::Orientation);
+        return true;
     }
-    for (const ModelGroup* child : group.children)
-        CommitAllFaceEdges(*child);
+    // One vertex order serves both edge sets, and one grouping of the edges
+    // serves the triangle edge set and the orientation. The edge set takes
+    // only undirected edges from the groups, so it can be built while the
+    // orientation reverses triangles, except over vertices without a
+    // consistent order, whose keys go in as the triangles list them before
+    // any reversal.
+    const bool parallel = WorthTwoThreads(surface);
+    std::optional<VertexRanks> ranks;
+    std::optional<EdgeGroups> groups;
+    RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
+    ReturnFreedMemory(surface);
+    if (cancelled())
+        return false;
+    RunBoth(parallel && !ranks->HasUnorderedVertex(), [&] { BuildTriangleEdges(surface, *groups, *ranks); },
+            [&] { OrientOutward(surface, *groups, true); });
+    report(LoadStage::EdgeSets);
+    report(LoadStage::Orientation);
+    groups.reset();
+    ReturnFreedMemory(surface);
+    // Last, once the groups are gone: of the two edge sets built here, the
+    // second meets the other's memory at its peak.
+    CommitFaceEdgesWithRanks(surface, *ranks);
+    return true;
+}
+
+void FinishAllSurfaces(ModelGroup& group)
+{
+    for (GeometryItem* item : group.items) {
+        if (Surface* surface = item->SurfaceOrNull())
+            surface->FinishEditing();
+    }
+    for (ModelGroup* child : group.children)
+        FinishAllSurfaces(*child);
 }
 
 void WidenBy(ModelBounds& box, const Surface& surface)
@@ -40,44 +102,28 @@ bool RunPostLoadSteps(Model& model, const StageCallback& steps, const std::atomi
     };
     model.RebuildShownItems();
     report(LoadStage::ShownItems, 1, 1);
-    // The edge set does not depend on the orientation, and surfaces do not
-    // depend on each other, so each surface gets its edge set and its
-    // orientation from one grouping of its edges.
+    // Surfaces do not depend on each other.
     const auto total = static_cast<std::size_t>(model.shownItems.Count());
     std::size_t done = 0;
     for (GeometryItem* item : model.shownItems) {
         if (cancelled())
             return false;
         ++done;
+        const auto reportSurface = [&](LoadStage stage) { report(stage, done, total); };
         Surface* surface = item->SurfaceOrNull();
         if (!surface) {
-            report(LoadStage::EdgeSets, done, total);
-            report(LoadStage::Orientation, done, total);
-            continue;
-        }
-        if (surface->triangles.Empty()) {
-            BuildTriangleEdges(*surface);
-            report(LoadStage::EdgeSets, done, total);
-            OrientOutward(*surface, true);
-            report(LoadStage::Orientation, done, total);
-            continue;
-        }
-        // One vertex order serves both edge sets.
-        const VertexRanks ranks(surface->vertices);
-        surface->CommitFaceEdges(ranks);
-        const EdgeGroups groups(*surface);
-        BuildTriangleEdges(*surface, groups, ranks);
-        report(LoadStage::EdgeSets, done, total);
-        if (cancelled())
+            reportSurface(LoadStage::EdgeSets);
+            reportSurface(LoadStage::Orientation);
+        } else if (!AnalyseSurface(*surface, reportSurface, cancelled)) {
             return false;
-        OrientOutward(*surface, groups, true);
-        report(LoadStage::Orientation, done, total);
+        }
     }
     if (cancelled())
         return false;
-    // Hidden groups are shown at load time too; this only covers callers that
-    // hid some before the steps ran.
-    CommitAllFaceEdges(model);
+    // Hidden groups are shown at load time too; this covers callers that hid
+    // some before the steps ran. Afterwards nothing in the model is left to
+    // bring up to date, so it can be drawn while nothing edits it.
+    FinishAllSurfaces(model);
     ComputeBounds(model);
     report(LoadStage::Bounds, 1, 1);
     return true;

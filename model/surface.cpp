@@ -2,9 +2,22 @@
 
 #include <new>
 
+#include "geom/weld_index.h"
 #include "model/material.h"
+#include "model/surface_internal.h"
+#include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
+
+// The weld indexes of a surface and how far each has filed its points.
+struct SurfaceWeldIndexes {
+    WeldIndex<Vertex, 3> vertices;
+    std::size_t indexedVertices = 0;
+    // The vertices moved since they were filed.
+    bool verticesMoved = false;
+    WeldIndex<TexCoord, 2> texCoords;
+    std::size_t indexedTexCoords = 0;
+};
 
 namespace {
 
@@ -31,7 +44,7 @@ Point* FindOrAddPoint(WeldIndex<Point, Axes>& index, ChunkedVector<Point>& point
                       const Coordinates& p)
 {
     const auto coords = WeldCoords(p);
-    const std::int32_t found = index.Find(points, coords);
+    const std::int32_t found = index.FindAndRemember(points, coords);
     if (found >= 0)
         return &points[static_cast<std::size_t>(found)];
     if (points.Size() >= Surface::MaxPoints)
@@ -43,21 +56,49 @@ Point* FindOrAddPoint(WeldIndex<Point, Axes>& index, ChunkedVector<Point>& point
     return &added;
 }
 
+// What FindOrAddPoint would return, from the index when it has filed every
+// point where they are now, else by scanning the points in order; never
+// changes the index.
 template <class Point, std::size_t Axes, class Coordinates>
-const Point* FindPoint(const WeldIndex<Point, Axes>& index, const ChunkedVector<Point>& points, const Coordinates& p)
+const Point* FindPoint(const WeldIndex<Point, Axes>* index, const ChunkedVector<Point>& points, const Coordinates& p)
 {
-    const std::int32_t found = index.Find(points, WeldCoords(p));
-    return found >= 0 ? &points[static_cast<std::size_t>(found)] : nullptr;
+    using Index = WeldIndex<Point, Axes>;
+    const auto coords = WeldCoords(p);
+    if (index) {
+        const std::int32_t found = index->Find(points, coords);
+        return found >= 0 ? &points[static_cast<std::size_t>(found)] : nullptr;
+    }
+    // Points with a non-finite coordinate weld to nothing.
+    if (!Index::AllFinite(coords))
+        return nullptr;
+    for (const Point& point : points) {
+        if (Index::Within(WeldCoords(point), coords))
+            return &point;
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+Surface::Surface() = default;
+
+Surface::~Surface() = default;
+
+SurfaceWeldIndexes& Surface::WeldIndexes()
+{
+    if (!weld_)
+        weld_ = std::make_unique<SurfaceWeldIndexes>();
+    return *weld_;
+}
 
 Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 {
     const Vector3D p = point;
     try {
-        SyncVertexIndex();
-        return FindOrAddPoint(vertexIndex_, vertices, indexedVertices_, p);
+        SurfaceWeldIndexes& weld = WeldIndexes();
+        SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
+        weld.verticesMoved = false;
+        return FindOrAddPoint(weld.vertices, vertices, weld.indexedVertices, p);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -65,20 +106,17 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 
 const Vertex* Surface::FindVertex(const Vector3D& point) const
 {
-    try {
-        SyncVertexIndex();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return FindPoint(vertexIndex_, vertices, point);
+    const bool current = weld_ && !weld_->verticesMoved && weld_->indexedVertices == vertices.Size();
+    return FindPoint(current ? &weld_->vertices : nullptr, vertices, point);
 }
 
 TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 {
     const Point2D p = point;
     try {
-        SyncTexCoordIndex();
-        return FindOrAddPoint(texCoordIndex_, texCoords, indexedTexCoords_, p);
+        SurfaceWeldIndexes& weld = WeldIndexes();
+        SyncIndex(weld.texCoords, texCoords, weld.indexedTexCoords, false);
+        return FindOrAddPoint(weld.texCoords, texCoords, weld.indexedTexCoords, p);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -86,23 +124,8 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 
 const TexCoord* Surface::FindTexCoord(const Point2D& point) const
 {
-    try {
-        SyncTexCoordIndex();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return FindPoint(texCoordIndex_, texCoords, point);
-}
-
-void Surface::SyncVertexIndex() const
-{
-    SyncIndex(vertexIndex_, vertices, indexedVertices_, vertexIndexStale_);
-    vertexIndexStale_ = false;
-}
-
-void Surface::SyncTexCoordIndex() const
-{
-    SyncIndex(texCoordIndex_, texCoords, indexedTexCoords_, false);
+    const bool current = weld_ && weld_->indexedTexCoords == texCoords.Size();
+    return FindPoint(current ? &weld_->texCoords : nullptr, texCoords, point);
 }
 
 void Surface::UseMaterial(Material* material)
@@ -125,10 +148,18 @@ void Surface::UseMaterial(Material* material)
 
 Triangle* Surface::AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, Material* material)
 {
+    Vertex* const c0 = FindOrAddVertex(p0);
+    Vertex* const c1 = FindOrAddVertex(p1);
+    Vertex* const c2 = FindOrAddVertex(p2);
+    return AddWeldedTriangle(c0, c1, c2, material);
+}
+
+Triangle* Surface::AddWeldedTriangle(Vertex* c0, Vertex* c1, Vertex* c2, Material* material)
+{
     Triangle triangle;
-    triangle.corner[0] = FindOrAddVertex(p0);
-    triangle.corner[1] = FindOrAddVertex(p1);
-    triangle.corner[2] = FindOrAddVertex(p2);
+    triangle.corner[0] = c0;
+    triangle.corner[1] = c1;
+    triangle.corner[2] = c2;
     if (material)
         UseMaterial(material);
     triangle.material = currentMaterial;
@@ -197,53 +228,65 @@ FaceEdgeSet& Surface::FaceEdges()
     return faceEdges_;
 }
 
-const FaceEdgeSet& Surface::FaceEdges() const
-{
-    CommitFaceEdges();
-    return faceEdges_;
-}
-
-void Surface::CommitFaceEdges() const
+void Surface::CommitFaceEdges()
 {
     if (faceEdgeQueue_.empty())
         return;
     try {
-        CommitFaceEdges(VertexRanks(vertices));
+        CommitFaceEdgesWithRanks(*this, VertexRanks(vertices));
     } catch (const std::bad_alloc&) {
         // The keys stay queued for the next attempt.
     }
 }
 
-void Surface::CommitFaceEdges(const VertexRanks& ranks) const
+void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
 {
-    if (faceEdgeQueue_.empty())
+    std::vector<std::uint64_t>& queue = surface.faceEdgeQueue_;
+    FaceEdgeSet& set = surface.faceEdges_;
+    const ChunkedVector<Vertex>& vertices = surface.vertices;
+    if (queue.empty())
         return;
     if (ranks.Size() != vertices.Size()) {
-        CommitFaceEdges();
+        surface.CommitFaceEdges();
         return;
     }
     try {
-        const bool built = faceEdges_.Count() == 0 && AssignEdgeSet(faceEdges_, vertices, ranks, [&](auto&& visit) {
-            for (std::uint64_t pair : faceEdgeQueue_)
-                visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
-        });
-        if (built) {
-            std::vector<std::uint64_t>().swap(faceEdgeQueue_);
+        std::vector<std::uint64_t> pairs;
+        if (set.Count() == 0 && EdgePairsInThreadOrder(vertices, ranks, [&](auto&& visit) {
+                for (std::uint64_t pair : queue)
+                    visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
+            }, pairs)) {
+            // The distinct keys in thread order take the queue's place before
+            // the nodes are made: inserted one at a time they give the same
+            // set, so they serve as the queue should memory run out, in a
+            // fraction of its memory.
+            queue.swap(pairs);
+            std::vector<std::uint64_t>().swap(pairs);
+            if (AssignPairsInThreadOrder(set, vertices, queue))
+                std::vector<std::uint64_t>().swap(queue);
             return;
         }
         // Keys recorded after an earlier commit, or over vertices without a
         // consistent order, go in one by one, exactly as recorded.
-        for (std::uint64_t pair : faceEdgeQueue_) {
+        for (std::uint64_t pair : queue) {
             const Vertex& first = vertices[static_cast<std::size_t>(pair >> 32)];
             const Vertex& second = vertices[static_cast<std::size_t>(pair & 0xFFFFFFFFu)];
-            faceEdges_.Insert(EdgeKey{&first, &second});
+            set.Insert(EdgeKey{&first, &second});
         }
-        std::vector<std::uint64_t>().swap(faceEdgeQueue_);
+        std::vector<std::uint64_t>().swap(queue);
     } catch (const std::bad_alloc&) {
         // Out of memory: the keys stay queued for another attempt, and those
         // already placed are not placed twice.
     }
 }
+
+void Surface::FinishEditing()
+{
+    CommitFaceEdges();
+    ReleaseWeldIndexes();
+}
+
+void Surface::ReleaseWeldIndexes() { weld_.reset(); }
 
 bool Surface::HasTexturedMaterial() const
 {
@@ -261,7 +304,8 @@ void Surface::TranslateSurface(const Vector3D& offset)
     CommitFaceEdges();
     for (Vertex& vertex : vertices)
         vertex += offset;
-    vertexIndexStale_ = true;
+    if (weld_)
+        weld_->verticesMoved = true;
 }
 
 void Surface::FlipAllTriangles()

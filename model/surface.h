@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/chunked_vector.h"
@@ -21,12 +22,12 @@
 #include "model/tex_coord.h"
 #include "model/triangle.h"
 #include "model/vertex.h"
-#include "model/topology/vertex_ranks.h"
-#include "geom/weld_index.h"
 
 namespace tarvelle {
 
 struct Material;
+class VertexRanks;
+struct SurfaceWeldIndexes;
 
 class Surface {
 public:
@@ -35,9 +36,10 @@ public:
     static constexpr std::size_t MaxTriangles = 0xFFFFFFFFu / 3;
     static constexpr std::size_t MaxPoints = 0x7FFFFFFF;
 
-    Surface() = default;
+    Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
+    ~Surface();
 
     ChunkedVector<Vertex> vertices;
     ChunkedVector<Triangle> triangles;
@@ -53,7 +55,9 @@ public:
     // holding it; null when memory runs out. The point is compared by value.
     Vertex* FindOrAddVertex(const Vector3D& point);
     // The vertex FindOrAddVertex would return for the point, or null when it
-    // would add one. Never inserts.
+    // would add one. Never inserts, never changes anything: while the weld
+    // index is current it answers from there, otherwise (after FinishEditing
+    // or a translation) by a scan of the vertices in order.
     const Vertex* FindVertex(const Vector3D& point) const;
     TexCoord* FindOrAddTexCoord(const Point2D& point);
     const TexCoord* FindTexCoord(const Point2D& point) const;
@@ -66,6 +70,9 @@ public:
     // refused), makes a non-null material current, and stores the triangle
     // with the current material unless it is degenerate; null when refused.
     Triangle* AddTriangle(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2, Material* material = nullptr);
+    // AddTriangle over corners already welded by FindOrAddVertex of this
+    // surface (null where that ran out of memory).
+    Triangle* AddWeldedTriangle(Vertex* c0, Vertex* c1, Vertex* c2, Material* material = nullptr);
     TexCoordTriple* AddTexCoordTriple(const Point2D& t0, const Point2D& t1, const Point2D& t2);
     Triangle* AddTriangleWithTexCoords(const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
                                        const Point2D& t0, const Point2D& t1, const Point2D& t2,
@@ -76,15 +83,26 @@ public:
                                        Material* material);
 
     // Records a face outline edge, unless an equal key is already recorded.
-    // Keys are queued and the set is built in bulk when first needed; the
-    // result equals inserting them one at a time. Null vertices are ignored.
+    // Keys are queued and the set is built in bulk when committed; the result
+    // equals inserting them one at a time. Null vertices are ignored.
     void AddFaceEdge(const Vertex* a, const Vertex* b);
-    // The outline edges recorded so far, committed.
+    // The outline edges recorded so far, committed first.
     FaceEdgeSet& FaceEdges();
-    const FaceEdgeSet& FaceEdges() const;
-    void CommitFaceEdges() const;
-    void CommitFaceEdges(const VertexRanks& ranks) const;
+    // The committed outline edges: all of them once the post-load analysis
+    // (or FinishEditing, or CommitFaceEdges) has run since the last
+    // AddFaceEdge.
+    const FaceEdgeSet& FaceEdges() const { return faceEdges_; }
+    void CommitFaceEdges();
     bool HasQueuedFaceEdges() const { return !faceEdgeQueue_.empty(); }
+
+    // Ends loading: commits the queued outline edges and drops the weld
+    // indexes. Afterwards the surface holds no derived state that a const
+    // method could bring up to date, so it can be read from any number of
+    // threads while nothing edits it; adding points again rebuilds the
+    // indexes.
+    void FinishEditing();
+    // Drops the weld indexes alone, giving their memory back.
+    void ReleaseWeldIndexes();
 
     std::int32_t VertexCount() const { return static_cast<std::int32_t>(vertices.Size()); }
     std::int32_t TriangleCount() const { return static_cast<std::int32_t>(triangles.Size()); }
@@ -98,19 +116,17 @@ public:
     void FlipAllTriangles();
 
 private:
-    void SyncVertexIndex() const;
-    void SyncTexCoordIndex() const;
+    friend void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks);
 
-    // The indexes are derived data, caught up lazily (also from the const
-    // lookups) with points appended since, and rebuilt after a translation.
-    mutable WeldIndex<Vertex, 3> vertexIndex_;
-    mutable std::size_t indexedVertices_ = 0;
-    mutable bool vertexIndexStale_ = false;
-    mutable WeldIndex<TexCoord, 2> texCoordIndex_;
-    mutable std::size_t indexedTexCoords_ = 0;
+    SurfaceWeldIndexes& WeldIndexes();
 
-    mutable std::vector<std::uint64_t> faceEdgeQueue_;
-    mutable FaceEdgeSet faceEdges_{CompareEdges};
+    // Derived data, made on the first FindOrAdd call, caught up there with
+    // points appended since and rebuilt after a translation; null after
+    // FinishEditing.
+    std::unique_ptr<SurfaceWeldIndexes> weld_;
+
+    std::vector<std::uint64_t> faceEdgeQueue_;
+    FaceEdgeSet faceEdges_{CompareEdges};
 };
 
 }  // namespace tarvelle

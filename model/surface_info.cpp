@@ -5,6 +5,7 @@
 #include "model/topology/closedness.h"
 #include "model/geometry_item.h"
 #include "model/measures.h"
+#include "model/run_both.h"
 #include "model/surface.h"
 
 namespace tarvelle {
@@ -37,13 +38,21 @@ bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info)
     if (!surface)
         return false;
     SetNameText(info.typeName, "surface3d");
+    // The closedness test and the measures only read the surface: on a
+    // large one they run side by side, the volume taken whether or not it
+    // will be shown.
     std::int32_t code = 0;
-    info.closed = TestClosed(*surface, code);
+    double volume = 0.0;
+    RunBoth(
+        WorthTwoThreads(*surface), [&] { info.closed = TestClosed(*surface, code); },
+        [&] {
+            volume = SignedVolume(*surface);
+            info.area = SurfaceArea(*surface);
+        });
     info.triangleCount = surface->TriangleCount();
     info.pointCount = surface->VertexCount();
     info.edgeCount = surface->EdgeCount();
-    info.volume = info.closed ? SignedVolume(*surface) : -1.0;
-    info.area = SurfaceArea(*surface);
+    info.volume = info.closed ? volume : -1.0;
     return true;
 }
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "model/topology/directed_edge_set.h"
-#include "model/topology/edge_groups.h"
 #include "model/surface.h"
+#include "model/topology/topology_internal.h"
 
 namespace tarvelle {
 

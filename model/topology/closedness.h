@@ -7,7 +7,6 @@
 namespace tarvelle {
 
 class Surface;
-class EdgeGroups;
 
 // Codes of TestClosed.
 inline constexpr std::int32_t ClosedSurface = 1;
@@ -24,7 +23,5 @@ inline constexpr std::int32_t NoTriangles = -4;
 // in an order that keeps too many waiting, replays each edge from the edge
 // groups instead (same code either way).
 bool TestClosed(const Surface& surface, std::int32_t& code);
-// The replay from the edge groups alone.
-bool TestClosed(const Surface& surface, const EdgeGroups& groups, std::int32_t& code);
 
 }  // namespace tarvelle

@@ -1,30 +1,67 @@
-#include "model/topology/edge_set.h"
+#include "model/topology/edge_set_internal.h"
 
 #include <algorithm>
 
 namespace tarvelle {
 
-bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                       std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds)
+namespace {
+
+EdgeKey KeyOf(const ChunkedVector<Vertex>& vertices, std::uint64_t pair)
 {
-    // Each bucket is sorted and rid of repeats while it is at hand; the tree
-    // then checks the keys' order and builds itself in passes of their own,
-    // whose memory reads do not wait on each other.
-    std::vector<EdgeKey> keys;
-    keys.reserve(seconds.size());
+    return EdgeKey{&vertices[static_cast<std::size_t>(pair >> 32)],
+                   &vertices[static_cast<std::size_t>(pair & 0xFFFFFFFFu)]};
+}
+
+}  // namespace
+
+bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                              std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds,
+                              std::vector<std::uint64_t>& pairs)
+{
+    // Each bucket is sorted and rid of repeats while it is at hand, moving
+    // the distinct seconds down in place (the face outlines list most edges
+    // twice), so that the pairs take the memory of the distinct edges only:
+    // a fifth of the nodes' they become.
+    std::size_t distinct = 0;
     for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
         const auto begin = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank]);
         const auto end = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank + 1]);
         std::sort(begin, end);
-        const Vertex* first = &vertices[static_cast<std::size_t>(ranks.NumberAt(rank))];
+        start[rank] = static_cast<std::uint32_t>(distinct);
         for (auto second = begin; second != end; ++second) {
             if (second == begin || *second != *(second - 1))
-                keys.push_back(EdgeKey{first, &vertices[static_cast<std::size_t>(ranks.NumberAt(*second))]});
+                seconds[distinct++] = *second;
         }
+    }
+    start.back() = static_cast<std::uint32_t>(distinct);
+    pairs.clear();
+    pairs.reserve(distinct);
+    for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
+        const std::int32_t first = ranks.NumberAt(rank);
+        for (std::uint32_t k = start[rank]; k < start[rank + 1]; ++k)
+            pairs.push_back(PackEdgeNumbers(first, ranks.NumberAt(seconds[k])));
     }
     std::vector<std::uint32_t>().swap(seconds);
     std::vector<std::uint32_t>().swap(start);
-    return set.AssignIfInThreadOrder(keys);
+    // The order the set's comparison gives, which is the rank order unless
+    // vertices came within tolerance of each other.
+    if (pairs.empty())
+        return true;
+    EdgeKey before = KeyOf(vertices, pairs[0]);
+    for (std::size_t k = 1; k < pairs.size(); ++k) {
+        const EdgeKey key = KeyOf(vertices, pairs[k]);
+        if (CompareEdges(key, before) >= 0)
+            return false;
+        before = key;
+    }
+    return true;
+}
+
+bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
+                              const std::vector<std::uint64_t>& pairs)
+{
+    return set.AssignInCheckedThreadOrder(pairs.size(),
+                                          [&](std::size_t k) { return KeyOf(vertices, pairs[k]); });
 }
 
 }  // namespace tarvelle

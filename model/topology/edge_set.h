@@ -1,22 +1,12 @@
 #pragma once
 // The persistent edge sets of a surface (triangle edges, face outline edges):
 // ordered trees of EdgeKey under the geometric comparison, walked in thread
-// order by the drawing code.
-//
-// They are built in bulk. Thread order is ascending (first, second) in
-// CompareLex order, which for welded vertices (never within tolerance of
-// each other, no NaN coordinate) is ascending (rank of first, rank of
-// second): bucketing the edges by the rank of their first vertex and sorting
-// each small bucket gives every key in thread order, with no global sort.
+// order by the drawing code. Their bulk build is in edge_set_internal.h.
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "core/chunked_vector.h"
 #include "core/ordered_tree.h"
 #include "model/topology/edge_key.h"
-#include "model/topology/vertex_ranks.h"
 
 namespace tarvelle {
 
@@ -28,43 +18,6 @@ using FaceEdgeSet = EdgeSet;
 inline std::uint64_t PackEdgeNumbers(std::int32_t first, std::int32_t second)
 {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32 | static_cast<std::uint32_t>(second);
-}
-
-// Replaces the content of set, in one balanced build, with the distinct
-// edges given as second ranks bucketed by first rank (bucket r is
-// seconds[start[r], start[r + 1])), repeats allowed: the keys, order and
-// count that inserting them one at a time ("insert unless an equal key is
-// there") gives. False, with the set left empty, when the keys do not come
-// out in thread order (vertices moved within tolerance of each other after
-// welding; inserting one at a time then depends on the order of insertion,
-// which the caller knows) or memory ran out. Both vectors are used up.
-bool AssignRankBuckets(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                       std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds);
-
-// AssignRankBuckets of the pairs that forEachPair(visit) hands out by
-// calling visit(first, second) with the numbers of a canonical key's
-// vertices, repeats allowed. It is called twice and must give the same pairs
-// both times. False without building anything when a vertex has no
-// consistent order (NaN).
-template <class ForEachPair>
-bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                   ForEachPair&& forEachPair)
-{
-    if (ranks.HasUnorderedVertex())
-        return false;
-    const std::size_t rankCount = ranks.Size();
-    std::vector<std::uint32_t> start(rankCount + 1, 0);
-    forEachPair([&](std::int32_t first, std::int32_t) { ++start[ranks.RankOf(first) + 1]; });
-    for (std::size_t r = 0; r < rankCount; ++r)
-        start[r + 1] += start[r];
-    std::vector<std::uint32_t> seconds(start[rankCount]);
-    {
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        forEachPair([&](std::int32_t first, std::int32_t second) {
-            seconds[next[ranks.RankOf(first)]++] = ranks.RankOf(second);
-        });
-    }
-    return AssignRankBuckets(set, vertices, ranks, start, seconds);
 }
 
 }  // namespace tarvelle

@@ -5,10 +5,10 @@
 
 #include "model/topology/closedness.h"
 #include "model/topology/consistent_winding.h"
-#include "model/topology/edge_groups.h"
 #include "model/topology/edge_triangle_map.h"
 #include "model/measures.h"
 #include "model/surface.h"
+#include "model/topology/topology_internal.h"
 
 namespace tarvelle {
 

@@ -8,19 +8,16 @@
 namespace tarvelle {
 
 class Surface;
-class EdgeGroups;
 
 // Breadth-first from the first triangle, reversing every neighbour that runs
 // along a shared edge in the same direction as its partner. Returns -4
 // without triangles, -2 when some edges were never crossed (boundary edges,
 // or parts not connected to the first triangle), else the number of flips.
 std::int32_t OrientConsistently(Surface& surface);
-std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups);
 
 // OrientConsistently, then, when that did not fail, all triangles flipped if
 // the signed volume is negative (outward set) or positive (outward clear).
 // Returns the result of OrientConsistently.
 std::int32_t OrientOutward(Surface& surface, bool outward);
-std::int32_t OrientOutward(Surface& surface, const EdgeGroups& groups, bool outward);
 
 }  // namespace tarvelle

@@ -1,9 +1,8 @@
 #include "model/topology/triangle_edges.h"
 
-#include "model/topology/edge_groups.h"
-#include "model/topology/edge_set.h"
 #include "model/surface.h"
-#include "model/topology/vertex_ranks.h"
+#include "model/topology/edge_set_internal.h"
+#include "model/topology/topology_internal.h"
 
 namespace tarvelle {
 

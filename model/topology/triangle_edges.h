@@ -5,10 +5,7 @@
 namespace tarvelle {
 
 class Surface;
-class EdgeGroups;
-class VertexRanks;
 
 void BuildTriangleEdges(Surface& surface);
-void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks);
 
 }  // namespace tarvelle

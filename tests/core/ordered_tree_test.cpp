@@ -410,8 +410,9 @@ struct EdgeLikeKey {
 
 TEST(OrderedTree, NodesOfSixteenByteKeysStayCompact)
 {
-    EXPECT_LE(sizeof(OrderedSet<EdgeLikeKey>::Node), 48u);
-    EXPECT_LE(sizeof(OrderedSet<long long>::Node), 40u);
+    // The balance rides in the parent link: a key and three links.
+    EXPECT_LE(sizeof(OrderedSet<EdgeLikeKey>::Node), 40u);
+    EXPECT_LE(sizeof(OrderedSet<long long>::Node), 32u);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "formats/obj_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,30 @@ TEST(ObjReader, FacesOfTwoThreeAndFourCorners)
     EXPECT_EQ(quad.triangles[1].corner[1], quad.triangles[0].corner[2]);
     EXPECT_EQ(quad.FaceEdges().Count(), 4);
     EXPECT_EQ(quad.EdgeCount(), 5);
+}
+
+TEST(ObjReader, FaceOutlinesCanBeLeftUnrecorded)
+{
+    // Three, four and six corners: the fixed halves and the triangulator.
+    const std::string text = std::string(Square) + "v 2 0 0\nv 2 1 0\nf 1 2 3\nf 1 2 3 4\nf 1 2 5 6 3 4\n";
+    Loaded recorded;
+    Loaded unrecorded;
+    unrecorded.reader.SetRecordFaceEdges(false);
+    ASSERT_EQ(recorded.Load(text), ObjStatus::Ok);
+    ASSERT_EQ(unrecorded.Load(text), ObjStatus::Ok);
+    const Surface& with = recorded.FirstSurface();
+    const Surface& without = unrecorded.FirstSurface();
+    EXPECT_GT(with.FaceEdges().Count(), 0);
+    EXPECT_EQ(without.FaceEdges().Count(), 0);
+    EXPECT_FALSE(without.HasQueuedFaceEdges());
+    // Everything else is as when they are recorded.
+    ASSERT_EQ(without.TriangleCount(), with.TriangleCount());
+    EXPECT_EQ(without.VertexCount(), with.VertexCount());
+    EXPECT_EQ(without.EdgeCount(), with.EdgeCount());
+    for (int t = 0; t < with.TriangleCount(); ++t) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(without.triangles[t].corner[k]->number, with.triangles[t].corner[k]->number);
+    }
 }
 
 TEST(ObjReader, OutlineEdgesOfADegenerateQuadHalfAreStillFound)

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/measures.h"
 #include "model/model.h"
 #include "model/post_load.h"
+#include "model/surface_info.h"
+#include "model/topology/closedness.h"
+#include "model/topology/orientation.h"
+#include "model/topology/triangle_edges.h"
 #include "test_meshes.h"
 
 namespace tarvelle {
@@ -182,6 +191,89 @@ TEST(PostLoad, CancelStopsBetweenSurfaces)
     EXPECT_FALSE(RunPostLoadSteps(untouched, {}, &raised));
     EXPECT_EQ(untouched.shownItems.Count(), 1);
     EXPECT_EQ(untouched.items.ElementAt(0)->geometry->EdgeCount(), 0);
+}
+
+std::vector<std::pair<int, int>> EdgeNumbers(const EdgeSet& set)
+{
+    std::vector<std::pair<int, int>> numbers;
+    for (const auto& node : set)
+        numbers.emplace_back(node.key.first->number, node.key.second->number);
+    return numbers;
+}
+
+// A closed torus of 52,000 triangles, large enough to be analysed on two
+// threads, with one triangle in ten reversed and each quad's outline
+// recorded; with `nanVertex`, vertices without a consistent order as well.
+void AddLargeTorus(Surface& s, bool nanVertex)
+{
+    constexpr int Rings = 200;
+    constexpr int Segments = 130;
+    std::vector<Vector3D> p;
+    for (int i = 0; i < Rings; ++i) {
+        for (int j = 0; j < Segments; ++j) {
+            const double u = 6.283185307179586 * i / Rings;
+            const double v = 6.283185307179586 * j / Segments;
+            const double r = 100.0 + 40.0 * std::cos(v);
+            p.push_back({r * std::cos(u), r * std::sin(u), 40.0 * std::sin(v)});
+        }
+    }
+    std::mt19937 rng(7);
+    const auto at = [&](int i, int j) { return p[static_cast<std::size_t>((i % Rings) * Segments + j % Segments)]; };
+    for (int i = 0; i < Rings; ++i) {
+        for (int j = 0; j < Segments; ++j) {
+            const Vector3D q[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            for (const auto& c : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+                if (rng() % 10 == 0)
+                    s.AddTriangle(q[c[1]], q[c[0]], q[c[2]]);
+                else
+                    s.AddTriangle(q[c[0]], q[c[1]], q[c[2]]);
+            }
+            for (int k = 0; k < 4; ++k)
+                s.AddFaceEdge(s.FindVertex(q[k]), s.FindVertex(q[(k + 1) % 4]));
+        }
+    }
+    // Vertices given a NaN after welding: their keys' place in the edge sets
+    // depends on the order in which they go in.
+    if (nanVertex) {
+        for (std::size_t k = 0; k < s.vertices.Size(); k += 50)
+            s.vertices[k].x = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
+{
+    for (const bool nanVertex : {false, true}) {
+        Model model;
+        const GeometryItem& item = *model.AddSurfaceItem();
+        Surface& analysed = *item.geometry;
+        AddLargeTorus(analysed, nanVertex);
+        RunPostLoadSteps(model);
+
+        Surface reference;
+        AddLargeTorus(reference, nanVertex);
+        BuildTriangleEdges(reference);
+        OrientOutward(reference, true);
+
+        ASSERT_GE(analysed.TriangleCount(), 50000);
+        EXPECT_EQ(testing::CornerNumbers(analysed), testing::CornerNumbers(reference)) << nanVertex;
+        EXPECT_EQ(EdgeNumbers(analysed.triangleEdges), EdgeNumbers(reference.triangleEdges)) << nanVertex;
+        EXPECT_FALSE(analysed.HasQueuedFaceEdges());
+        EXPECT_EQ(EdgeNumbers(std::as_const(analysed).FaceEdges()), EdgeNumbers(reference.FaceEdges())) << nanVertex;
+
+        // The closedness test and the measures, side by side on the
+        // analysed surface and in turn on the reference.
+        SurfaceInfo info;
+        ASSERT_TRUE(FillSurfaceInfo(item, info));
+        std::int32_t code = 0;
+        const bool closed = TestClosed(reference, code);
+        EXPECT_EQ(info.closed, closed) << nanVertex;
+        // Bit for bit: the NaN vertices make NaN sums.
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(info.volume),
+                  std::bit_cast<std::uint64_t>(closed ? SignedVolume(reference) : -1.0))
+            << nanVertex;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(reference)))
+            << nanVertex;
+    }
 }
 
 }  // namespace

@@ -66,6 +66,42 @@ TEST(Welding, EqualsTheLinearScanOnClusteredPoints)
     }
 }
 
+TEST(Welding, LookupsWithoutTheIndexesEqualTheLinearScan)
+{
+    // FinishEditing drops the indexes: const lookups then scan, and the next
+    // FindOrAdd rebuilds them; answers never change.
+    std::mt19937_64 rng(31);
+    Surface surface;
+    ScanReference reference;
+    std::vector<Point2D> stored;
+    const auto scan2d = [&](const Point2D& p) {
+        for (std::size_t k = 0; k < stored.size(); ++k) {
+            if (ApproxEqualByValue(stored[k], p))
+                return static_cast<int>(k);
+        }
+        return -1;
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 800; ++i) {
+            const Vector3D p{ClusteredCoordinate(rng), ClusteredCoordinate(rng), ClusteredCoordinate(rng)};
+            ASSERT_EQ(surface.FindOrAddVertex(p)->number, reference.FindOrAdd(p));
+            const Point2D t{p.x, p.y};
+            if (scan2d(t) < 0)
+                stored.push_back(t);
+            ASSERT_EQ(surface.FindOrAddTexCoord(t)->number, scan2d(t));
+        }
+        surface.FinishEditing();
+        const Surface& finished = surface;
+        for (int i = 0; i < 300; ++i) {
+            const Vector3D p{ClusteredCoordinate(rng), ClusteredCoordinate(rng), ClusteredCoordinate(rng)};
+            const Vertex* found = finished.FindVertex(p);
+            ASSERT_EQ(found ? found->number : -1, reference.Find(p)) << "round " << round << " query " << i;
+            const TexCoord* foundT = finished.FindTexCoord({p.x, p.y});
+            ASSERT_EQ(foundT ? foundT->number : -1, scan2d({p.x, p.y})) << "round " << round << " query " << i;
+        }
+    }
+}
+
 TEST(Welding, EqualsTheLinearScanAfterTranslation)
 {
     std::mt19937_64 rng(99);

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "model/topology/edge_set.h"
+#include "model/topology/edge_set_internal.h"
 #include "model/post_load.h"
 #include "model/surface.h"
 #include "model/topology/triangle_edges.h"

@@ -18,6 +18,7 @@
 #include "model/measures.h"
 #include "model/topology/orientation.h"
 #include "model/surface.h"
+#include "model/topology/topology_internal.h"
 #include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"
 
