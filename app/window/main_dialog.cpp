@@ -94,6 +94,7 @@ MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>())
     splitter->setCollapsible(0, false);
     setCentralWidget(splitter);
     BuildMenus();
+    statusBar()->showMessage("Open a model with \"Open\" (Ctrl+O), or drop an OBJ file on the window.");
     resize(1000, 640);
     splitter->setSizes({680, 320});
 
@@ -136,6 +137,7 @@ QWidget* MainDialog::BuildSidePanel()
     recentList_->setInsertPolicy(QComboBox::NoInsert);
     recentList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     recentList_->setMinimumContentsLength(12);
+    recentList_->lineEdit()->setPlaceholderText("Recent files");
     recentList_->setToolTip("Recent files: choose one to open it again, or type a path and press Enter");
     FillRecentList();
     connect(recentList_, &QComboBox::activated, this, [this](int index) { OpenLater(recentList_->itemText(index)); });

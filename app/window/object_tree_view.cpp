@@ -18,7 +18,7 @@ constexpr int RowRole = Qt::UserRole;
 void SetImage(QTreeWidgetItem* item, TreeImage image)
 {
     item->setIcon(0, TreeIcon(image));
-    item->setData(0, Qt::UserRole + 1, static_cast<int>(image));
+    item->setData(0, ObjectTreeView::ImageRole, static_cast<int>(image));
 }
 
 }  // namespace
@@ -46,7 +46,8 @@ void ObjectTreeView::Fill(const GroupEntry& root)
     Clear();
     auto* item = new QTreeWidgetItem(this, QStringList(QString::fromStdString(root.name)));
     AddGroup(root, item);
-    expandItem(item);
+    // The measurements are what the tree is for: shown without a click.
+    expandAll();
 }
 
 void ObjectTreeView::AddGroup(const GroupEntry& entry, QTreeWidgetItem* item)

@@ -6,6 +6,7 @@
 
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,9 @@ class ModelGroup;
 class ObjectTreeView : public QTreeWidget {
 public:
     explicit ObjectTreeView(QWidget* parent = nullptr);
+
+    // Item data: the TreeImage an item shows.
+    static constexpr int ImageRole = Qt::UserRole + 1;
 
     // Called after a click changed the visibility of groups.
     std::function<void()> visibilityChanged;
