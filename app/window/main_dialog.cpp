@@ -76,6 +76,9 @@ QString DraggedObjFile(const QMimeData* mime)
 MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>()), recent_(std::move(settingsFile))
 {
     setWindowTitle(Caption);
+    // The open dialog starts where the last model opened lives.
+    if (!recent_.Paths().isEmpty())
+        lastFolder_ = QFileInfo(recent_.Paths().first()).absolutePath();
     setWindowIcon(QIcon(ProductPicture(64)));
     setAcceptDrops(true);
 
@@ -298,8 +301,9 @@ bool MainDialog::OpenPath(const QString& path)
         const bool listed = recent_.Paths().contains(path);
         recent_.Remove(path);
         FillRecentList();
-        Report(Caption, listed ? QString("%1: no such file; it is removed from the recent files").arg(path)
-                               : QString("%1: no such file").arg(path));
+        const QString what = QFileInfo::exists(path) ? "not a file" : "no such file";
+        Report(Caption, listed ? QString("%1: %2; it is removed from the recent files").arg(path, what)
+                               : QString("%1: %2").arg(path, what));
         return false;
     }
     recent_.Add(path);
@@ -432,6 +436,9 @@ void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerSc
     }
 
     FillTree(result.tree);
+    // The measurements show now: the first frame of a big model may take
+    // long to draw, and the tree need not wait for it.
+    tree_->repaint();
     view_->SetModel(model_.get());
     view_->camera.rotX = view_->camera.rotY = view_->camera.rotZ = 0.0f;
     view_->SetClearColour(0.75f, 0.85f, 0.95f);

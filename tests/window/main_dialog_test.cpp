@@ -2,8 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -316,6 +320,29 @@ TEST(MainDialog, ChoosingARecentEntryLoadsIt)
     QTest::qWait(50);
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
     EXPECT_EQ(list.itemText(0), TownSample);
+}
+
+TEST(MainDialog, DroppedObjFileOpens)
+{
+    WindowFixture w;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(TownSample)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.dialog.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.dialog.get(), &drop);
+    QTest::qWait(50);
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    EXPECT_EQ(w.dialog->RecentList().itemText(0), TownSample);
+
+    // Other files are not taken.
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(WindowFixture::Sample("textured_cube.mtl"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, {});
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(w.dialog.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST(MainDialog, ExportsWriteAndNeverOverwriteTheInputs)
