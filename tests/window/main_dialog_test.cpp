@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 #include <QStatusBar>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+#include "app/window/about_box.h"
 #include "app/window/main_dialog.h"
 #include "app/window/object_tree_view.h"
 #include "app/window/progress_dialog.h"
@@ -221,6 +224,8 @@ TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (ProgressDialog* progress = w.dialog->Progress()) {
+            EXPECT_EQ(progress->windowTitle(), "Progress...");
+            EXPECT_TRUE(progress->isModal());
             if (seen.isEmpty() || seen.last() != progress->Text())
                 seen << progress->Text();
         }
@@ -258,6 +263,48 @@ TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
     EXPECT_EQ(w.TreeLines(), tree);
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
     EXPECT_TRUE(w.messages.isEmpty());
+}
+
+TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* reset = nullptr;
+    for (QAction* action : w.dialog->findChildren<QAction*>()) {
+        if (action->text() == "Zoom &In")
+            zoomIn = action;
+        else if (action->text() == "Zoom &Out")
+            zoomOut = action;
+        else if (action->text() == "&Reset View")
+            reset = action;
+    }
+    ASSERT_TRUE(zoomIn && zoomOut && reset);
+    Camera& camera = w.dialog->View().camera;
+    const float start = camera.distance;
+    zoomIn->trigger();
+    EXPECT_FLOAT_EQ(camera.distance, start - 1.0f);
+    zoomOut->trigger();
+    zoomOut->trigger();
+    EXPECT_FLOAT_EQ(camera.distance, start + 1.0f);
+    camera.rotY = 40.0f;
+    reset->trigger();
+    EXPECT_FLOAT_EQ(camera.rotY, 0.0f);
+}
+
+TEST(AboutBox, HoldsItsTexts)
+{
+    QWidget parent;
+    AboutBox about(&parent);
+    EXPECT_EQ(about.windowTitle(), "About...");
+    QStringList texts;
+    for (QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    for (const char* text : {"Developed by:", "Web Site:", "Build:  1.1.2.299", "Tarvelle"})
+        EXPECT_TRUE(texts.contains(text)) << text;
+    EXPECT_TRUE(texts.join('\n').contains("mailto:")) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.join('\n').contains("Click here to send email"));
 }
 
 TEST(ProgressText, TwoDecimalsCappedAtAHundred)
