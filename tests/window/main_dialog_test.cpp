@@ -144,6 +144,11 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     ASSERT_GT(towerRect.width(), 120);
     w.ClickItem(w.Item("tower"), towerRect.width() - 4);
     EXPECT_EQ(tower->visible, 1);
+    // On the expand arrow left of the icon: it folds, nothing else.
+    w.ClickItem(w.Item("base"), -10);
+    EXPECT_FALSE(w.Item("base")->isExpanded());
+    EXPECT_EQ(base->visible, 0);
+    w.dialog->Tree().expandAll();
     w.ClickItem(w.Item("Volume: 16.0000"), 8);
     EXPECT_EQ(base->visible, 0);
     EXPECT_EQ(model.visible, 1);
