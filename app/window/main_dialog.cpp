@@ -293,10 +293,12 @@ void MainDialog::OpenLater(const QString& path)
     });
 }
 
-bool MainDialog::OpenPath(const QString& path)
+bool MainDialog::OpenPath(const QString& chosen)
 {
     if (loading_)
         return false;
+    // The list outlives the folder the program was started in.
+    const QString path = QFileInfo(chosen).isFile() ? QFileInfo(chosen).absoluteFilePath() : chosen;
     if (!QFileInfo(path).isFile()) {
         const bool listed = recent_.Paths().contains(path);
         recent_.Remove(path);

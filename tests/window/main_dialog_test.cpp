@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -355,10 +356,20 @@ TEST(MainDialog, RecentFilesKeepTwenty)
         ASSERT_TRUE(QFile::copy(cube, path));
         ASSERT_TRUE(w.dialog->OpenPath(path));
     }
-    const QStringList items = RecentItems(*w.dialog);
+    QStringList items = RecentItems(*w.dialog);
     ASSERT_EQ(items.size(), 20);
     EXPECT_EQ(items.first(), w.folder.filePath("cube21.obj"));
     EXPECT_EQ(items.last(), w.folder.filePath("cube2.obj"));
+
+    // A path given relative to the current folder is listed as the file's
+    // absolute path, good from any folder.
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(w.folder.path());
+    EXPECT_TRUE(w.dialog->OpenPath("cube5.obj"));
+    QDir::setCurrent(current);
+    items = RecentItems(*w.dialog);
+    EXPECT_EQ(items.first(), w.folder.filePath("cube5.obj"));
+    EXPECT_EQ(items.count(w.folder.filePath("cube5.obj")), 1);
 }
 
 TEST(MainDialog, ChoosingARecentEntryLoadsIt)
