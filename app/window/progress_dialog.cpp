@@ -46,8 +46,13 @@ void ProgressDialog::SetPercent(float percent)
 void ProgressDialog::SetStage(LoadStage stage, std::size_t done, std::size_t total)
 {
     bar_->setValue(100);
-    QString text = PercentText(100.0f) + "  " + LoadStageText(stage);
-    if (total > 1)
+    // A stage reports the pieces it has done: once all are, the next one
+    // is what runs.
+    const bool ended = done >= total;
+    const bool last = static_cast<int>(stage) + 1 == LoadStageCount;
+    const LoadStage running = ended && !last ? static_cast<LoadStage>(static_cast<int>(stage) + 1) : stage;
+    QString text = PercentText(100.0f) + "  " + LoadStageText(running);
+    if (!ended && total > 1)
         text += QString(" (%1 of %2)").arg(done).arg(total);
     label_->setText(text);
 }

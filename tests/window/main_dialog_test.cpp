@@ -313,6 +313,20 @@ TEST(AboutBox, HoldsItsTexts)
     EXPECT_TRUE(texts.join('\n').contains("Click here to send email"));
 }
 
+TEST(ProgressText, NamesTheStageThatRuns)
+{
+    QWidget parent;
+    ProgressDialog progress(&parent);
+    progress.SetPercent(250.0f);
+    EXPECT_EQ(progress.Text(), "100.00 %");
+    progress.SetStage(LoadStage::EdgeSets, 2, 5);
+    EXPECT_EQ(progress.Text(), QString("100.00 %  ") + LoadStageText(LoadStage::EdgeSets) + " (2 of 5)");
+    progress.SetStage(LoadStage::EdgeSets, 5, 5);
+    EXPECT_EQ(progress.Text(), QString("100.00 %  ") + LoadStageText(LoadStage::Orientation));
+    progress.SetStage(LoadStage::Centring, 1, 1);
+    EXPECT_EQ(progress.Text(), QString("100.00 %  ") + LoadStageText(LoadStage::Centring));
+}
+
 TEST(ProgressText, TwoDecimalsCappedAtAHundred)
 {
     EXPECT_EQ(PercentText(0.0f), "0.00 %");
