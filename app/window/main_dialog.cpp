@@ -236,6 +236,15 @@ void MainDialog::FillRecentList()
         recentList_->setEditText(typed);
 }
 
+void MainDialog::SavedRecent(bool saved)
+{
+    if (saved || recentSaveReported_)
+        return;
+    recentSaveReported_ = true;
+    Report(Caption, QString("%1: cannot be written: the recent files are kept only until the window closes")
+                        .arg(recent_.SettingsPath()));
+}
+
 void MainDialog::SetFlag(std::uint8_t DisplaySettings::*flag, bool on)
 {
     model_->display.*flag = on ? 1 : 0;
@@ -301,14 +310,14 @@ bool MainDialog::OpenPath(const QString& chosen)
     const QString path = QFileInfo(chosen).isFile() ? QFileInfo(chosen).absoluteFilePath() : chosen;
     if (!QFileInfo(path).isFile()) {
         const bool listed = recent_.Paths().contains(path);
-        recent_.Remove(path);
+        SavedRecent(recent_.Remove(path));
         FillRecentList();
         const QString what = QFileInfo::exists(path) ? "not a file" : "no such file";
         Report(Caption, listed ? QString("%1: %2; it is removed from the recent files").arg(path, what)
                                : QString("%1: %2").arg(path, what));
         return false;
     }
-    recent_.Add(path);
+    SavedRecent(recent_.Add(path));
     FillRecentList();
     return LoadModel(path);
 }

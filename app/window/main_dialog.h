@@ -86,6 +86,7 @@ private:
     QWidget* BuildSidePanel();
     void BuildMenus();
     void FillRecentList();
+    void SavedRecent(bool saved);
     void SetFlag(std::uint8_t DisplaySettings::*flag, bool on);
     ScaledLoad RunInBackground(const std::function<ScaledLoad(const LoadRequest&)>& load, const LoadRequest& request);
     LoadRequest MakeRequest(const QString& path, double scale);
@@ -113,6 +114,7 @@ private:
     std::vector<std::string> filesRead_;  // what that load read: exports never overwrite them
     RecentFiles recent_;
     QString lastFolder_;
+    bool recentSaveReported_ = false;  // a settings file that cannot be written is told once
     QtTextureDecoder decoder_;
 
     // Written by the loading thread, read by the window's poll.

@@ -28,26 +28,32 @@ RecentFiles::RecentFiles(QString settingsFile) : settingsFile_(std::move(setting
     }
 }
 
-void RecentFiles::Add(const QString& path)
+bool RecentFiles::Add(const QString& path)
 {
     paths_.removeAll(path);
     paths_.prepend(path);
     while (paths_.size() > RecentFilesLimit)
         paths_.removeLast();
-    Save();
+    return Save();
 }
 
-void RecentFiles::Remove(const QString& path)
+bool RecentFiles::Remove(const QString& path)
 {
     paths_.removeAll(path);
-    Save();
+    return Save();
 }
 
-void RecentFiles::Save() const
+QString RecentFiles::SettingsPath() const
+{
+    return OpenSettings(settingsFile_)->fileName();
+}
+
+bool RecentFiles::Save() const
 {
     const std::unique_ptr<QSettings> settings = OpenSettings(settingsFile_);
     settings->setValue(RecentFilesKey, paths_);
     settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 }  // namespace tarvelle

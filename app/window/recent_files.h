@@ -17,12 +17,14 @@ public:
 
     const QStringList& Paths() const { return paths_; }
     // The path moves to the top (or is added there); the oldest entries past
-    // the limit are dropped. Saved at once.
-    void Add(const QString& path);
-    void Remove(const QString& path);
+    // the limit are dropped. Saved at once: false when saving failed.
+    bool Add(const QString& path);
+    bool Remove(const QString& path);
+    // Where the list is kept.
+    QString SettingsPath() const;
 
 private:
-    void Save() const;
+    bool Save() const;
 
     QString settingsFile_;
     QStringList paths_;

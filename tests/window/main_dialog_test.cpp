@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -359,6 +360,24 @@ TEST(MainDialog, RecentFilesMoveToTheTopAndSurviveARestart)
     EXPECT_EQ(RecentItems(*w.dialog), QStringList({TownSample, upper}));
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages[0].contains(lower));
+}
+
+TEST(MainDialog, RecentFilesThatCannotBeSavedAreToldOnce)
+{
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A settings file under a plain file: no folder can be made for it.
+    const QString settings = folder.filePath("file/settings.ini");
+    MainDialog dialog(settings);
+    QStringList messages;
+    dialog.messageReporter = [&](const QString&, const QString& text) { messages << text; };
+    ASSERT_TRUE(dialog.OpenPath(TownSample));
+    ASSERT_TRUE(dialog.OpenPath(WindowFixture::Sample("unit_cube.obj")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(settings + ": cannot be written")) << messages[0].toStdString();
+    EXPECT_EQ(RecentItems(dialog).size(), 2);
 }
 
 TEST(MainDialog, RecentFilesKeepTwenty)
