@@ -336,16 +336,16 @@ bool MainDialog::LoadModel(const QString& path, double scale)
     if (loading_)
         return false;
     lastFolder_ = QFileInfo(path).absolutePath();
-    const LoadRequest request = MakeRequest(path, scale);
-    ScaledLoad loaded = RunInBackground(
-        [](const LoadRequest& r) { return ScaledLoad{r.scale, tarvelle::LoadModel(r)}; }, request);
+    ScaledLoad loaded{scale, {}};
+    RunInBackground([&loaded](const LoadRequest& r) { loaded.result = tarvelle::LoadModel(r); },
+                    MakeRequest(path, scale));
     const bool ok = loaded.result.report.Succeeded();
     ShowLoaded(std::move(loaded), path, true);
     return ok;
 }
 
-ScaledLoad MainDialog::RunInBackground(const std::function<ScaledLoad(const LoadRequest&)>& load,
-                                       const LoadRequest& request)
+void MainDialog::RunInBackground(const std::function<void(const LoadRequest&)>& work, const LoadRequest& request,
+                                 const QString& note)
 {
     loading_ = true;
     cancel_.store(false);
@@ -360,12 +360,17 @@ ScaledLoad MainDialog::RunInBackground(const std::function<ScaledLoad(const Load
         stage_.store(static_cast<int>(stage), std::memory_order_release);
     };
     ShowProgress();
-    std::future<ScaledLoad> result = std::async(std::launch::async, [load, running] { return load(running); });
+    std::future<void> result = std::async(std::launch::async, [&work, &running] { work(running); });
 
     QEventLoop loop;
     QTimer poll;
     float shownPercent = 0.0f;
-    const auto update = [this, &shownPercent] {
+    const auto update = [this, &shownPercent, &note] {
+        if (!note.isEmpty()) {
+            if (progressDialog_)
+                progressDialog_->SetNote(note);
+            return;
+        }
         const int stage = stage_.load(std::memory_order_acquire);
         if (stage >= 0 && stage < LoadStageCount && progressDialog_) {
             progressDialog_->SetStage(static_cast<LoadStage>(stage), stageDone_.load(), stageTotal_.load());
@@ -386,10 +391,9 @@ ScaledLoad MainDialog::RunInBackground(const std::function<ScaledLoad(const Load
     update();
     // Let the box show where the load ended before it goes.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ScaledLoad loaded = result.get();
+    result.get();
     CloseProgress();
     loading_ = false;
-    return loaded;
 }
 
 void MainDialog::ShowProgress()
@@ -459,7 +463,14 @@ void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerSc
     filesRead_ = report.filesRead;
     for (QAction* action : modelActions_)
         action->setEnabled(true);
-    statusBar()->showMessage(loaded.scale == 1.0 ? QString() : QString("Loaded at scale %1").arg(loaded.scale));
+    QStringList status;
+    if (loaded.scale != 1.0)
+        status << QString("Loaded at scale %1").arg(loaded.scale);
+    if (report.refusedTriangles > 0)
+        status << QString("%1 degenerate triangle%2 refused")
+                      .arg(report.refusedTriangles)
+                      .arg(report.refusedTriangles == 1 ? "" : "s");
+    statusBar()->showMessage(status.join("; "));
     old.reset();
 
     TextureErrors textureErrors;
@@ -475,19 +486,31 @@ void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerSc
         Report(TextureErrorCaption, textureErrors.Text());
     if (!otherWarnings.isEmpty())
         Report(Caption, otherWarnings.join('\n'));
-    if (offerScale && report.refusedTriangles > 0)
-        OfferScale(MakeRequest(path, loaded.scale), report.refusedTriangles);
+    if (report.refusedTriangles <= 0)
+        return;
+    if (!offerScale)
+        return;
+    // Only triangles refused for being small are saved by a larger scale.
+    const LoadRequest request = MakeRequest(path, loaded.scale);
+    long long forSize = 0;
+    RunInBackground([&forSize, refused = report.refusedTriangles](
+                        const LoadRequest& r) { forSize = RefusedForSize(r, refused); },
+                    request, "Checking the refused triangles");
+    if (forSize > 0 && !cancel_.load())
+        OfferScale(request, report.refusedTriangles, forSize);
 }
 
-void MainDialog::OfferScale(const LoadRequest& request, long long refused)
+void MainDialog::OfferScale(const LoadRequest& request, long long refused, long long forSize)
 {
     const QString path = QString::fromStdString(request.path);
     const QString text =
-        QString("%1 degenerate triangle%2 refused at scale %3. Triangles smaller than the tolerance of 0.0001 "
-                "are refused as degenerate; at a larger scale they are kept.")
+        QString("%1 of the %2 triangle%3 refused as degenerate at scale %4 %5 refused only for being smaller "
+                "than the tolerance of 0.0001, which is absolute: at a larger scale they are kept.")
+            .arg(forSize)
             .arg(refused)
-            .arg(refused == 1 ? " was" : "s were")
-            .arg(request.scale);
+            .arg(refused == 1 ? "" : "s")
+            .arg(request.scale)
+            .arg(forSize == 1 ? "was" : "were");
     const int answer = Ask(Caption, text, {"Find a Scale", "Enter a Scale…"});
     if (answer == 1) {
         bool ok = false;
@@ -501,7 +524,8 @@ void MainDialog::OfferScale(const LoadRequest& request, long long refused)
         return;
     LoadRequest search = request;
     search.scale = 1.0;
-    ScaledLoad found = RunInBackground(LoadAtAutoScale, search);
+    ScaledLoad found;
+    RunInBackground([&found](const LoadRequest& r) { found = LoadAtAutoScale(r); }, search);
     const LoadReport& report = found.result.report;
     if (report.status == ObjStatus::Cancelled)
         return;

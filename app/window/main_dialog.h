@@ -88,13 +88,16 @@ private:
     void FillRecentList();
     void SavedRecent(bool saved);
     void SetFlag(std::uint8_t DisplaySettings::*flag, bool on);
-    ScaledLoad RunInBackground(const std::function<ScaledLoad(const LoadRequest&)>& load, const LoadRequest& request);
+    // Runs work on a thread of its own behind the progress box, which shows
+    // the work's progress, or note when there is one. Returns once it ends.
+    void RunInBackground(const std::function<void(const LoadRequest&)>& work, const LoadRequest& request,
+                         const QString& note = {});
     LoadRequest MakeRequest(const QString& path, double scale);
     bool WriteModelFile(const QString& path, bool obj);
     void ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale);
     void ApplyCheckBoxes(Model& model) const;
     void OpenLater(const QString& path);
-    void OfferScale(const LoadRequest& request, long long refused);
+    void OfferScale(const LoadRequest& request, long long refused, long long forSize);
     void Report(const QString& caption, const QString& text);
     int Ask(const QString& caption, const QString& text, const QStringList& answers);
     QString ModelFolder() const;

@@ -57,6 +57,12 @@ void ProgressDialog::SetStage(LoadStage stage, std::size_t done, std::size_t tot
     label_->setText(text);
 }
 
+void ProgressDialog::SetNote(const QString& note)
+{
+    bar_->setRange(0, 0);
+    label_->setText(note);
+}
+
 QString ProgressDialog::Text() const
 {
     return label_->text();

@@ -488,14 +488,37 @@ TEST(MainDialog, SavesTheViewAsPng)
 TEST(MainDialog, RefusedTrianglesOfferTheScaleThatKeepsThem)
 {
     WindowFixture w;
-    w.answer = 0;  // "Find a Scale", then load at the scale found
+    QStringList questions;
+    w.dialog->questioner = [&questions](const QString&, const QString& text, const QStringList&) {
+        questions << text;
+        return 0;  // "Find a Scale", then load at the scale found
+    };
     const QString tiny = TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj";
     ASSERT_TRUE(w.dialog->LoadModel(tiny));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].startsWith("1 of the 1 triangle refused as degenerate at scale 1 was refused only"))
+        << questions[0].toStdString();
+    EXPECT_TRUE(questions[1].startsWith("At scale 1000, 0 triangles are refused.")) << questions[1].toStdString();
     EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 2")) << w.TreeLines().join("\n").toStdString();
     EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "Loaded at scale 1000");
 
-    w.answer = -1;
+    w.dialog->questioner = [](const QString&, const QString&, const QStringList&) { return -1; };
     ASSERT_TRUE(w.dialog->LoadModel(tiny));
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
+    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "1 degenerate triangle refused");
+}
+
+TEST(MainDialog, NoScaleIsOfferedForTrianglesNoScaleSaves)
+{
+    WindowFixture w;
+    int asked = 0;
+    w.dialog->questioner = [&asked](const QString&, const QString&, const QStringList&) {
+        ++asked;
+        return 0;
+    };
+    ASSERT_TRUE(w.dialog->LoadModel(TARVELLE_TEST_DATA_DIR "/window/collinear_triangle.obj"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "1 degenerate triangle refused");
     EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
 }
 

@@ -22,7 +22,7 @@ void WindowFixture::Restart()
     dialog->messageReporter = [this](const QString& caption, const QString& text) {
         messages << caption + "|" + text;
     };
-    dialog->questioner = [this](const QString&, const QString&, const QStringList&) { return answer; };
+    dialog->questioner = [](const QString&, const QString&, const QStringList&) { return -1; };
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         ADD_FAILURE() << "the window was never shown";

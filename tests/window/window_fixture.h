@@ -1,6 +1,6 @@
 #pragma once
-// A shown main window with its own settings file, whose messages and
-// questions are recorded instead of shown in boxes.
+// A shown main window with its own settings file, whose messages are
+// recorded instead of shown in boxes and whose questions are all declined.
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,7 +18,6 @@ struct WindowFixture {
     QTemporaryDir folder;
     std::unique_ptr<MainDialog> dialog;
     QStringList messages;  // "caption|text"
-    int answer = -1;       // what every question is answered
 
     WindowFixture();
     void Restart();
