@@ -1,5 +1,6 @@
-// tarvelle: loads a Wavefront OBJ model as the viewer does and prints its
-// object tree with the measurements, or exports it, without any window.
+// tarvelle: the viewer's window (no arguments, or one FILE to open), or,
+// without any window, loads a Wavefront OBJ model as the viewer does and
+// prints its object tree with the measurements, or exports it.
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
 #include "app/window/screenshot.h"
+#include "app/window/window_main.h"
 #include "formats/model_load.h"
 #include "model/model.h"
 
@@ -112,6 +114,8 @@ int main(int argc, char** argv)
 {
     if (WantsScreenshot(argc, argv))
         return RunScreenshot(argc, argv);
+    if (WantsWindow(argc, argv))
+        return RunWindow(argc, argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {

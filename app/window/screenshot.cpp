@@ -3,15 +3,13 @@
 #include <QApplication>
 #include <QImage>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/terminal_text.h"
+#include "app/window/display_check.h"
 #include "app/window/screenshot_options.h"
 #include "formats/model_load.h"
 #include "model/model.h"
@@ -20,25 +18,6 @@
 #include "view/texture_errors.h"
 
 namespace tarvelle {
-
-namespace {
-
-// Qt aborts when it cannot reach the display; asking first lets the command
-// fail with a plain message and status 1.
-bool DisplayReachable()
-{
-    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("WAYLAND_DISPLAY"))
-        return true;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
-}
-
-}  // namespace
 
 bool WantsScreenshot(int argc, char** argv)
 {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "run_program.h"
 
@@ -148,7 +150,7 @@ TEST_F(Cli, UnopenableFileIsStatusZero)
 TEST_F(Cli, UsageHelpAndVersion)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"--info"}, {"--bogus"}, {"--export-obj", "only-one"}, {"--scale", "0", "--info", "x.obj"}}) {
+             {"--info"}, {"--bogus"}, {"--export-obj", "only-one"}, {"--scale", "0", "--info", "x.obj"}}) {
         const ProgramRun run = RunTarvelle(args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
@@ -162,6 +164,28 @@ TEST_F(Cli, UsageHelpAndVersion)
     const ProgramRun version = RunTarvelle({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("tarvelle ") + TARVELLE_VERSION_TEXT + "\n");
+}
+
+TEST_F(Cli, WindowWithoutADisplaySaysSo)
+{
+    // No arguments, or one FILE, open the window: without a display that
+    // is a plain message and status 1, never a crash.
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* value = std::getenv(name))
+            saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {Samples + "/unit_cube.obj"}}) {
+        const ProgramRun run = RunTarvelle(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("tarvelle: the window needs a display", 0), 0u) << run.err;
+    }
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
 }
 
 TEST_F(Cli, UnopenableLibraryAndTextureAreWarningsNotFailures)

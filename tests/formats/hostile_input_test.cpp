@@ -59,10 +59,11 @@ class HostileFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::path(testing::TempDir()) /
-                  ("hostile_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        // A folder of its own: the same test may run at the same time in
+        // another build.
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "hostile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
     }
     void TearDown() override
     {

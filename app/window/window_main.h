@@ -1,0 +1,11 @@
+#pragma once
+// tarvelle [FILE]: the window, opening FILE at start when one is given.
+
+namespace tarvelle {
+
+// True for no arguments or one that is not an option.
+bool WantsWindow(int argc, char** argv);
+// The exit status: 0 when the window was closed, 1 without a display.
+int RunWindow(int argc, char** argv);
+
+}  // namespace tarvelle

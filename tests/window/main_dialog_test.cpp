@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+#include "app/window/about_box.h"
+#include "app/window/main_dialog.h"
+#include "app/window/object_tree_view.h"
+#include "app/window/progress_dialog.h"
+#include "app/window/tree_images.h"
+#include "model/model.h"
+#include "tests/window/window_fixture.h"
+#include "view/gl_view.h"
+
+namespace tarvelle {
+namespace {
+
+const QString TownSample = WindowFixture::Sample("groups_and_materials.obj");
+
+int ImageOf(const QTreeWidgetItem* item)
+{
+    return item->data(0, ObjectTreeView::ImageRole).toInt();
+}
+
+QCheckBox* Box(MainDialog& dialog, const QString& text)
+{
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        if (box->text() == text)
+            return box;
+    }
+    return nullptr;
+}
+
+QStringList RecentItems(MainDialog& dialog)
+{
+    QStringList items;
+    for (int i = 0; i < dialog.RecentList().count(); ++i)
+        items << dialog.RecentList().itemText(i);
+    return items;
+}
+
+TEST(MainDialog, StartsEmptyWithTheControlsAndTheDarkBackground)
+{
+    WindowFixture w;
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle");
+    EXPECT_EQ(w.dialog->Tree().topLevelItemCount(), 0);
+    for (const char* text : {"Draw Face Edges", "Draw Normals", "Lights on", "Draw Triangle Edges"})
+        ASSERT_NE(Box(*w.dialog, text), nullptr) << text;
+    EXPECT_TRUE(Box(*w.dialog, "Draw Face Edges")->isChecked());
+    EXPECT_TRUE(Box(*w.dialog, "Lights on")->isChecked());
+    EXPECT_FALSE(Box(*w.dialog, "Draw Normals")->isChecked());
+    EXPECT_FALSE(Box(*w.dialog, "Draw Triangle Edges")->isChecked());
+    EXPECT_FLOAT_EQ(w.dialog->View().clearRed, 0.3f);
+}
+
+TEST(MainDialog, LoadShowsTitleTreeImagesAndLightBackground)
+{
+    WindowFixture w;
+    w.dialog->View().camera.rotX = 30.0f;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    const QStringList lines = w.TreeLines();
+    ASSERT_GE(lines.size(), 18);
+    EXPECT_EQ(lines.mid(0, 9), QStringList({"groups_and_materials", "  Type: surface3d", "  No Triangles: 2",
+                                            "  No Points: 4", "  No Edges: 5", "  Closed: No", "  Volume: N/A",
+                                            "  Surface Area: 36.0000", "  base"}));
+    EXPECT_EQ(lines.mid(9, 7), QStringList({"    Type: surface3d", "    No Triangles: 12", "    No Points: 8",
+                                            "    No Edges: 18", "    Closed: Yes", "    Volume: 16.0000",
+                                            "    Surface Area: 48.0000"}));
+    EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::VisibleGroup));
+    EXPECT_EQ(ImageOf(w.Item("base")), static_cast<int>(TreeImage::VisibleGroup));
+    EXPECT_EQ(ImageOf(w.Item("No Edges: 18")), static_cast<int>(TreeImage::Measurement));
+    EXPECT_EQ(w.dialog->Tree().GroupOf(w.Item("No Edges: 18")), nullptr);
+    EXPECT_FLOAT_EQ(w.dialog->View().clearRed, 0.75f);
+    EXPECT_FLOAT_EQ(w.dialog->View().clearGreen, 0.85f);
+    EXPECT_FLOAT_EQ(w.dialog->View().clearBlue, 0.95f);
+    EXPECT_FLOAT_EQ(w.dialog->View().camera.rotX, 0.0f);
+    EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join("\n").toStdString();
+}
+
+TEST(MainDialog, FailedLoadSaysWhereAndWhyAndEmptiesTheTree)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    const QString bad = TARVELLE_TEST_DATA_DIR "/window/face_index_out_of_range.obj";
+    EXPECT_FALSE(w.dialog->LoadModel(bad));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_EQ(w.messages[0],
+              "Tarvelle|" + bad + ":5: face corner \"9\": the vertex index is outside 1 to 3 (status -4)");
+    EXPECT_EQ(w.dialog->Tree().topLevelItemCount(), 0);
+    // The title still names the last model that loaded.
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    // What was read before the failure is what the view draws.
+    EXPECT_EQ(w.dialog->CurrentModel().items.Count(), 1);
+
+    w.messages.clear();
+    EXPECT_FALSE(w.dialog->LoadModel(w.folder.filePath("missing.obj")));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_EQ(w.messages[0], "Tarvelle|" + w.folder.filePath("missing.obj") +
+                                 ": cannot open: No such file or directory (status 0)");
+}
+
+TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    Model& model = w.dialog->CurrentModel();
+    ObjectTreeView& tree = w.dialog->Tree();
+    ModelGroup* base = tree.GroupOf(w.Item("base"));
+    ModelGroup* tower = tree.GroupOf(w.Item("tower"));
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(tower, nullptr);
+
+    // On the icon: the root and every group under it hide.
+    w.ClickItem(w.Item("groups_and_materials"), 8);
+    EXPECT_EQ(model.visible, 0);
+    EXPECT_EQ(base->visible, 0);
+    EXPECT_EQ(tower->visible, 0);
+    EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::HiddenGroup));
+    EXPECT_EQ(ImageOf(w.Item("tower")), static_cast<int>(TreeImage::HiddenGroup));
+
+    // On a hidden child's label: it and its ancestors show, its siblings not.
+    const QRect towerRect = tree.visualItemRect(w.Item("tower"));
+    w.ClickItem(w.Item("tower"), 30);
+    EXPECT_EQ(tower->visible, 1);
+    EXPECT_EQ(model.visible, 1);
+    EXPECT_EQ(base->visible, 0);
+    EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::VisibleGroup));
+    EXPECT_EQ(ImageOf(w.Item("base")), static_cast<int>(TreeImage::HiddenGroup));
+
+    // Right of the label, and on a measurement line: nothing.
+    ASSERT_GT(towerRect.width(), 120);
+    w.ClickItem(w.Item("tower"), towerRect.width() - 4);
+    EXPECT_EQ(tower->visible, 1);
+    // On the expand arrow left of the icon: it folds, nothing else.
+    w.ClickItem(w.Item("base"), -10);
+    EXPECT_FALSE(w.Item("base")->isExpanded());
+    EXPECT_EQ(base->visible, 0);
+    w.dialog->Tree().expandAll();
+    w.ClickItem(w.Item("Volume: 16.0000"), 8);
+    EXPECT_EQ(base->visible, 0);
+    EXPECT_EQ(model.visible, 1);
+}
+
+TEST(MainDialog, HidingAGroupRemovesItFromTheImage)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    const QImage shown = w.dialog->View().grabFramebuffer();
+    w.ClickItem(w.Item("groups_and_materials"), 8);
+    const QImage hidden = w.dialog->View().grabFramebuffer();
+    EXPECT_NE(shown, hidden);
+    // Nothing is drawn: every pixel is the background.
+    const QColor background = hidden.pixelColor(0, 0);
+    EXPECT_EQ(hidden.pixelColor(hidden.width() / 2, hidden.height() / 2), background);
+}
+
+TEST(MainDialog, CheckBoxesSetTheFlagsAndChangeTheImage)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    const DisplaySettings& display = w.dialog->CurrentModel().display;
+    QImage before = w.dialog->View().grabFramebuffer();
+    struct Case {
+        const char* box;
+        std::function<bool()> flag;
+    };
+    const Case cases[] = {
+        // Face edges first: triangle edges drawn over them would hide them.
+        {"Draw Face Edges", [&] { return display.drawFaceEdges == 1; }},
+        {"Draw Triangle Edges", [&] { return display.drawTriangleEdges == 1; }},
+        {"Draw Normals", [&] { return display.drawNormals == 1; }},
+        {"Lights on", [&] { return w.dialog->View().lightsOn; }},
+    };
+    for (const Case& c : cases) {
+        QCheckBox* box = Box(*w.dialog, c.box);
+        const bool was = box->isChecked();
+        EXPECT_EQ(c.flag(), was) << c.box;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_EQ(box->isChecked(), !was) << c.box;
+        EXPECT_EQ(c.flag(), !was) << c.box;
+        const QImage after = w.dialog->View().grabFramebuffer();
+        EXPECT_NE(after, before) << c.box;
+        before = after;
+    }
+    // The boxes hold for the next model too.
+    ASSERT_TRUE(w.dialog->LoadModel(WindowFixture::Sample("unit_cube.obj")));
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawTriangleEdges, 1);
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawFaceEdges, 0);
+}
+
+TEST(MainDialog, EnterAndEscapeNeverCloseTheWindowAndArrowsPanTheView)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    for (QWidget* target : {static_cast<QWidget*>(w.dialog.get()), static_cast<QWidget*>(&w.dialog->Tree())}) {
+        target->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+            QTest::keyClick(target, key);
+        QTest::qWait(20);
+        EXPECT_TRUE(w.dialog->isVisible());
+    }
+    w.dialog->Tree().setFocus();
+    const float panX = w.dialog->View().camera.panX;
+    QTest::keyPress(&w.dialog->Tree(), Qt::Key_Left);
+    QTest::keyRelease(&w.dialog->Tree(), Qt::Key_Left);
+    EXPECT_NE(w.dialog->View().camera.panX, panX);
+}
+
+TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    const QString big = w.WriteBigModel(60000);
+
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ProgressDialog* progress = w.dialog->Progress()) {
+            EXPECT_EQ(progress->windowTitle(), "Progress...");
+            EXPECT_TRUE(progress->isModal());
+            if (seen.isEmpty() || seen.last() != progress->Text())
+                seen << progress->Text();
+        }
+    });
+    watch.start(0);
+    ASSERT_TRUE(w.dialog->LoadModel(big));
+    watch.stop();
+    ASSERT_GE(seen.size(), 3) << seen.join(" | ").toStdString();
+    double last = -1.0;
+    for (const QString& text : seen) {
+        const double value = text.section(' ', 0, 0).toDouble();
+        EXPECT_GE(value, last) << text.toStdString();
+        EXPECT_LE(value, 100.0) << text.toStdString();
+        EXPECT_TRUE(text.contains(" %")) << text.toStdString();
+        last = value;
+    }
+    EXPECT_TRUE(seen.last().startsWith("100.00 %")) << seen.join(" | ").toStdString();
+    EXPECT_EQ(w.dialog->Progress(), nullptr);
+
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    const Model* shown = &w.dialog->CurrentModel();
+    const QStringList tree = w.TreeLines();
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        ProgressDialog* progress = w.dialog->Progress();
+        if (progress && progress->Text() != "0.00 %") {
+            // As the "Cancel" button does.
+            QTest::keyClick(progress, Qt::Key_Escape);
+            cancel.stop();
+        }
+    });
+    cancel.start(0);
+    EXPECT_FALSE(w.dialog->LoadModel(big));
+    EXPECT_EQ(&w.dialog->CurrentModel(), shown);
+    EXPECT_EQ(w.TreeLines(), tree);
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    EXPECT_TRUE(w.messages.isEmpty());
+}
+
+TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* reset = nullptr;
+    for (QAction* action : w.dialog->findChildren<QAction*>()) {
+        if (action->text() == "Zoom &In")
+            zoomIn = action;
+        else if (action->text() == "Zoom &Out")
+            zoomOut = action;
+        else if (action->text() == "&Reset View")
+            reset = action;
+    }
+    ASSERT_TRUE(zoomIn && zoomOut && reset);
+    Camera& camera = w.dialog->View().camera;
+    const float start = camera.distance;
+    zoomIn->trigger();
+    EXPECT_FLOAT_EQ(camera.distance, start - 1.0f);
+    zoomOut->trigger();
+    zoomOut->trigger();
+    EXPECT_FLOAT_EQ(camera.distance, start + 1.0f);
+    camera.rotY = 40.0f;
+    reset->trigger();
+    EXPECT_FLOAT_EQ(camera.rotY, 0.0f);
+}
+
+TEST(AboutBox, HoldsItsTexts)
+{
+    QWidget parent;
+    AboutBox about(&parent);
+    EXPECT_EQ(about.windowTitle(), "About...");
+    QStringList texts;
+    for (QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    for (const char* text : {"Developed by:", "Web Site:", "Build:  1.1.2.299", "Tarvelle"})
+        EXPECT_TRUE(texts.contains(text)) << text;
+    EXPECT_TRUE(texts.join('\n').contains("mailto:")) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.join('\n').contains("Click here to send email"));
+}
+
+TEST(ProgressText, NamesTheStageThatRuns)
+{
+    QWidget parent;
+    ProgressDialog progress(&parent);
+    progress.SetPercent(250.0f);
+    EXPECT_EQ(progress.Text(), "100.00 %");
+    progress.SetStage(LoadStage::EdgeSets, 2, 5);
+    EXPECT_EQ(progress.Text(), QString("100.00 %  ") + LoadStageText(LoadStage::EdgeSets) + " (2 of 5)");
+    progress.SetStage(LoadStage::EdgeSets, 5, 5);
+    EXPECT_EQ(progress.Text(), QString("100.00 %  ") + LoadStageText(LoadStage::Orientation));
+    progress.SetStage(LoadStage::Centring, 1, 1);
+    EXPECT_EQ(progress.Text(), QString("100.00 %  ") + LoadStageText(LoadStage::Centring));
+}
+
+TEST(ProgressText, TwoDecimalsCappedAtAHundred)
+{
+    EXPECT_EQ(PercentText(0.0f), "0.00 %");
+    EXPECT_EQ(PercentText(42.125f), "42.13 %");
+    EXPECT_EQ(PercentText(100.0f), "100.00 %");
+    EXPECT_EQ(PercentText(100.7f), "100.00 %");
+}
+
+TEST(MainDialog, RecentFilesMoveToTheTopAndSurviveARestart)
+{
+    WindowFixture w;
+    const QString cube = WindowFixture::Sample("unit_cube.obj");
+    // Names that differ only in case are two files.
+    const QString upper = w.folder.filePath("Cube.obj");
+    const QString lower = w.folder.filePath("cube.obj");
+    ASSERT_TRUE(QFile::copy(cube, upper));
+    ASSERT_TRUE(QFile::copy(cube, lower));
+    ASSERT_TRUE(w.dialog->OpenPath(TownSample));
+    ASSERT_TRUE(w.dialog->OpenPath(upper));
+    ASSERT_TRUE(w.dialog->OpenPath(lower));
+    ASSERT_TRUE(w.dialog->OpenPath(TownSample));
+    EXPECT_EQ(RecentItems(*w.dialog), QStringList({TownSample, lower, upper}));
+
+    w.Restart();
+    EXPECT_EQ(RecentItems(*w.dialog), QStringList({TownSample, lower, upper}));
+
+    // A file that is gone leaves the list when chosen, with a message.
+    ASSERT_TRUE(QFile::remove(lower));
+    EXPECT_FALSE(w.dialog->OpenPath(lower));
+    EXPECT_EQ(RecentItems(*w.dialog), QStringList({TownSample, upper}));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains(lower));
+}
+
+TEST(MainDialog, RecentFilesThatCannotBeSavedAreToldOnce)
+{
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A settings file under a plain file: no folder can be made for it.
+    const QString settings = folder.filePath("file/settings.ini");
+    MainDialog dialog(settings);
+    QStringList messages;
+    dialog.messageReporter = [&](const QString&, const QString& text) { messages << text; };
+    ASSERT_TRUE(dialog.OpenPath(TownSample));
+    ASSERT_TRUE(dialog.OpenPath(WindowFixture::Sample("unit_cube.obj")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(settings + ": cannot be written")) << messages[0].toStdString();
+    EXPECT_EQ(RecentItems(dialog).size(), 2);
+}
+
+TEST(MainDialog, RecentFilesKeepTwenty)
+{
+    WindowFixture w;
+    const QString cube = WindowFixture::Sample("unit_cube.obj");
+    for (int i = 0; i < 22; ++i) {
+        const QString path = w.folder.filePath(QString("cube%1.obj").arg(i));
+        ASSERT_TRUE(QFile::copy(cube, path));
+        ASSERT_TRUE(w.dialog->OpenPath(path));
+    }
+    QStringList items = RecentItems(*w.dialog);
+    ASSERT_EQ(items.size(), 20);
+    EXPECT_EQ(items.first(), w.folder.filePath("cube21.obj"));
+    EXPECT_EQ(items.last(), w.folder.filePath("cube2.obj"));
+
+    // A path given relative to the current folder is listed as the file's
+    // absolute path, good from any folder.
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(w.folder.path());
+    EXPECT_TRUE(w.dialog->OpenPath("cube5.obj"));
+    QDir::setCurrent(current);
+    items = RecentItems(*w.dialog);
+    EXPECT_EQ(items.first(), w.folder.filePath("cube5.obj"));
+    EXPECT_EQ(items.count(w.folder.filePath("cube5.obj")), 1);
+}
+
+TEST(MainDialog, ChoosingARecentEntryLoadsIt)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->OpenPath(TownSample));
+    ASSERT_TRUE(w.dialog->OpenPath(WindowFixture::Sample("unit_cube.obj")));
+    QComboBox& list = w.dialog->RecentList();
+    ASSERT_EQ(list.itemText(1), TownSample);
+    emit list.activated(1);
+    QTest::qWait(50);
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    EXPECT_EQ(list.itemText(0), TownSample);
+}
+
+TEST(MainDialog, DroppedObjFileOpens)
+{
+    WindowFixture w;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(TownSample)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.dialog.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.dialog.get(), &drop);
+    QTest::qWait(50);
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    EXPECT_EQ(w.dialog->RecentList().itemText(0), TownSample);
+
+    // Other files are not taken.
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(WindowFixture::Sample("textured_cube.mtl"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, {});
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(w.dialog.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST(MainDialog, ExportsWriteAndNeverOverwriteTheInputs)
+{
+    WindowFixture w;
+    EXPECT_FALSE(w.dialog->ExportObjTo(w.folder.filePath("early.obj")));
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    w.messages.clear();
+    EXPECT_TRUE(w.dialog->ExportObjTo(w.folder.filePath("points.OBJ")));
+    EXPECT_TRUE(QFile::exists(w.folder.filePath("points.OBJ")));
+    EXPECT_TRUE(QFile::exists(w.folder.filePath("points.mtl")));
+    EXPECT_TRUE(w.dialog->ExportPointsTo(w.folder.filePath("points.txt")));
+    QFile points(w.folder.filePath("points.txt"));
+    ASSERT_TRUE(points.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(points.readLine().trimmed().split(' ').size() == 3);
+    EXPECT_TRUE(w.messages.isEmpty());
+
+    QFile sample(TownSample);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray before = sample.readAll();
+    EXPECT_FALSE(w.dialog->ExportPointsTo(TownSample));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains("refusing to write over")) << w.messages[0].toStdString();
+    sample.seek(0);
+    EXPECT_EQ(sample.readAll(), before);
+
+    w.messages.clear();
+    const QString nowhere = w.folder.filePath("no/such/folder/points.txt");
+    EXPECT_FALSE(w.dialog->ExportPointsTo(nowhere));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains("no/such/folder")) << w.messages[0].toStdString();
+}
+
+TEST(MainDialog, SavesTheViewAsPng)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    const QString path = w.folder.filePath("view.png");
+    ASSERT_TRUE(w.dialog->SaveViewTo(path));
+    const QImage saved(path);
+    EXPECT_EQ(saved.size(), w.dialog->View().grabFramebuffer().size());
+    EXPECT_FALSE(w.dialog->SaveViewTo(w.folder.filePath("no/such/view.png")));
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains("no/such/view.png"));
+}
+
+TEST(MainDialog, RefusedTrianglesOfferTheScaleThatKeepsThem)
+{
+    WindowFixture w;
+    QStringList questions;
+    w.dialog->questioner = [&questions](const QString&, const QString& text, const QStringList&) {
+        questions << text;
+        return 0;  // "Find a Scale", then load at the scale found
+    };
+    const QString tiny = TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj";
+    ASSERT_TRUE(w.dialog->LoadModel(tiny));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].startsWith("1 of the 1 triangle refused as degenerate at scale 1 was refused only"))
+        << questions[0].toStdString();
+    EXPECT_TRUE(questions[1].startsWith("At scale 1000, 0 triangles are refused.")) << questions[1].toStdString();
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 2")) << w.TreeLines().join("\n").toStdString();
+    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "Loaded at scale 1000");
+
+    w.dialog->questioner = [](const QString&, const QString&, const QStringList&) { return -1; };
+    ASSERT_TRUE(w.dialog->LoadModel(tiny));
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
+    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "1 degenerate triangle refused");
+}
+
+TEST(MainDialog, NoScaleIsOfferedForTrianglesNoScaleSaves)
+{
+    WindowFixture w;
+    int asked = 0;
+    w.dialog->questioner = [&asked](const QString&, const QString&, const QStringList&) {
+        ++asked;
+        return 0;
+    };
+    ASSERT_TRUE(w.dialog->LoadModel(TARVELLE_TEST_DATA_DIR "/window/collinear_triangle.obj"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "1 degenerate triangle refused");
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
+}
+
+}  // namespace
+}  // namespace tarvelle
