@@ -9,11 +9,10 @@
 #include <cstddef>
 #include <bit>
 #include <cstdint>
-#include <memory>
+#include <iterator>
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace tarvelle {
 
@@ -27,26 +26,24 @@ public:
     ChunkedVector(const ChunkedVector&) = delete;
     ChunkedVector& operator=(const ChunkedVector&) = delete;
     // A moved-from vector is empty and usable again.
-    ChunkedVector(ChunkedVector&& other) noexcept
-        : chunks_(std::exchange(other.chunks_, {})), size_(std::exchange(other.size_, 0))
-    {
-    }
+    ChunkedVector(ChunkedVector&& other) noexcept { Steal(other); }
     ChunkedVector& operator=(ChunkedVector&& other) noexcept
     {
         if (this != &other) {
-            chunks_ = std::exchange(other.chunks_, {});
-            size_ = std::exchange(other.size_, 0);
+            Clear();
+            Steal(other);
         }
         return *this;
     }
+    ~ChunkedVector() { Clear(); }
 
     // Appends a copy of value and returns the stored element.
     T& Append(const T& value)
     {
         const Place place = PlaceOf(size_);
-        if (place.chunk == chunks_.size())
-            chunks_.emplace_back(static_cast<T*>(::operator new((FirstChunk << place.chunk) * sizeof(T))));
-        T* slot = ::new (static_cast<void*>(chunks_[place.chunk].get() + place.offset)) T(value);
+        if (place.offset == 0)
+            AddChunk(place.chunk);
+        T* slot = ::new (static_cast<void*>(chunks_[place.chunk] + place.offset)) T(value);
         ++size_;
         return *slot;
     }
@@ -54,12 +51,12 @@ public:
     T& operator[](std::size_t i)
     {
         const Place place = PlaceOf(i);
-        return chunks_[place.chunk].get()[place.offset];
+        return chunks_[place.chunk][place.offset];
     }
     const T& operator[](std::size_t i) const
     {
         const Place place = PlaceOf(i);
-        return chunks_[place.chunk].get()[place.offset];
+        return chunks_[place.chunk][place.offset];
     }
 
     std::size_t Size() const { return size_; }
@@ -67,7 +64,15 @@ public:
 
     void Clear()
     {
-        chunks_.clear();
+        if (chunks_ == &firstChunk_) {
+            ::operator delete(firstChunk_);
+        } else {
+            for (std::size_t k = 0; k < MaxChunks; ++k)
+                ::operator delete(chunks_[k]);
+            delete[] chunks_;
+        }
+        chunks_ = &firstChunk_;
+        firstChunk_ = nullptr;
         size_ = 0;
     }
 
@@ -123,10 +128,34 @@ private:
         return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
     }
 
-    struct ReleaseChunk {
-        void operator()(T* chunk) const { ::operator delete(chunk); }
-    };
-    std::vector<std::unique_ptr<T, ReleaseChunk>> chunks_;
+    // Enough chunks for every index a std::size_t can hold.
+    static constexpr std::size_t MaxChunks = 64 - FirstChunkBits;
+
+    // Chunk 0's address lives in firstChunk_, so a vector of up to FirstChunk
+    // elements makes one allocation; the table of all chunk addresses is
+    // allocated with the second chunk. Clear leaves chunks_ at firstChunk_.
+    // A chunk made before an append that failed is kept for the next one.
+    void AddChunk(std::size_t chunk)
+    {
+        if (chunk == 1 && chunks_ == &firstChunk_) {
+            T** table = new T*[MaxChunks]();
+            table[0] = firstChunk_;
+            chunks_ = table;
+        }
+        if (!chunks_[chunk])
+            chunks_[chunk] = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
+    }
+
+    void Steal(ChunkedVector& other)
+    {
+        firstChunk_ = std::exchange(other.firstChunk_, nullptr);
+        chunks_ = other.chunks_ == &other.firstChunk_ ? &firstChunk_ : other.chunks_;
+        other.chunks_ = &other.firstChunk_;
+        size_ = std::exchange(other.size_, 0);
+    }
+
+    T* firstChunk_ = nullptr;
+    T** chunks_ = &firstChunk_;
     std::size_t size_ = 0;
 };
 

@@ -7,11 +7,11 @@
 // Make and Destroy construct and destroy a node in a slot; Take and Give
 // hand out and take back raw slots.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace tarvelle {
 
@@ -44,18 +44,19 @@ public:
             std::destroy_at(slot);
             return reinterpret_cast<Node*>(slot);
         }
-        if (blocks_.empty() || blocks_.back().used == blocks_.back().nodes.get_deleter().size) {
+        if (!lastBlock_ || used_ == BlockSize(blockCount_ - 1)) {
+            Node* raw = nullptr;
             try {
-                Node* raw = std::allocator<Node>().allocate(nextBlockSize_);
-                blocks_.push_back(Block{std::unique_ptr<Node, Release>(raw, Release{nextBlockSize_}), 0});
+                raw = std::allocator<Node>().allocate(BlockSize(blockCount_));
             } catch (...) {
                 return nullptr;
             }
-            if (nextBlockSize_ < LargestBlockSize)
-                nextBlockSize_ *= 2;
+            ::new (static_cast<void*>(raw)) BlockLink{lastBlock_};
+            lastBlock_ = raw;
+            ++blockCount_;
+            used_ = 1;
         }
-        Block& block = blocks_.back();
-        return block.nodes.get() + block.used++;
+        return lastBlock_ + used_++;
     }
 
     // A node built from args in a fresh slot, or null when no memory is left
@@ -88,33 +89,43 @@ public:
     void ReleaseAll()
     {
         freeList_ = nullptr;
-        blocks_.clear();
-        nextBlockSize_ = FirstBlockSize;
+        while (lastBlock_) {
+            Node* block = lastBlock_;
+            lastBlock_ = reinterpret_cast<BlockLink*>(block)->previous;
+            --blockCount_;
+            std::allocator<Node>().deallocate(block, BlockSize(blockCount_));
+        }
+        used_ = 0;
     }
 
-private:
-    static constexpr std::size_t FirstBlockSize = 4;
-    static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
+    ~NodePool() { ReleaseAll(); }
 
-    struct Release {
-        void operator()(Node* p) const { std::allocator<Node>().deallocate(p, size); }
-        std::size_t size;
-    };
-    struct Block {
-        std::unique_ptr<Node, Release> nodes;
-        std::size_t used = 0;
+private:
+    // Blocks double from FirstBlockSize slots up to LargestBlockSize, so the
+    // size of block k follows from k alone. The first slot of each block
+    // links to the block made before it: an empty pool allocates nothing and
+    // a small one makes a single allocation.
+    static constexpr std::size_t FirstBlockSize = 4;
+    static constexpr std::size_t LargestDoubling = 12;
+    static constexpr std::size_t BlockSize(std::size_t k) { return FirstBlockSize << std::min(k, LargestDoubling); }
+
+    struct BlockLink {
+        Node* previous;
     };
 
     void Steal(NodePool& other)
     {
+        ReleaseAll();
         freeList_ = std::exchange(other.freeList_, nullptr);
-        blocks_ = std::exchange(other.blocks_, {});
-        nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
+        lastBlock_ = std::exchange(other.lastBlock_, nullptr);
+        used_ = std::exchange(other.used_, 0);
+        blockCount_ = std::exchange(other.blockCount_, 0);
     }
 
     FreeSlot* freeList_ = nullptr;
-    std::vector<Block> blocks_;
-    std::size_t nextBlockSize_ = FirstBlockSize;
+    Node* lastBlock_ = nullptr;
+    std::size_t used_ = 0;
+    std::size_t blockCount_ = 0;
 };
 
 }  // namespace tarvelle

@@ -1,6 +1,7 @@
 #include "model/surface.h"
 
 #include <new>
+#include <tuple>
 
 #include "geom/weld_index.h"
 #include "model/material.h"
@@ -78,6 +79,21 @@ const Point* FindPoint(const WeldIndex<Point, Axes>* index, const ChunkedVector<
     return nullptr;
 }
 
+// Up to this many points a surface welds by scanning them in order, which
+// gives the same answers as the index: a surface of a face or two (a model of
+// many small groups) then carries no index at all.
+constexpr std::size_t ScanWeldLimit = 16;
+
+// FindOrAddPoint for a surface without a weld index.
+template <class Point, class Coordinates>
+Point* FindOrAddPointByScan(ChunkedVector<Point>& points, const Coordinates& p)
+{
+    constexpr std::size_t Axes = std::tuple_size_v<decltype(WeldCoords(p))>;
+    if (const Point* found = FindPoint<Point, Axes>(nullptr, points, p))
+        return &points[static_cast<std::size_t>(found->number)];
+    return &points.Append(Point{p, static_cast<std::int32_t>(points.Size())});
+}
+
 }  // namespace
 
 Surface::Surface() = default;
@@ -95,6 +111,8 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 {
     const Vector3D p = point;
     try {
+        if (!weld_ && vertices.Size() < ScanWeldLimit)
+            return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
         weld.verticesMoved = false;
@@ -114,6 +132,8 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 {
     const Point2D p = point;
     try {
+        if (!weld_ && texCoords.Size() < ScanWeldLimit)
+            return FindOrAddPointByScan(texCoords, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.texCoords, texCoords, weld.indexedTexCoords, false);
         return FindOrAddPoint(weld.texCoords, texCoords, weld.indexedTexCoords, p);
