@@ -3,9 +3,10 @@
 // constant-time access by index. Mesh data (vertices, triangles) lives in
 // these: references handed out while a file is read stay valid, and growing
 // to millions of elements never copies what is already stored. Chunks double
-// in size (4, 8, 16, ...), so a small surface costs little and a large one
+// in size from 2^FirstChunkBits elements (4, 8, 16, ... by default), so a small surface costs little and a large one
 // a few dozen allocations; a chunk's pages are touched only as it fills.
 
+#include <algorithm>
 #include <cstddef>
 #include <bit>
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace tarvelle {
 
-template <class T>
+template <class T, std::size_t FirstChunkBits = 2>
 class ChunkedVector {
     // Elements are never destroyed one by one; chunks are released whole.
     static_assert(std::is_trivially_destructible_v<T>);
@@ -64,15 +65,13 @@ public:
 
     void Clear()
     {
-        if (chunks_ == &firstChunk_) {
-            ::operator delete(firstChunk_);
-        } else {
-            for (std::size_t k = 0; k < MaxChunks; ++k)
-                ::operator delete(chunks_[k]);
+        for (std::size_t k = 0; k < tableSize_; ++k)
+            ::operator delete(chunks_[k]);
+        if (chunks_ != &firstChunk_)
             delete[] chunks_;
-        }
         chunks_ = &firstChunk_;
         firstChunk_ = nullptr;
+        tableSize_ = 1;
         size_ = 0;
     }
 
@@ -113,7 +112,6 @@ public:
     const_iterator end() const { return const_iterator(this, size_); }
 
 private:
-    static constexpr std::size_t FirstChunkBits = 2;
     static constexpr std::size_t FirstChunk = std::size_t{1} << FirstChunkBits;
 
     struct Place {
@@ -128,19 +126,19 @@ private:
         return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
     }
 
-    // Enough chunks for every index a std::size_t can hold.
-    static constexpr std::size_t MaxChunks = 64 - FirstChunkBits;
-
-    // Chunk 0's address lives in firstChunk_, so a vector of up to FirstChunk
-    // elements makes one allocation; the table of all chunk addresses is
-    // allocated with the second chunk. Clear leaves chunks_ at firstChunk_.
+    // Chunk 0's address lives in firstChunk_, so a vector that fits its
+    // first chunk makes one allocation; the table of chunk addresses is
+    // allocated with the second chunk and doubles as chunks are added.
     // A chunk made before an append that failed is kept for the next one.
     void AddChunk(std::size_t chunk)
     {
-        if (chunk == 1 && chunks_ == &firstChunk_) {
-            T** table = new T*[MaxChunks]();
-            table[0] = firstChunk_;
+        if (chunk == tableSize_) {
+            T** table = new T*[tableSize_ * 2]();
+            std::copy(chunks_, chunks_ + tableSize_, table);
+            if (chunks_ != &firstChunk_)
+                delete[] chunks_;
             chunks_ = table;
+            tableSize_ *= 2;
         }
         if (!chunks_[chunk])
             chunks_[chunk] = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
@@ -151,11 +149,13 @@ private:
         firstChunk_ = std::exchange(other.firstChunk_, nullptr);
         chunks_ = other.chunks_ == &other.firstChunk_ ? &firstChunk_ : other.chunks_;
         other.chunks_ = &other.firstChunk_;
+        tableSize_ = std::exchange(other.tableSize_, 1);
         size_ = std::exchange(other.size_, 0);
     }
 
     T* firstChunk_ = nullptr;
     T** chunks_ = &firstChunk_;
+    std::size_t tableSize_ = 1;
     std::size_t size_ = 0;
 };
 

@@ -8,14 +8,16 @@
 // hand out and take back raw slots.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
 
 namespace tarvelle {
 
-template <class Node>
+template <class Node, std::size_t FirstBlockSize = 4>
 class NodePool {
     // A free slot holds the link to the next free slot.
     struct FreeSlot {
@@ -105,9 +107,13 @@ private:
     // size of block k follows from k alone. The first slot of each block
     // links to the block made before it: an empty pool allocates nothing and
     // a small one makes a single allocation.
-    static constexpr std::size_t FirstBlockSize = 4;
-    static constexpr std::size_t LargestDoubling = 12;
-    static constexpr std::size_t BlockSize(std::size_t k) { return FirstBlockSize << std::min(k, LargestDoubling); }
+    static_assert(FirstBlockSize >= 2 && std::has_single_bit(FirstBlockSize));
+    static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
+    static constexpr std::size_t LargestDoubling = std::bit_width(LargestBlockSize / FirstBlockSize) - 1;
+    static constexpr std::size_t BlockSize(std::size_t k)
+    {
+        return FirstBlockSize << std::min(k, LargestDoubling);
+    }
 
     struct BlockLink {
         Node* previous;
@@ -124,8 +130,8 @@ private:
 
     FreeSlot* freeList_ = nullptr;
     Node* lastBlock_ = nullptr;
-    std::size_t used_ = 0;
-    std::size_t blockCount_ = 0;
+    std::uint32_t used_ = 0;
+    std::uint32_t blockCount_ = 0;
 };
 
 }  // namespace tarvelle

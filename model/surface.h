@@ -42,7 +42,8 @@ public:
     ~Surface();
 
     ChunkedVector<Vertex> vertices;
-    ChunkedVector<Triangle> triangles;
+    // Starts with room for one: many surfaces hold a single triangle.
+    ChunkedVector<Triangle, 0> triangles;
     // Distinct edges of all triangles; filled by BuildTriangleEdges.
     TriangleEdgeSet triangleEdges{CompareEdges};
     // Each material ever made current here, once, in order of first use.
