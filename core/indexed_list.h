@@ -301,9 +301,9 @@ private:
     Node* cursorNode_ = nullptr;
     int cursorIndex_ = NoCursor;
     T defaultElement_{};
-    // Lists are often of one element (a group's items): the first block holds
-    // just that one node besides the block link.
-    NodePool<Node, 2> pool_;
+    // Lists are often of one element (a group's items, a surface's
+    // materials): the first block holds just that node.
+    NodePool<Node, 1> pool_;
 };
 
 }  // namespace tarvelle

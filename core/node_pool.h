@@ -46,17 +46,22 @@ public:
             std::destroy_at(slot);
             return reinterpret_cast<Node*>(slot);
         }
-        if (!lastBlock_ || used_ == BlockSize(blockCount_ - 1)) {
+        if (blockCount_ == 0 || used_ == BlockSize(blockCount_ - 1)) {
             Node* raw = nullptr;
             try {
                 raw = std::allocator<Node>().allocate(BlockSize(blockCount_));
             } catch (...) {
                 return nullptr;
             }
-            ::new (static_cast<void*>(raw)) BlockLink{lastBlock_};
+            if (blockCount_ == 0) {
+                firstBlock_ = raw;
+                used_ = 0;
+            } else {
+                ::new (static_cast<void*>(raw)) BlockLink{blockCount_ > 1 ? lastBlock_ : nullptr};
+                used_ = 1;
+            }
             lastBlock_ = raw;
             ++blockCount_;
-            used_ = 1;
         }
         return lastBlock_ + used_++;
     }
@@ -91,23 +96,28 @@ public:
     void ReleaseAll()
     {
         freeList_ = nullptr;
-        while (lastBlock_) {
+        while (blockCount_ > 1) {
             Node* block = lastBlock_;
             lastBlock_ = reinterpret_cast<BlockLink*>(block)->previous;
             --blockCount_;
             std::allocator<Node>().deallocate(block, BlockSize(blockCount_));
         }
+        if (blockCount_ == 1)
+            std::allocator<Node>().deallocate(firstBlock_, BlockSize(0));
+        firstBlock_ = lastBlock_ = nullptr;
+        blockCount_ = 0;
         used_ = 0;
     }
 
     ~NodePool() { ReleaseAll(); }
 
 private:
-    // Blocks double from FirstBlockSize slots up to LargestBlockSize, so the
-    // size of block k follows from k alone. The first slot of each block
-    // links to the block made before it: an empty pool allocates nothing and
-    // a small one makes a single allocation.
-    static_assert(FirstBlockSize >= 2 && std::has_single_bit(FirstBlockSize));
+    // Blocks double from FirstBlockSize slots up to about LargestBlockSize,
+    // so the size of block k follows from k alone. The pool holds the first
+    // block's address, and the first slot of each later block links to the
+    // later block made before it: an empty pool allocates nothing and a
+    // small one makes a single allocation that holds nodes only.
+    static_assert(FirstBlockSize >= 1);
     static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
     static constexpr std::size_t LargestDoubling = std::bit_width(LargestBlockSize / FirstBlockSize) - 1;
     static constexpr std::size_t BlockSize(std::size_t k)
@@ -123,12 +133,14 @@ private:
     {
         ReleaseAll();
         freeList_ = std::exchange(other.freeList_, nullptr);
+        firstBlock_ = std::exchange(other.firstBlock_, nullptr);
         lastBlock_ = std::exchange(other.lastBlock_, nullptr);
         used_ = std::exchange(other.used_, 0);
         blockCount_ = std::exchange(other.blockCount_, 0);
     }
 
     FreeSlot* freeList_ = nullptr;
+    Node* firstBlock_ = nullptr;
     Node* lastBlock_ = nullptr;
     std::uint32_t used_ = 0;
     std::uint32_t blockCount_ = 0;

@@ -605,7 +605,9 @@ private:
     int count_ = 0;
     int cursorIndex_ = NoCursor;
     bool balanced_ = true;
-    NodePool<Node> pool_;
+    // Small sets, such as the three edges of a one-triangle surface, fit the
+    // first block.
+    NodePool<Node, 3> pool_;
     // Nodes removed without freeing, still ours to destroy; nodes that need
     // no destruction go back with their pool's blocks, so none are listed.
     static constexpr bool TrivialNodes = std::is_trivially_destructible_v<Node>;

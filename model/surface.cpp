@@ -10,6 +10,11 @@
 
 namespace tarvelle {
 
+struct SurfaceTexCoords {
+    ChunkedVector<TexCoord> texCoords;
+    ChunkedVector<TexCoordTriple> texCoordTriples;
+};
+
 // The weld indexes of a surface and how far each has filed its points.
 struct SurfaceWeldIndexes {
     WeldIndex<Vertex, 3> vertices;
@@ -100,11 +105,34 @@ Surface::Surface() = default;
 
 Surface::~Surface() = default;
 
+const SurfaceTexCoords& NoTexCoords()
+{
+    static const SurfaceTexCoords none;
+    return none;
+}
+
 SurfaceWeldIndexes& Surface::WeldIndexes()
 {
     if (!weld_)
         weld_ = std::make_unique<SurfaceWeldIndexes>();
     return *weld_;
+}
+
+SurfaceTexCoords& Surface::TexCoordStore()
+{
+    if (!texCoords_)
+        texCoords_ = std::make_unique<SurfaceTexCoords>();
+    return *texCoords_;
+}
+
+const ChunkedVector<TexCoord>& Surface::TexCoords() const
+{
+    return texCoords_ ? texCoords_->texCoords : NoTexCoords().texCoords;
+}
+
+const ChunkedVector<TexCoordTriple>& Surface::TexCoordTriples() const
+{
+    return texCoords_ ? texCoords_->texCoordTriples : NoTexCoords().texCoordTriples;
 }
 
 Vertex* Surface::FindOrAddVertex(const Vector3D& point)
@@ -132,6 +160,7 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 {
     const Point2D p = point;
     try {
+        ChunkedVector<TexCoord>& texCoords = TexCoordStore().texCoords;
         if (!weld_ && texCoords.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(texCoords, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
@@ -144,6 +173,7 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 
 const TexCoord* Surface::FindTexCoord(const Point2D& point) const
 {
+    const ChunkedVector<TexCoord>& texCoords = TexCoords();
     const bool current = weld_ && weld_->indexedTexCoords == texCoords.Size();
     return FindPoint(current ? &weld_->texCoords : nullptr, texCoords, point);
 }
@@ -199,7 +229,7 @@ TexCoordTriple* Surface::AddTexCoordTriple(const Point2D& t0, const Point2D& t1,
     triple.corner[1] = FindOrAddTexCoord(t1);
     triple.corner[2] = FindOrAddTexCoord(t2);
     try {
-        return &texCoordTriples.Append(triple);
+        return &TexCoordStore().texCoordTriples.Append(triple);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
