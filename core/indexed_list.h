@@ -297,8 +297,8 @@ private:
 
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
-    int count_ = 0;
     Node* cursorNode_ = nullptr;
+    int count_ = 0;
     int cursorIndex_ = NoCursor;
     T defaultElement_{};
     // Lists are often of one element (a group's items, a surface's
