@@ -99,17 +99,18 @@ Point* FindOrAddPointByScan(ChunkedVector<Point>& points, const Coordinates& p)
     return &points.Append(Point{p, static_cast<std::int32_t>(points.Size())});
 }
 
-}  // namespace
-
-Surface::Surface() = default;
-
-Surface::~Surface() = default;
-
+// What a surface without texture coordinates answers.
 const SurfaceTexCoords& NoTexCoords()
 {
     static const SurfaceTexCoords none;
     return none;
 }
+
+}  // namespace
+
+Surface::Surface() = default;
+
+Surface::~Surface() = default;
 
 SurfaceWeldIndexes& Surface::WeldIndexes()
 {
