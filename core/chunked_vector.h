@@ -3,21 +3,21 @@
 // constant-time access by index. Mesh data (vertices, triangles) lives in
 // these: references handed out while a file is read stay valid, and growing
 // to millions of elements never copies what is already stored. Chunks double
-// in size (4, 8, 16, ...), so a small surface costs little and a large one
+// in size from 2^FirstChunkBits elements (4, 8, 16, ... by default), so a small surface costs little and a large one
 // a few dozen allocations; a chunk's pages are touched only as it fills.
 
+#include <algorithm>
 #include <cstddef>
 #include <bit>
 #include <cstdint>
-#include <memory>
+#include <iterator>
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace tarvelle {
 
-template <class T>
+template <class T, std::size_t FirstChunkBits = 2>
 class ChunkedVector {
     // Elements are never destroyed one by one; chunks are released whole.
     static_assert(std::is_trivially_destructible_v<T>);
@@ -27,26 +27,24 @@ public:
     ChunkedVector(const ChunkedVector&) = delete;
     ChunkedVector& operator=(const ChunkedVector&) = delete;
     // A moved-from vector is empty and usable again.
-    ChunkedVector(ChunkedVector&& other) noexcept
-        : chunks_(std::exchange(other.chunks_, {})), size_(std::exchange(other.size_, 0))
-    {
-    }
+    ChunkedVector(ChunkedVector&& other) noexcept { Steal(other); }
     ChunkedVector& operator=(ChunkedVector&& other) noexcept
     {
         if (this != &other) {
-            chunks_ = std::exchange(other.chunks_, {});
-            size_ = std::exchange(other.size_, 0);
+            Clear();
+            Steal(other);
         }
         return *this;
     }
+    ~ChunkedVector() { Clear(); }
 
     // Appends a copy of value and returns the stored element.
     T& Append(const T& value)
     {
         const Place place = PlaceOf(size_);
-        if (place.chunk == chunks_.size())
-            chunks_.emplace_back(static_cast<T*>(::operator new((FirstChunk << place.chunk) * sizeof(T))));
-        T* slot = ::new (static_cast<void*>(chunks_[place.chunk].get() + place.offset)) T(value);
+        if (place.offset == 0)
+            AddChunk(place.chunk);
+        T* slot = ::new (static_cast<void*>(chunks_[place.chunk] + place.offset)) T(value);
         ++size_;
         return *slot;
     }
@@ -54,12 +52,12 @@ public:
     T& operator[](std::size_t i)
     {
         const Place place = PlaceOf(i);
-        return chunks_[place.chunk].get()[place.offset];
+        return chunks_[place.chunk][place.offset];
     }
     const T& operator[](std::size_t i) const
     {
         const Place place = PlaceOf(i);
-        return chunks_[place.chunk].get()[place.offset];
+        return chunks_[place.chunk][place.offset];
     }
 
     std::size_t Size() const { return size_; }
@@ -67,7 +65,13 @@ public:
 
     void Clear()
     {
-        chunks_.clear();
+        for (std::size_t k = 0; k < tableSize_; ++k)
+            ::operator delete(chunks_[k]);
+        if (chunks_ != &firstChunk_)
+            delete[] chunks_;
+        chunks_ = &firstChunk_;
+        firstChunk_ = nullptr;
+        tableSize_ = 1;
         size_ = 0;
     }
 
@@ -108,7 +112,6 @@ public:
     const_iterator end() const { return const_iterator(this, size_); }
 
 private:
-    static constexpr std::size_t FirstChunkBits = 2;
     static constexpr std::size_t FirstChunk = std::size_t{1} << FirstChunkBits;
 
     struct Place {
@@ -123,10 +126,36 @@ private:
         return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
     }
 
-    struct ReleaseChunk {
-        void operator()(T* chunk) const { ::operator delete(chunk); }
-    };
-    std::vector<std::unique_ptr<T, ReleaseChunk>> chunks_;
+    // Chunk 0's address lives in firstChunk_, so a vector that fits its
+    // first chunk makes one allocation; the table of chunk addresses is
+    // allocated with the second chunk and doubles as chunks are added.
+    // A chunk made before an append that failed is kept for the next one.
+    void AddChunk(std::size_t chunk)
+    {
+        if (chunk == tableSize_) {
+            T** table = new T*[tableSize_ * 2]();
+            std::copy(chunks_, chunks_ + tableSize_, table);
+            if (chunks_ != &firstChunk_)
+                delete[] chunks_;
+            chunks_ = table;
+            tableSize_ *= 2;
+        }
+        if (!chunks_[chunk])
+            chunks_[chunk] = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
+    }
+
+    void Steal(ChunkedVector& other)
+    {
+        firstChunk_ = std::exchange(other.firstChunk_, nullptr);
+        chunks_ = other.chunks_ == &other.firstChunk_ ? &firstChunk_ : other.chunks_;
+        other.chunks_ = &other.firstChunk_;
+        tableSize_ = std::exchange(other.tableSize_, 1);
+        size_ = std::exchange(other.size_, 0);
+    }
+
+    T* firstChunk_ = nullptr;
+    T** chunks_ = &firstChunk_;
+    std::size_t tableSize_ = 1;
     std::size_t size_ = 0;
 };
 

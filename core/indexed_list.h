@@ -297,11 +297,13 @@ private:
 
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
-    int count_ = 0;
     Node* cursorNode_ = nullptr;
+    int count_ = 0;
     int cursorIndex_ = NoCursor;
     T defaultElement_{};
-    NodePool<Node> pool_;
+    // Lists are often of one element (a group's items, a surface's
+    // materials): the first block holds just that node.
+    NodePool<Node, 1> pool_;
 };
 
 }  // namespace tarvelle

@@ -7,15 +7,17 @@
 // Make and Destroy construct and destroy a node in a slot; Take and Give
 // hand out and take back raw slots.
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace tarvelle {
 
-template <class Node>
+template <class Node, std::size_t FirstBlockSize = 4>
 class NodePool {
     // A free slot holds the link to the next free slot.
     struct FreeSlot {
@@ -44,18 +46,24 @@ public:
             std::destroy_at(slot);
             return reinterpret_cast<Node*>(slot);
         }
-        if (blocks_.empty() || blocks_.back().used == blocks_.back().nodes.get_deleter().size) {
+        if (blockCount_ == 0 || used_ == BlockSize(blockCount_ - 1)) {
+            Node* raw = nullptr;
             try {
-                Node* raw = std::allocator<Node>().allocate(nextBlockSize_);
-                blocks_.push_back(Block{std::unique_ptr<Node, Release>(raw, Release{nextBlockSize_}), 0});
+                raw = std::allocator<Node>().allocate(BlockSize(blockCount_));
             } catch (...) {
                 return nullptr;
             }
-            if (nextBlockSize_ < LargestBlockSize)
-                nextBlockSize_ *= 2;
+            if (blockCount_ == 0) {
+                firstBlock_ = raw;
+                used_ = 0;
+            } else {
+                ::new (static_cast<void*>(raw)) BlockLink{blockCount_ > 1 ? lastBlock_ : nullptr};
+                used_ = 1;
+            }
+            lastBlock_ = raw;
+            ++blockCount_;
         }
-        Block& block = blocks_.back();
-        return block.nodes.get() + block.used++;
+        return lastBlock_ + used_++;
     }
 
     // A node built from args in a fresh slot, or null when no memory is left
@@ -88,33 +96,54 @@ public:
     void ReleaseAll()
     {
         freeList_ = nullptr;
-        blocks_.clear();
-        nextBlockSize_ = FirstBlockSize;
+        while (blockCount_ > 1) {
+            Node* block = lastBlock_;
+            lastBlock_ = reinterpret_cast<BlockLink*>(block)->previous;
+            --blockCount_;
+            std::allocator<Node>().deallocate(block, BlockSize(blockCount_));
+        }
+        if (blockCount_ == 1)
+            std::allocator<Node>().deallocate(firstBlock_, BlockSize(0));
+        firstBlock_ = lastBlock_ = nullptr;
+        blockCount_ = 0;
+        used_ = 0;
     }
 
-private:
-    static constexpr std::size_t FirstBlockSize = 4;
-    static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
+    ~NodePool() { ReleaseAll(); }
 
-    struct Release {
-        void operator()(Node* p) const { std::allocator<Node>().deallocate(p, size); }
-        std::size_t size;
-    };
-    struct Block {
-        std::unique_ptr<Node, Release> nodes;
-        std::size_t used = 0;
+private:
+    // Blocks double from FirstBlockSize slots up to about LargestBlockSize,
+    // so the size of block k follows from k alone. The pool holds the first
+    // block's address, and the first slot of each later block links to the
+    // later block made before it: an empty pool allocates nothing and a
+    // small one makes a single allocation that holds nodes only.
+    static_assert(FirstBlockSize >= 1);
+    static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
+    static constexpr std::size_t LargestDoubling = std::bit_width(LargestBlockSize / FirstBlockSize) - 1;
+    static constexpr std::size_t BlockSize(std::size_t k)
+    {
+        return FirstBlockSize << std::min(k, LargestDoubling);
+    }
+
+    struct BlockLink {
+        Node* previous;
     };
 
     void Steal(NodePool& other)
     {
+        ReleaseAll();
         freeList_ = std::exchange(other.freeList_, nullptr);
-        blocks_ = std::exchange(other.blocks_, {});
-        nextBlockSize_ = std::exchange(other.nextBlockSize_, FirstBlockSize);
+        firstBlock_ = std::exchange(other.firstBlock_, nullptr);
+        lastBlock_ = std::exchange(other.lastBlock_, nullptr);
+        used_ = std::exchange(other.used_, 0);
+        blockCount_ = std::exchange(other.blockCount_, 0);
     }
 
     FreeSlot* freeList_ = nullptr;
-    std::vector<Block> blocks_;
-    std::size_t nextBlockSize_ = FirstBlockSize;
+    Node* firstBlock_ = nullptr;
+    Node* lastBlock_ = nullptr;
+    std::uint32_t used_ = 0;
+    std::uint32_t blockCount_ = 0;
 };
 
 }  // namespace tarvelle

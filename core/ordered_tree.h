@@ -167,7 +167,8 @@ public:
         } else {
             node->child[0] = node->child[1] = nullptr;
             node->upAndBalance_ = Node::BalanceOffset;
-            detached_.push_back(node);
+            if constexpr (!TrivialNodes)
+                detached_.push_back(node);
         }
         return true;
     }
@@ -182,12 +183,12 @@ public:
     int Clear()
     {
         const int freed = count_;
-        if constexpr (!std::is_trivially_destructible_v<Node>) {
+        if constexpr (!TrivialNodes) {
             DestroySubtree(root_);
             for (Node* node : detached_)
                 std::destroy_at(node);
+            detached_.clear();
         }
-        detached_.clear();
         pool_.ReleaseAll();
         root_ = first_ = last_ = nullptr;
         count_ = 0;
@@ -238,7 +239,7 @@ public:
     const Node& EntryAt(int index)
     {
         if (index < 0 || index >= count_)
-            return defaultEntry_;
+            return DefaultEntry();
         return *NodeAt(index);
     }
 
@@ -585,7 +586,15 @@ private:
         cursorIndex_ = std::exchange(other.cursorIndex_, NoCursor);
         balanced_ = std::exchange(other.balanced_, true);
         pool_ = std::move(other.pool_);
-        detached_ = std::exchange(other.detached_, {});
+        if constexpr (!TrivialNodes)
+            detached_ = std::exchange(other.detached_, {});
+    }
+
+    // Shared by every tree of this type: it is never written.
+    static const Node& DefaultEntry()
+    {
+        static const Node entry{};
+        return entry;
     }
 
     Compare compare_;
@@ -596,9 +605,14 @@ private:
     int count_ = 0;
     int cursorIndex_ = NoCursor;
     bool balanced_ = true;
-    Node defaultEntry_{};
-    NodePool<Node> pool_;
-    std::vector<Node*> detached_;  // removed without freeing; still ours to free
+    // Small sets, such as the three edges of a one-triangle surface, fit the
+    // first block.
+    NodePool<Node, 3> pool_;
+    // Nodes removed without freeing, still ours to destroy; nodes that need
+    // no destruction go back with their pool's blocks, so none are listed.
+    static constexpr bool TrivialNodes = std::is_trivially_destructible_v<Node>;
+    struct NoDetached {};
+    [[no_unique_address]] std::conditional_t<TrivialNodes, NoDetached, std::vector<Node*>> detached_;
 };
 
 template <class Key>

@@ -1,6 +1,7 @@
 #include "model/surface.h"
 
 #include <new>
+#include <tuple>
 
 #include "geom/weld_index.h"
 #include "model/material.h"
@@ -8,6 +9,11 @@
 #include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
+
+struct SurfaceTexCoords {
+    ChunkedVector<TexCoord> texCoords;
+    ChunkedVector<TexCoordTriple> texCoordTriples;
+};
 
 // The weld indexes of a surface and how far each has filed its points.
 struct SurfaceWeldIndexes {
@@ -78,6 +84,28 @@ const Point* FindPoint(const WeldIndex<Point, Axes>* index, const ChunkedVector<
     return nullptr;
 }
 
+// Up to this many points a surface welds by scanning them in order, which
+// gives the same answers as the index: a surface of a face or two (a model of
+// many small groups) then carries no index at all.
+constexpr std::size_t ScanWeldLimit = 16;
+
+// FindOrAddPoint for a surface without a weld index.
+template <class Point, class Coordinates>
+Point* FindOrAddPointByScan(ChunkedVector<Point>& points, const Coordinates& p)
+{
+    constexpr std::size_t Axes = std::tuple_size_v<decltype(WeldCoords(p))>;
+    if (const Point* found = FindPoint<Point, Axes>(nullptr, points, p))
+        return &points[static_cast<std::size_t>(found->number)];
+    return &points.Append(Point{p, static_cast<std::int32_t>(points.Size())});
+}
+
+// What a surface without texture coordinates answers.
+const SurfaceTexCoords& NoTexCoords()
+{
+    static const SurfaceTexCoords none;
+    return none;
+}
+
 }  // namespace
 
 Surface::Surface() = default;
@@ -91,10 +119,29 @@ SurfaceWeldIndexes& Surface::WeldIndexes()
     return *weld_;
 }
 
+SurfaceTexCoords& Surface::TexCoordStore()
+{
+    if (!texCoords_)
+        texCoords_ = std::make_unique<SurfaceTexCoords>();
+    return *texCoords_;
+}
+
+const ChunkedVector<TexCoord>& Surface::TexCoords() const
+{
+    return texCoords_ ? texCoords_->texCoords : NoTexCoords().texCoords;
+}
+
+const ChunkedVector<TexCoordTriple>& Surface::TexCoordTriples() const
+{
+    return texCoords_ ? texCoords_->texCoordTriples : NoTexCoords().texCoordTriples;
+}
+
 Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 {
     const Vector3D p = point;
     try {
+        if (!weld_ && vertices.Size() < ScanWeldLimit)
+            return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
         weld.verticesMoved = false;
@@ -114,6 +161,9 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 {
     const Point2D p = point;
     try {
+        ChunkedVector<TexCoord>& texCoords = TexCoordStore().texCoords;
+        if (!weld_ && texCoords.Size() < ScanWeldLimit)
+            return FindOrAddPointByScan(texCoords, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.texCoords, texCoords, weld.indexedTexCoords, false);
         return FindOrAddPoint(weld.texCoords, texCoords, weld.indexedTexCoords, p);
@@ -124,6 +174,7 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 
 const TexCoord* Surface::FindTexCoord(const Point2D& point) const
 {
+    const ChunkedVector<TexCoord>& texCoords = TexCoords();
     const bool current = weld_ && weld_->indexedTexCoords == texCoords.Size();
     return FindPoint(current ? &weld_->texCoords : nullptr, texCoords, point);
 }
@@ -179,7 +230,7 @@ TexCoordTriple* Surface::AddTexCoordTriple(const Point2D& t0, const Point2D& t1,
     triple.corner[1] = FindOrAddTexCoord(t1);
     triple.corner[2] = FindOrAddTexCoord(t2);
     try {
-        return &texCoordTriples.Append(triple);
+        return &TexCoordStore().texCoordTriples.Append(triple);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

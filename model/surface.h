@@ -28,6 +28,7 @@ namespace tarvelle {
 struct Material;
 class VertexRanks;
 struct SurfaceWeldIndexes;
+struct SurfaceTexCoords;
 
 class Surface {
 public:
@@ -42,14 +43,17 @@ public:
     ~Surface();
 
     ChunkedVector<Vertex> vertices;
-    ChunkedVector<Triangle> triangles;
+    // Starts with room for one: many surfaces hold a single triangle.
+    ChunkedVector<Triangle, 0> triangles;
     // Distinct edges of all triangles; filled by BuildTriangleEdges.
     TriangleEdgeSet triangleEdges{CompareEdges};
     // Each material ever made current here, once, in order of first use.
     IndexedList<Material*> materialsUsed;
     Material* currentMaterial = nullptr;
-    ChunkedVector<TexCoord> texCoords;
-    ChunkedVector<TexCoordTriple> texCoordTriples;
+
+    // The welded texture coordinates, and the triples attached to triangles.
+    const ChunkedVector<TexCoord>& TexCoords() const;
+    const ChunkedVector<TexCoordTriple>& TexCoordTriples() const;
 
     // The first stored vertex within tolerance of the point, or a new vertex
     // holding it; null when memory runs out. The point is compared by value.
@@ -119,6 +123,11 @@ private:
     friend void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks);
 
     SurfaceWeldIndexes& WeldIndexes();
+    SurfaceTexCoords& TexCoordStore();
+
+    // Made on first use: most surfaces of a model of many small groups have
+    // no texture coordinates.
+    std::unique_ptr<SurfaceTexCoords> texCoords_;
 
     // Derived data, made on the first FindOrAdd call, caught up there with
     // points appended since and rebuilt after a translation; null after

@@ -62,5 +62,33 @@ TEST(ChunkedVector, MovedFromAndClearedVectorsAreEmptyAndUsable)
     EXPECT_EQ(a[0], 3);
 }
 
+TEST(ChunkedVector, FirstChunkOfOneAndMovesOfASingleChunk)
+{
+    // A vector within its first chunk keeps that chunk's address inside
+    // itself: a move must hand the chunk over, not the address of the slot.
+    ChunkedVector<int, 0> one;
+    one.Append(7);
+    ChunkedVector<int, 0> moved = std::move(one);
+    one.Append(8);
+    EXPECT_EQ(moved.Size(), 1u);
+    EXPECT_EQ(moved[0], 7);
+    EXPECT_EQ(one[0], 8);
+    moved = std::move(one);
+    EXPECT_EQ(moved[0], 8);
+    EXPECT_TRUE(one.Empty());
+
+    // Chunks of 1, 2, 4, ... and a table that grows with them.
+    std::vector<const int*> addresses{&moved[0]};
+    for (int i = 1; i < 300; ++i)
+        addresses.push_back(&moved.Append(i * 3));
+    ChunkedVector<int, 0> grown = std::move(moved);
+    ASSERT_EQ(grown.Size(), 300u);
+    for (std::size_t i = 1; i < 300; ++i) {
+        EXPECT_EQ(&grown[i], addresses[i]) << i;
+        EXPECT_EQ(grown[i], static_cast<int>(i) * 3);
+    }
+    EXPECT_EQ(grown[0], 8);
+}
+
 }  // namespace
 }  // namespace tarvelle

@@ -382,6 +382,29 @@ TEST(OrderedTree, WithoutRebalancingNodesStayWhereTheSearchEnds)
     EXPECT_TRUE(tree.Contains(1));
 }
 
+TEST(OrderedTree, PlainKeysRemovedWithoutFreeingStayReadableAndMove)
+{
+    IntSet tree(CompareInts);
+    for (int key = 0; key < 3; ++key)
+        tree.Insert(key);
+    // Moved while every node sits in the first block.
+    IntSet moved = std::move(tree);
+    EXPECT_EQ(tree.Count(), 0);
+    tree.Insert(7);
+    EXPECT_EQ(Thread(tree), std::vector<int>{7});
+    for (int key = 3; key < 40; ++key)
+        moved.Insert(key);
+    auto* removed = moved.Find(4);
+    ASSERT_TRUE(moved.Remove(removed, false));
+    EXPECT_EQ(removed->key, 4);
+    EXPECT_FALSE(moved.Contains(4));
+    moved.Insert(4);
+    EXPECT_EQ(moved.Count(), 40);
+    EXPECT_EQ(removed->key, 4);
+    CheckTree(moved);
+    EXPECT_EQ(moved.Clear(), 40);
+}
+
 int CompareStrings(const std::string& search, const std::string& stored) { return search.compare(stored); }
 
 TEST(OrderedTree, OwnsKeysThatOwnMemory)

@@ -76,12 +76,15 @@ TEST(Surface, TexturedMaterialNeedsATriangle)
 TEST(Surface, TextureCoordinatesAreWeldedAndAttached)
 {
     Surface s;
+    EXPECT_TRUE(s.TexCoords().Empty());
+    EXPECT_TRUE(s.TexCoordTriples().Empty());
+    EXPECT_EQ(s.FindTexCoord({0, 0}), nullptr);
     Triangle* t = s.AddTriangleWithTexCoords({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Point2D{0, 0}, Point2D{1, 0},
                                              Point2D{0.00005, 0}, nullptr);
     ASSERT_NE(t, nullptr);
     ASSERT_NE(t->texCoords, nullptr);
     EXPECT_EQ(t->texCoords->corner[0], t->texCoords->corner[2]);
-    EXPECT_EQ(s.texCoords.Size(), 2u);
+    EXPECT_EQ(s.TexCoords().Size(), 2u);
 
     const Point2D uv{0.5, 0.5};
     Triangle* partial = s.AddTriangleWithTexCoords({0, 0, 2}, {1, 0, 2}, {0, 1, 2}, &uv, &uv, nullptr, nullptr);
@@ -89,10 +92,10 @@ TEST(Surface, TextureCoordinatesAreWeldedAndAttached)
     EXPECT_EQ(partial->texCoords, nullptr);
     Triangle* full = s.AddTriangleWithTexCoords({0, 0, 3}, {1, 0, 3}, {0, 1, 3}, &uv, &uv, &uv, nullptr);
     ASSERT_NE(full->texCoords, nullptr);
-    EXPECT_EQ(s.texCoordTriples.Size(), 2u);
+    EXPECT_EQ(s.TexCoordTriples().Size(), 2u);
     // A refused triangle gets no triple.
     EXPECT_EQ(s.AddTriangleWithTexCoords({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, &uv, &uv, &uv, nullptr), nullptr);
-    EXPECT_EQ(s.texCoordTriples.Size(), 2u);
+    EXPECT_EQ(s.TexCoordTriples().Size(), 2u);
 }
 
 TEST(Triangle, CornersAreCyclic)
