@@ -37,7 +37,7 @@ ordered_json SurfaceJson(const SurfaceEntry& surface)
     json["closed"] = surface.info.closed;
     json["volume"] = surface.info.volume;
     json["area"] = surface.info.area;
-    json["lines"] = surface.lines;
+    json["lines"] = surface.Lines();
     return json;
 }
 

@@ -42,7 +42,7 @@ void WarnOfRefusedTriangles(const std::string& path, long long refused, long lon
                  path.c_str(), refused, plural);
 }
 
-bool WriteOut(const std::string& text)
+bool WriteOut(std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -101,8 +101,11 @@ int Run(const CliOptions& options)
         WarnOfRefusedTriangles(path, report.refusedTriangles, forSize);
     }
 
-    if (options.command == CliCommand::Info)
-        return WriteOut(ModelReport(load.result.tree)) ? 0 : 1;
+    if (options.command == CliCommand::Info) {
+        WriteModelReport(load.result.tree,
+                         [](std::string_view block) { std::fwrite(block.data(), 1, block.size(), stdout); });
+        return WriteOut({}) ? 0 : 1;
+    }
     if (options.command == CliCommand::Json)
         return WriteOut(JsonReport(options.input, load.scale, report, &load.result.tree)) ? 0 : 1;
     return ExportModel(options, *load.result.model, report.filesRead, stderr);

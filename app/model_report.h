@@ -5,12 +5,19 @@
 // child groups, each followed by its own lines. Names are printed with
 // their control characters escaped.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/object_tree.h"
 
 namespace tarvelle {
 
+using ReportSink = std::function<void(std::string_view text)>;
+
+// Hands the report to sink in blocks of whole lines, in order.
+void WriteModelReport(const GroupEntry& root, const ReportSink& sink);
+// The whole report as one text.
 std::string ModelReport(const GroupEntry& root);
 
 }  // namespace tarvelle

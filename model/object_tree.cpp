@@ -16,7 +16,6 @@ GroupEntry WalkGroup(ModelGroup& group)
         if (!FillSurfaceInfo(*item, surface.info))
             continue;
         surface.item = item;
-        surface.lines = SurfaceInfoLines(surface.info);
         entry.surfaces.push_back(std::move(surface));
     }
     for (ModelGroup* child : group.children)

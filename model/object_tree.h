@@ -21,7 +21,10 @@ struct GeometryItem;
 struct SurfaceEntry {
     const GeometryItem* item = nullptr;
     SurfaceInfo info;
-    std::array<std::string, 7> lines;  // SurfaceInfoLines of info
+
+    // The seven lines of info, made when asked for: a model of a million
+    // groups would otherwise hold seven million strings.
+    std::array<std::string, 7> Lines() const { return SurfaceInfoLines(info); }
 };
 
 struct GroupEntry {

@@ -58,7 +58,7 @@ void ObjectTreeView::AddGroup(const GroupEntry& entry, QTreeWidgetItem* item)
         entry.group->treeItem = static_cast<std::int32_t>(rows_.size());
     SetImage(item, entry.group && entry.group->visible != 1 ? TreeImage::HiddenGroup : TreeImage::VisibleGroup);
     for (const SurfaceEntry& surface : entry.surfaces) {
-        for (const std::string& line : surface.lines) {
+        for (const std::string& line : surface.Lines()) {
             auto* lineItem = new QTreeWidgetItem(item, QStringList(QString::fromStdString(line)));
             lineItem->setData(0, RowRole, 0);
             SetImage(lineItem, TreeImage::Measurement);

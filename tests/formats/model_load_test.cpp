@@ -89,7 +89,7 @@ TEST_F(ModelLoad, SuccessMeasuresBeforeCentringAndReportsEveryStageInOrder)
     EXPECT_EQ(box.group, result.model->children.ElementAt(0));
     ASSERT_EQ(box.surfaces.size(), 1u);
     EXPECT_EQ(box.surfaces[0].item, box.group->items.ElementAt(0));
-    EXPECT_EQ(box.surfaces[0].lines[5], "Volume: 8.0000");
+    EXPECT_EQ(box.surfaces[0].Lines()[5], "Volume: 8.0000");
     EXPECT_EQ(result.model->centre.x, 0.0);
     EXPECT_EQ(result.model->bounds.min.x, -1.0);
     for (double seconds : result.report.stageSeconds)
