@@ -44,7 +44,8 @@ void WarnOfRefusedTriangles(const std::string& path, long long refused, long lon
 
 bool WriteOut(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty())
+        std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tarvelle: cannot write the report\n");
         return false;
