@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/text_string.h"
+
 namespace tarvelle {
 
 namespace {
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string LowerAscii(std::string_view text)
 {
@@ -30,11 +30,8 @@ void KeepFirstInByteOrder(std::unordered_map<std::string, std::string>& map, con
 
 std::string FolderOf(std::string_view path)
 {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (IsSeparator(path[i - 1]))
-            return std::string(path.substr(0, i));
-    }
-    return {};
+    const PathParts parts = SplitPath(std::string(path).c_str());
+    return std::string(parts.drive.Data()) + parts.folder.Data();
 }
 
 std::string FileResolver::Resolve(std::string_view folder, std::string_view name)

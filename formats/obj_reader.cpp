@@ -106,9 +106,8 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     triangulator_ = FaceTriangulator{};
 
     const long long totalLines = lines.CountLines();
-    const PathParts parts = SplitPath(path);
-    folder_ = std::string(parts.drive.Data()) + parts.folder.Data();
-    model.SetName(parts.baseName.Data());
+    folder_ = FolderOf(path);
+    model.SetName(SplitPath(path).baseName.Data());
     rootGroup_ = &model;
     currentGroup_ = &model;
     currentMaterial_ = model.GetDefaultMaterial();

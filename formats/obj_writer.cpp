@@ -65,11 +65,7 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
         const long long base = written;
         for (const Vertex& vertex : surface->vertices) {
             out.Write("v ");
-            out.WriteFixed4(vertex.x);
-            out.Write(" ");
-            out.WriteFixed4(vertex.y);
-            out.Write(" ");
-            out.WriteFixed4(vertex.z);
+            out.WriteFixed4Triple(vertex.x, vertex.y, vertex.z);
             out.Write("\n");
             ++written;
         }

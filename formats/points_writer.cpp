@@ -14,11 +14,7 @@ int WritePoints(const char* path, const Model& model, std::string* error)
             if (!surface || surface->triangles.Empty())
                 continue;
             for (const Vertex& vertex : surface->vertices) {
-                out.WriteFixed4(vertex.x);
-                out.Write(" ");
-                out.WriteFixed4(vertex.y);
-                out.Write(" ");
-                out.WriteFixed4(vertex.z);
+                out.WriteFixed4Triple(vertex.x, vertex.y, vertex.z);
                 out.Write("\n");
             }
         }

@@ -152,6 +152,15 @@ void TextFileWriter::WriteFixed4(double value)
     Write(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+void TextFileWriter::WriteFixed4Triple(double x, double y, double z)
+{
+    WriteFixed4(x);
+    Write(" ");
+    WriteFixed4(y);
+    Write(" ");
+    WriteFixed4(z);
+}
+
 void TextFileWriter::WriteInteger(long long value)
 {
     char text[24];

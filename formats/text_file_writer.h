@@ -30,6 +30,8 @@ public:
     void Write(std::string_view text);
     // printf's "%0.4f": at least one digit before the point, four after.
     void WriteFixed4(double value);
+    // "%0.4f %0.4f %0.4f": a point as both the OBJ and the point list write it.
+    void WriteFixed4Triple(double x, double y, double z);
     // printf's "%d".
     void WriteInteger(long long value);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "tests/temp_folder_test.h"
 
 namespace tarvelle {
 namespace {
@@ -32,33 +33,7 @@ std::string Measurements(const std::string& indent, int triangles, int points, i
            "Surface Area: " + area + "\n";
 }
 
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvelle-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::filesystem::path folder_;
-};
+using Cli = testing::TempFolderTest;
 
 // The figures are worked out by hand from the sample files.
 TEST_F(Cli, InfoPrintsTheTreeOfEverySample)
@@ -378,7 +353,7 @@ TEST_F(Cli, ExportObjAndPoints)
     const ProgramRun run = RunTarvelle({"--export-obj", obj, Samples + "/unit_cube.obj"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Read(obj), "# OBJ Waveform File\n# Exported by Trellim, the Tarvelle model library\n\n"
+    EXPECT_EQ(ReadFile(obj), "# OBJ Waveform File\n# Exported by Trellim, the Tarvelle model library\n\n"
                          "mtllib cube.mtl\n\n"
                          "g surf1\n"
                          "\nusemtl DefaultMaterial\n"
@@ -393,14 +368,14 @@ TEST_F(Cli, ExportObjAndPoints)
                          "\n"
                          "f 1 2 3\nf 1 3 4\nf 5 6 7\nf 5 7 8\nf 1 4 6\nf 1 6 5\n"
                          "f 3 2 8\nf 3 8 7\nf 1 5 8\nf 1 8 2\nf 4 3 7\nf 4 7 6\n");
-    EXPECT_EQ(Read(PathOf("cube.mtl")), "# OBJ Model File\n# Exported by Trellim, the Tarvelle model library\n\n"
+    EXPECT_EQ(ReadFile(PathOf("cube.mtl")), "# OBJ Model File\n# Exported by Trellim, the Tarvelle model library\n\n"
                                         "newmtl DefaultMaterial\n"
                                         "Ka 0.2000 0.2000 0.2000\n"
                                         "Kd 0.7843 0.3922 0.3922\n");
 
     const std::string points = PathOf("cube.txt");
     ASSERT_EQ(RunTarvelle({"--export-points", points, Samples + "/unit_cube.obj"}).exitCode, 0);
-    EXPECT_EQ(Read(points), "-0.5000 -0.5000 -0.5000\n-0.5000 0.5000 -0.5000\n0.5000 0.5000 -0.5000\n"
+    EXPECT_EQ(ReadFile(points), "-0.5000 -0.5000 -0.5000\n-0.5000 0.5000 -0.5000\n0.5000 0.5000 -0.5000\n"
                             "0.5000 -0.5000 -0.5000\n-0.5000 -0.5000 0.5000\n0.5000 -0.5000 0.5000\n"
                             "0.5000 0.5000 0.5000\n-0.5000 0.5000 0.5000\n");
 

@@ -10,6 +10,7 @@
 
 #include "app/cli_options.h"
 #include "run_program.h"
+#include "tests/temp_folder_test.h"
 
 namespace tarvelle {
 namespace {
@@ -17,28 +18,15 @@ namespace {
 using testing::ProgramRun;
 using testing::RunTarvelle;
 
-class ExportCommand : public ::testing::Test {
+class ExportCommand : public testing::TempFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvelle-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        TempFolderTest::SetUp();
         std::filesystem::copy_file(std::string(TARVELLE_SAMPLES_DIR) + "/unit_cube.obj", PathOf("model.obj"));
-        model_ = Read(PathOf("model.obj"));
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        model_ = ReadFile(PathOf("model.obj"));
     }
 
-    std::filesystem::path folder_;
     std::string model_;
 };
 
@@ -63,7 +51,7 @@ TEST_F(ExportCommand, ExportOverItsOwnInputIsRefusedUnlessForced)
             EXPECT_EQ(run.exitCode, 1) << command << " " << output;
             EXPECT_EQ(run.err, "tarvelle: " + output + ": refusing to write over " + model +
                                    ", which the model was read from (--force allows it)\n");
-            EXPECT_EQ(Read(model), model_);
+            EXPECT_EQ(ReadFile(model), model_);
         }
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("model.mtl")));
@@ -72,7 +60,7 @@ TEST_F(ExportCommand, ExportOverItsOwnInputIsRefusedUnlessForced)
     const ProgramRun forced = RunTarvelle({"--force", "--export-obj", PathOf("link.obj"), model});
     ASSERT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.obj")));
-    EXPECT_EQ(Read(model).rfind("# OBJ Waveform File\n", 0), 0u);
+    EXPECT_EQ(ReadFile(model).rfind("# OBJ Waveform File\n", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(PathOf("link.mtl")));
 }
 
@@ -84,7 +72,7 @@ TEST_F(ExportCommand, FailedWriteGivesTheReasonAndKeepsTheOldFile)
     const ProgramRun run = RunTarvelle({"--export-obj", out, PathOf("model.obj")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "tarvelle: " + PathOf("out.mtl") + ": cannot create: Is a directory\n");
-    EXPECT_EQ(Read(out), "old");
+    EXPECT_EQ(ReadFile(out), "old");
 }
 
 }  // namespace

@@ -13,30 +13,13 @@
 #include <vector>
 
 #include "formats/load_worker.h"
+#include "tests/temp_folder_test.h"
 #include "model/model.h"
 
 namespace tarvelle {
 namespace {
 
-class ModelLoad : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvelle-load-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    std::filesystem::path folder_;
-};
+using ModelLoad = testing::TempFolderTest;
 
 // A cube of side 2 from (1, 1, 1) in group "box", then a group "flat" with
 // one triangle.
