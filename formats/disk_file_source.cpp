@@ -73,10 +73,22 @@ FileReadResult ReadToEnd(int fd, std::string& bytes)
     return {};
 }
 
+// A FIFO that may be read is opened once, blocking, and never probed first:
+// a writer that found the probe open could hand over its bytes and leave, and
+// the pipe would drop them when the probe closed, leaving the real open to wait
+// for a writer that never comes.
+bool IsPipeToRead(const std::string& path, FileUse use)
+{
+    struct stat info {};
+    return use == FileUse::RegularOrPipe && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 }  // namespace
 
 FileReadResult DiskFileSource::Read(const std::string& path, FileUse use, std::string* bytes) const
 {
+    if (IsPipeToRead(path, use))
+        return bytes ? ReadPipe(path, *bytes) : FileReadResult{};
     Descriptor first(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (first.Get() < 0)
         return Failure(errno);
@@ -89,14 +101,19 @@ FileReadResult DiskFileSource::Read(const std::string& path, FileUse use, std::s
         bytes->reserve(static_cast<std::size_t>(info.st_size) + 1);
         return ReadToEnd(first.Get(), *bytes);
     }
-    if (!S_ISFIFO(info.st_mode) || use != FileUse::RegularOrPipe)
-        return FileReadResult{TypeReason(info.st_mode)};
-    return bytes ? ReadPipe(path, *bytes) : FileReadResult{};
+    // A pipe here appeared after the check above; it is refused, not waited for.
+    return FileReadResult{TypeReason(info.st_mode)};
 }
 
 FileReadResult DiskFileSource::OpenLines(const std::string& path, FileUse use, LineReader& lines,
                                          std::string& held) const
 {
+    if (IsPipeToRead(path, use)) {
+        FileReadResult read = ReadPipe(path, held);
+        if (read.Ok())
+            lines.OpenMemory(held.data(), held.size());
+        return read;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Failure(errno);
@@ -109,18 +126,13 @@ FileReadResult DiskFileSource::OpenLines(const std::string& path, FileUse use, L
     if (S_ISREG(info.st_mode))
         return lines.OpenDescriptor(fd) ? FileReadResult{} : Failure(EIO);
     close(fd);
-    if (!S_ISFIFO(info.st_mode) || use != FileUse::RegularOrPipe)
-        return FileReadResult{TypeReason(info.st_mode)};
-    FileReadResult read = ReadPipe(path, held);
-    if (read.Ok())
-        lines.OpenMemory(held.data(), held.size());
-    return read;
+    return FileReadResult{TypeReason(info.st_mode)};
 }
 
 FileReadResult DiskFileSource::ReadPipe(const std::string& path, std::string& bytes) const
 {
-    // The model the user named is a pipe: opened again without O_NONBLOCK,
-    // it waits for its writer as the user asked, and reads to the end.
+    // The model the user named is a pipe: opened without O_NONBLOCK, it
+    // waits for its writer as the user asked, and reads to the end.
     Descriptor pipe(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (pipe.Get() < 0)
         return Failure(errno);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -212,6 +213,22 @@ TEST_F(HostileFiles, ModelGivenAsAPipeIsReadToItsEnd)
     EXPECT_EQ(fromFifo.Run(fifo), 1);
     namedWriter.join();
     EXPECT_EQ(fromFifo.model.children.Count(), 1);
+
+    // A writer that hands over its bytes and leaves the moment any reader
+    // has the FIFO open: nothing it wrote may be lost, and the load may not
+    // wait for a second writer.
+    std::thread eagerWriter([&] {
+        int fd = -1;
+        while ((fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO)
+            std::this_thread::yield();
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    });
+    Load fromEagerWriter;
+    EXPECT_EQ(fromEagerWriter.Run(fifo), 1);
+    eagerWriter.join();
+    EXPECT_EQ(fromEagerWriter.model.children.Count(), 1);
 }
 
 TEST_F(HostileFiles, WideTextModelsAreRefusedAndAUtf8MarkIsSkipped)
