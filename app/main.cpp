@@ -19,7 +19,9 @@
 #include "app/terminal_text.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_main.h"
+#include "formats/disk_file_source.h"
 #include "formats/model_load.h"
+#include "formats/replay_file_source.h"
 #include "model/model.h"
 
 namespace {
@@ -61,6 +63,11 @@ int Run(const CliOptions& options)
     LoadRequest request;
     request.path = options.input;
     request.scale = options.scale;
+    // A model given as a pipe is loaded again (--scale auto, the check of
+    // refused triangles) from what the first load read.
+    const DiskFileSource disk;
+    const ReplayFileSource files(disk);
+    request.files = &files;
     // No command here draws the model.
     request.recordFaceEdges = false;
     request.progress = [&progress](float percent) { progress.Show(percent); };

@@ -24,11 +24,13 @@ ScaledLoad LoadAtAutoScale(LoadRequest request)
 
 long long RefusedForSize(const LoadRequest& request, long long refused)
 {
-    LoadRequest probe;
-    probe.path = request.path;
+    // The same files, quietly: the first load told its progress and warnings.
+    LoadRequest probe = request;
     probe.scale = request.scale * 1e6;
-    probe.cancel = request.cancel;
-    probe.recordFaceEdges = request.recordFaceEdges;
+    probe.progress = {};
+    probe.stages = {};
+    probe.warnings = {};
+    probe.textures = nullptr;
     const LoadResult larger = LoadModel(probe);
     if (!larger.report.Succeeded() || larger.report.refusedTriangles >= refused)
         return 0;

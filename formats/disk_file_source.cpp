@@ -73,22 +73,24 @@ FileReadResult ReadToEnd(int fd, std::string& bytes)
     return {};
 }
 
-// A FIFO that may be read is opened once, blocking, and never probed first:
-// a writer that found the probe open could hand over its bytes and leave, and
-// the pipe would drop them when the probe closed, leaving the real open to wait
-// for a writer that never comes.
-bool IsPipeToRead(const std::string& path, FileUse use)
+// A FIFO is never probed: a writer that found a probe open could hand over
+// its bytes and leave, and the pipe would drop them when the probe closed.
+// One that may be read is opened once, blocking; any other is refused unopened.
+bool NamesPipe(const std::string& path)
 {
     struct stat info {};
-    return use == FileUse::RegularOrPipe && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 }  // namespace
 
 FileReadResult DiskFileSource::Read(const std::string& path, FileUse use, std::string* bytes) const
 {
-    if (IsPipeToRead(path, use))
+    if (NamesPipe(path)) {
+        if (use != FileUse::RegularOrPipe)
+            return FileReadResult{NotRegularFileText(NotRegularFile::Pipe)};
         return bytes ? ReadPipe(path, *bytes) : FileReadResult{};
+    }
     Descriptor first(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (first.Get() < 0)
         return Failure(errno);
@@ -108,8 +110,8 @@ FileReadResult DiskFileSource::Read(const std::string& path, FileUse use, std::s
 FileReadResult DiskFileSource::OpenLines(const std::string& path, FileUse use, LineReader& lines,
                                          std::string& held) const
 {
-    if (IsPipeToRead(path, use)) {
-        FileReadResult read = ReadPipe(path, held);
+    if (NamesPipe(path)) {
+        FileReadResult read = Read(path, use, &held);
         if (read.Ok())
             lines.OpenMemory(held.data(), held.size());
         return read;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +238,32 @@ TEST_F(Cli, ScaleAutoFindsTheScaleOfASmallUnitsModel)
     EXPECT_EQ(stopped.err, "tarvelle: --scale auto chose 100\ntarvelle: warning: " + mixed +
                                ": 1 degenerate triangle refused: their corners coincide or lie on one line within the "
                                "tolerance of 0.0001\n");
+}
+
+// A model given as a FIFO is written once, yet loaded again to check its
+// refused triangles or to search a scale: each load sees what the first read.
+TEST_F(Cli, FifoModelIsReadOnceAndLoadedAgainFromWhatWasRead)
+{
+    const std::string text = "v 0 0 0\nv 0.002 0 0\nv 0.002 0.002 0\nv 0 0.002 0\nf 1 2 3 4\n";
+    const std::string file = Write("tiny.obj", text);
+    const std::string fifo = PathOf("tiny.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--info"}, std::vector<std::string>{"--scale", "auto", "--info"}}) {
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+        std::vector<std::string> args = options;
+        args.push_back(fifo);
+        const ProgramRun fromFifo = RunTarvelle(args);
+        writer.join();
+        args.back() = file;
+        const ProgramRun fromFile = RunTarvelle(args);
+        EXPECT_EQ(fromFifo.exitCode, 0);
+        EXPECT_EQ(fromFifo.out.substr(fromFifo.out.find('\n')), fromFile.out.substr(fromFile.out.find('\n')));
+        std::string err = fromFile.err;
+        for (std::size_t at; (at = err.find(file)) != std::string::npos;)
+            err.replace(at, file.size(), fifo);
+        EXPECT_EQ(fromFifo.err, err);
+    }
 }
 
 // The tree of a --json document printed as --info prints it.
