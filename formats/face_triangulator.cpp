@@ -34,6 +34,7 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
                                   std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     positions_.clear();
+    fileVertices_.clear();
     texCoords_.clear();
     known_.clear();
     failureReason_.clear();
@@ -52,6 +53,7 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
             return CornerStatus(error);
         }
         positions_.push_back(&vertices[static_cast<std::size_t>(corner.vertex - 1)]);
+        fileVertices_.push_back(static_cast<std::size_t>(corner.vertex - 1));
         if (corner.texCoord != 0)
             texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
     }
@@ -90,6 +92,7 @@ void FaceTriangulator::AddPolygon(Surface& surface, bool textured)
         return;
     if (polygon.MakeCounterClockwise()) {
         std::reverse(positions_.begin(), positions_.end());
+        std::reverse(fileVertices_.begin(), fileVertices_.end());
         std::reverse(texCoords_.begin(), texCoords_.end());
     }
     if (!polygon.IsConvex(GeometryTolerance)) {
@@ -117,12 +120,18 @@ void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool t
     a = std::clamp(a, 0, last);
     b = std::clamp(b, 0, last);
     c = std::clamp(c, 0, last);
-    const Triangle* stored =
-        textured ? StoreTriangle(surface, *positions_[a], *positions_[b], *positions_[c], texCoords_[a], texCoords_[b],
-                                 texCoords_[c])
-                 : StoreTriangle(surface, *positions_[a], *positions_[b], *positions_[c], nullptr, nullptr, nullptr);
-    if (!stored)
+    // As Surface::AddTriangleWithTexCoords, with each corner welded through
+    // the memory of this file's vertices.
+    Vertex* const c0 = welds_.Weld(surface, fileVertices_[a], *positions_[a]);
+    Vertex* const c1 = welds_.Weld(surface, fileVertices_[b], *positions_[b]);
+    Vertex* const c2 = welds_.Weld(surface, fileVertices_[c], *positions_[c]);
+    Triangle* const stored = surface.AddWeldedTriangle(c0, c1, c2);
+    if (!stored) {
+        ++refused_;
         return;
+    }
+    if (textured)
+        stored->texCoords = surface.AddTexCoordTriple(*texCoords_[a], *texCoords_[b], *texCoords_[c]);
     // The first stored triangle at a corner tells its vertex.
     const int corner[3] = {a, b, c};
     for (int k = 0; k < 3; ++k) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/face_corner.h"
+#include "formats/file_vertex_welds.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 
@@ -46,9 +47,11 @@ private:
     void RecordOutline(Surface& surface);
 
     std::vector<const Vector3D*> positions_;
+    std::vector<std::size_t> fileVertices_;  // per corner: its vertex's place in the file
     std::vector<const Point2D*> texCoords_;
     std::vector<const Vertex*> known_;  // per corner: its vertex, once a stored triangle tells
     std::vector<const Vertex*> found_;
+    FileVertexWelds welds_;
     std::string failureReason_;
     long long refused_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "formats/face_triangulator.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,62 @@ TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
     EXPECT_EQ(face.Run(), ObjStatus::Ok);
     EXPECT_EQ(face.surface.TriangleCount(), 0);
     EXPECT_EQ(face.triangulator.RefusedTriangles(), 5);
+}
+
+// Each file vertex is welded once per surface and remembered; the result must
+// be what welding every corner afresh gives, also for points that weld to an
+// earlier vertex, for surfaces taken in turn, and for points that are not
+// finite (which weld to nothing, every time).
+TEST(FaceTriangulator, RememberedWeldsEqualWeldingEveryCorner)
+{
+    std::mt19937 random(7);
+    std::vector<Vector3D> vertices;
+    for (int i = 0; i < 300; ++i) {
+        // A small lattice with a jitter below the tolerance, so that distinct
+        // file vertices often weld to one another.
+        const auto coordinate = [&] {
+            return static_cast<double>(random() % 5) + static_cast<double>(random() % 2) * 0.00007;
+        };
+        vertices.push_back(Vector3D{coordinate(), coordinate(), coordinate()});
+    }
+    vertices[5].y = std::nan("");
+    vertices[9].z = std::numeric_limits<double>::infinity();
+    vertices[11] = Vector3D{1e300, -1e300, 1e300};
+
+    Surface viaTriangulator[2];
+    Surface direct[2];
+    FaceTriangulator triangulator;
+    for (int face = 0; face < 2000; ++face) {
+        const std::size_t count = 3 + random() % 2;
+        std::vector<std::string> tokens;
+        std::vector<std::size_t> corners;
+        for (std::size_t k = 0; k < count; ++k) {
+            corners.push_back(random() % vertices.size());
+            tokens.push_back(std::to_string(corners.back() + 1));
+        }
+        const int which = (face / 3) % 2;
+        const std::vector<std::string_view> views(tokens.begin(), tokens.end());
+        ASSERT_EQ(triangulator.Triangulate(views, vertices, {}, viaTriangulator[which], false), ObjStatus::Ok);
+        direct[which].AddTriangle(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]);
+        if (count == 4)
+            direct[which].AddTriangle(vertices[corners[0]], vertices[corners[2]], vertices[corners[3]]);
+    }
+    for (int which = 0; which < 2; ++which) {
+        const Surface& got = viaTriangulator[which];
+        const Surface& want = direct[which];
+        ASSERT_EQ(got.VertexCount(), want.VertexCount());
+        ASSERT_EQ(got.TriangleCount(), want.TriangleCount());
+        for (std::size_t v = 0; v < want.vertices.Size(); ++v) {
+            const Vector3D& a = got.vertices[v];
+            const Vector3D& b = want.vertices[v];
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof(Vector3D)), 0) << "vertex " << v;
+        }
+        for (std::size_t t = 0; t < want.triangles.Size(); ++t) {
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(got.triangles[t].corner[k]->number, want.triangles[t].corner[k]->number);
+        }
+    }
+    EXPECT_GT(viaTriangulator[0].TriangleCount(), 100);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "formats/file_vertex_welds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "model/surface.h"
+
+namespace tarvelle {
+
+Vertex* FileVertexWelds::Weld(Surface& surface, std::size_t fileIndex, const Vector3D& point)
+{
+    if (&surface != surface_) {
+        surface_ = &surface;
+        if (++epoch_ == 0) {
+            std::fill(epochs_.begin(), epochs_.end(), 0u);
+            epoch_ = 1;
+        }
+    }
+    if (fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
+        return &surface.vertices[static_cast<std::size_t>(numbers_[fileIndex])];
+    Vertex* vertex = surface.FindOrAddVertex(point);
+    if (!vertex || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return vertex;
+    try {
+        if (fileIndex >= epochs_.size()) {
+            const std::size_t size = std::max(fileIndex + 1, epochs_.size() * 2);
+            // numbers_ first: epochs_ alone says how far the entries reach.
+            numbers_.resize(size, 0);
+            epochs_.resize(size, 0u);
+        }
+    } catch (const std::bad_alloc&) {
+        // Remembering only saves time: the weld itself stands.
+        return vertex;
+    }
+    epochs_[fileIndex] = epoch_;
+    numbers_[fileIndex] = vertex->number;
+    return vertex;
+}
+
+}  // namespace tarvelle
