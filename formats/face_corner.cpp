@@ -4,26 +4,42 @@
 
 namespace tarvelle {
 
-CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner)
+CornerError ParseFaceCorner(std::string_view token, FaceCorner& corner)
 {
     std::string_view parts[3];
     const int partCount = SplitCorner(token, parts);
     if (partCount < 1 || partCount > 3)
         return CornerError::PartCount;
-    int vertex = 0;
-    if (!ParseIndex(parts[0], vertex))
+    if (!ParseIndex(parts[0], corner.vertex))
         return CornerError::VertexNotInteger;
-    if (vertex < 1 || vertex > vertexCount)
-        return CornerError::VertexOutOfRange;
-    corner.vertex = vertex;
     corner.texCoord = 0;
-    if (partCount >= 2 && !parts[1].empty()) {
-        int texCoord = 0;
-        if (!ParseIndex(parts[1], texCoord))
-            return CornerError::TexCoordNotInteger;
-        if (texCoord >= 1 && texCoord <= texCoordCount)
-            corner.texCoord = texCoord;
-    }
+    if (partCount >= 2 && !parts[1].empty() && !ParseIndex(parts[1], corner.texCoord))
+        return CornerError::TexCoordNotInteger;
+    return CornerError::None;
+}
+
+CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corner)
+{
+    if (corner.vertex < 1 || corner.vertex > vertexCount)
+        return CornerError::VertexOutOfRange;
+    if (corner.texCoord < 1 || corner.texCoord > texCoordCount)
+        corner.texCoord = 0;
+    return CornerError::None;
+}
+
+CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner)
+{
+    FaceCorner parsed;
+    const CornerError error = ParseFaceCorner(token, parsed);
+    if (error == CornerError::PartCount || error == CornerError::VertexNotInteger)
+        return error;
+    // A vertex out of range is told before a texture index that is no integer.
+    const CornerError range = CheckFaceCorner(vertexCount, texCoordCount, parsed);
+    if (range != CornerError::None)
+        return range;
+    if (error != CornerError::None)
+        return error;
+    corner = parsed;
     return CornerError::None;
 }
 

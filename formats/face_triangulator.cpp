@@ -30,15 +30,27 @@ std::vector<Point2D> FlattenFace(const std::vector<const Vector3D*>& positions, 
 
 }  // namespace
 
-ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
-                                  std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+void FaceTriangulator::Start()
 {
     positions_.clear();
     fileVertices_.clear();
     texCoords_.clear();
-    known_.clear();
     failureReason_.clear();
+}
 
+void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices,
+                                 std::span<const Point2D> texCoords)
+{
+    positions_.push_back(&vertices[static_cast<std::size_t>(corner.vertex - 1)]);
+    fileVertices_.push_back(static_cast<std::size_t>(corner.vertex - 1));
+    if (corner.texCoord != 0)
+        texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
+}
+
+ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
+                                  std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+{
+    Start();
     // Corners: every token must name a vertex read so far; texture indices
     // that name no texture coordinate are simply not taken.
     const int vertexCount = static_cast<int>(vertices.size());
@@ -48,15 +60,31 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
         const CornerError error = ReadFaceCorner(token, vertexCount, texCoordCount, corner);
         if (error != CornerError::None) {
             failureReason_ = DescribeCornerError(error, token, vertexCount);
-            positions_.clear();
-            texCoords_.clear();
             return CornerStatus(error);
         }
-        positions_.push_back(&vertices[static_cast<std::size_t>(corner.vertex - 1)]);
-        fileVertices_.push_back(static_cast<std::size_t>(corner.vertex - 1));
-        if (corner.texCoord != 0)
-            texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
+        AddCorner(corner, vertices, texCoords);
     }
+    Build(surface, recordFaceEdges);
+    return ObjStatus::Ok;
+}
+
+bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
+                                         std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+{
+    Start();
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int texCoordCount = static_cast<int>(texCoords.size());
+    for (FaceCorner corner : corners) {
+        if (CheckFaceCorner(vertexCount, texCoordCount, corner) != CornerError::None)
+            return false;
+        AddCorner(corner, vertices, texCoords);
+    }
+    Build(surface, recordFaceEdges);
+    return true;
+}
+
+void FaceTriangulator::Build(Surface& surface, bool recordFaceEdges)
+{
     const int n = static_cast<int>(positions_.size());
     known_.assign(positions_.size(), nullptr);
     // Texture coordinates count only when every corner has one.
@@ -74,9 +102,6 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
 
     if (recordFaceEdges)
         RecordOutline(surface);
-    positions_.clear();
-    texCoords_.clear();
-    return ObjStatus::Ok;
 }
 
 void FaceTriangulator::AddPolygon(Surface& surface, bool textured)

@@ -33,12 +33,22 @@ public:
     ObjStatus Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
                     std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
 
+    // The same for corners parsed ahead (ParseFaceCorner): false, with
+    // nothing added, when a corner names a vertex not read so far; the
+    // caller then reads the face's words for the exact error.
+    bool TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
+                           std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+
     // Plain words for the last bad corner.
     const std::string& FailureReason() const { return failureReason_; }
     // Triangles the surface refused as degenerate, over every call.
     long long RefusedTriangles() const { return refused_; }
 
 private:
+    void Start();
+    void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
+    // Adds the triangles of the corners gathered.
+    void Build(Surface& surface, bool recordFaceEdges);
     void AddPolygon(Surface& surface, bool textured);
     // Corners a, b, c of the face.
     void AddTriangle(Surface& surface, int a, int b, int c, bool textured);

@@ -7,6 +7,7 @@
 #include "core/line_reader.h"
 #include "core/text_string.h"
 #include "formats/file_path.h"
+#include "formats/line_block_queue.h"
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
 #include "formats/text_encoding.h"
@@ -16,12 +17,6 @@
 #include "model/surface.h"
 
 namespace tarvelle {
-
-namespace {
-
-constexpr int LineBufferSize = 4096;
-
-}  // namespace
 
 void ObjReader::StartLoad()
 {
@@ -112,42 +107,15 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     currentGroup_ = &model;
     currentMaterial_ = model.GetDefaultMaterial();
 
-    char buffer[LineBufferSize];
-    lineNumber_ = 0;
-    long long linesRead = 0;
-    int largestPercent = 0;
-    bool continuesLine = false;
-    while (!lines.AtEnd()) {
-        const int length = lines.ReadLine(buffer, LineBufferSize);
-        // A line cut at the buffer size goes on in the next piece: the line
-        // number counts the file's lines, not the pieces.
-        if (!continuesLine)
-            ++lineNumber_;
-        continuesLine = length == LineBufferSize - 1;
-
-        ++linesRead;
-        if (totalLines != 0) {
-            const float percent = static_cast<float>(linesRead) * 100.0f / static_cast<float>(totalLines);
-            if (percent >= static_cast<float>(largestPercent) + 1.0f) {
-                largestPercent = percent < 2.0e9f ? static_cast<int>(percent) : 2000000000;
-                if (progress_)
-                    progress_(percent);
-            }
-        }
-        // An atomic load per line costs little beside the parsing; checking
-        // every line keeps a cancelled load's end prompt.
-        ObjStatus status = Cancelled() ? ObjStatus::Cancelled : ObjStatus::Ok;
-        if (status == ObjStatus::Ok && length != 0)
-            status = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)), model);
-        if (status != ObjStatus::Ok) {
-            if (status == ObjStatus::Cancelled)
-                failureReason_ = DescribeObjStatus(status);
-            stoppedAtLine_ = lineNumber_;
-            CountTriangulatorRefusals();
-            lines.Close();
-            Reset();
-            return status;
-        }
+    const ObjStatus status = ReadLines(lines, totalLines, model);
+    if (status != ObjStatus::Ok) {
+        if (status == ObjStatus::Cancelled)
+            failureReason_ = DescribeObjStatus(status);
+        stoppedAtLine_ = lineNumber_;
+        CountTriangulatorRefusals();
+        lines.Close();
+        Reset();
+        return status;
     }
     lines.Close();
     CountTriangulatorRefusals();
@@ -165,6 +133,65 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
         return ObjStatus::Cancelled;
     }
     return ObjStatus::Ok;
+}
+
+ObjStatus ObjReader::ReadLines(LineReader& lines, long long totalLines, Model& model)
+{
+    // Parsing runs a block ahead on a second thread when there is more than
+    // one block; the lines are applied here, in order.
+    LineBlockQueue blocks(lines, scale_, totalLines >= static_cast<long long>(LineBlockQueue::LinesPerBlock));
+    lineNumber_ = 0;
+    long long linesRead = 0;
+    int largestPercent = 0;
+    bool continuesLine = false;
+    while (const LineBlock* block = blocks.Next()) {
+        for (const LineBlock::Line& line : block->lines) {
+            // A line cut at the piece size goes on in the next piece: the
+            // line number counts the file's lines, not the pieces.
+            if (!continuesLine)
+                ++lineNumber_;
+            continuesLine = line.length == LinePieceSize - 1;
+
+            ++linesRead;
+            if (totalLines != 0) {
+                const float percent = static_cast<float>(linesRead) * 100.0f / static_cast<float>(totalLines);
+                if (percent >= static_cast<float>(largestPercent) + 1.0f) {
+                    largestPercent = percent < 2.0e9f ? static_cast<int>(percent) : 2000000000;
+                    if (progress_)
+                        progress_(percent);
+                }
+            }
+            // An atomic load per line costs little beside the parsing;
+            // checking every line keeps a cancelled load's end prompt.
+            if (Cancelled())
+                return ObjStatus::Cancelled;
+            const ObjStatus status = ApplyLine(*block, line, model);
+            if (status != ObjStatus::Ok)
+                return status;
+        }
+    }
+    return ObjStatus::Ok;
+}
+
+ObjStatus ObjReader::ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model)
+{
+    switch (line.kind) {
+    case LineBlock::Kind::Nothing:
+        return ObjStatus::Ok;
+    case LineBlock::Kind::Vertex: {
+        const double* xyz = &block.numbers[line.first];
+        vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
+        return ObjStatus::Ok;
+    }
+    case LineBlock::Kind::TexCoord:
+        texCoords_.push_back(Point2D{block.numbers[line.first], block.numbers[line.first + 1]});
+        return ObjStatus::Ok;
+    case LineBlock::Kind::Face:
+        return ReadParsedFace(block, line, model);
+    case LineBlock::Kind::Words:
+        break;
+    }
+    return ReadLine(block.TextOf(line), model);
 }
 
 void ObjReader::CountTriangulatorRefusals()
@@ -260,25 +287,42 @@ void ObjReader::ReadTexCoord(int count)
     texCoords_.push_back(uv);
 }
 
-ObjStatus ObjReader::ReadFace(int count)
+bool ObjReader::StartFace()
 {
     // The surface exists from the group's first face on, even when that face
     // adds nothing.
     if (!currentSurface_) {
         GeometryItem* item = currentGroup_->AddSurfaceItem();
         if (!item)
-            return ObjStatus::Ok;
+            return false;
         currentSurface_ = item->geometry.get();
     }
     if (currentMaterial_)
         currentSurface_->UseMaterial(currentMaterial_);
-    if (count < 4)
+    return true;
+}
+
+ObjStatus ObjReader::ReadFace(int count)
+{
+    if (!StartFace() || count < 4)
         return ObjStatus::Ok;
     const ObjStatus status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
                                                  vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
     if (status != ObjStatus::Ok)
         failureReason_ = triangulator_.FailureReason();
     return status;
+}
+
+ObjStatus ObjReader::ReadParsedFace(const LineBlock& block, const LineBlock::Line& line, Model& model)
+{
+    if (!StartFace() || line.count < 3)
+        return ObjStatus::Ok;
+    const std::span corners(block.corners.data() + line.first, line.count);
+    if (triangulator_.TriangulateParsed(corners, vertices_, texCoords_, *currentSurface_, recordFaceEdges_))
+        return ObjStatus::Ok;
+    // A corner names a vertex not read yet: the words tell which, exactly.
+    // Starting the face again changes nothing.
+    return ReadLine(block.TextOf(line), model);
 }
 
 void ObjReader::ReadLibraries(std::string_view line, int count, Model& model)

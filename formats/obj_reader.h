@@ -17,6 +17,7 @@
 #include "formats/face_triangulator.h"
 #include "formats/disk_file_source.h"
 #include "formats/file_source.h"
+#include "formats/line_block.h"
 #include "formats/load_session.h"
 #include "formats/load_warning.h"
 #include "formats/mtl_reader.h"
@@ -98,10 +99,14 @@ private:
     ObjStatus ReadFrom(LineReader& lines, const char* path, Model& model);
     ObjStatus Read(LineReader& lines, const char* path, Model& model);
     ObjStatus ReadAll(LineReader& lines, const char* path, Model& model);
+    ObjStatus ReadLines(LineReader& lines, long long totalLines, Model& model);
+    ObjStatus ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model);
     ObjStatus ReadLine(std::string_view line, Model& model);
     ObjStatus ReadVertex(int count);
     void ReadTexCoord(int count);
+    bool StartFace();
     ObjStatus ReadFace(int count);
+    ObjStatus ReadParsedFace(const LineBlock& block, const LineBlock::Line& line, Model& model);
     bool Cancelled() const;
     void CountTriangulatorRefusals();
     void ReadLibraries(std::string_view line, int count, Model& model);
