@@ -46,6 +46,53 @@ bool ParseVertex(const std::vector<std::string_view>& words, int count, double s
     return true;
 }
 
+// Up to nine digits at p, as ParseIndex reads them; false for none or more.
+bool TakeIndex(const char*& p, const char* end, int& value)
+{
+    const char* start = p;
+    int v = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - start < 10) {
+        v = v * 10 + (*p - '0');
+        ++p;
+    }
+    value = v;
+    return p > start && p - start <= 9;
+}
+
+// The corners of an "f" line written the common way: words of plain digits
+// "v", "v/t", "v//n", "v/t/n" (a trailing "/" allowed) between spaces. Every
+// other form (signs, long numbers, more parts, other bytes) answers false and
+// goes the general way, which gives the same corners or tells the fault.
+bool TakePlainCorners(std::string_view afterKeyword, std::vector<FaceCorner>& corners)
+{
+    const char* p = afterKeyword.data();
+    const char* const end = p + afterKeyword.size();
+    while (true) {
+        while (p < end && *p == ' ')
+            ++p;
+        if (p == end)
+            return true;
+        FaceCorner corner;
+        if (!TakeIndex(p, end, corner.vertex))
+            return false;
+        if (p < end && *p == '/') {
+            ++p;
+            if (p < end && *p != '/' && *p != ' ' && !TakeIndex(p, end, corner.texCoord))
+                return false;
+            if (p < end && *p == '/') {
+                ++p;
+                // The normal is never read, but digits alone keep this simple.
+                int normal = 0;
+                if (p < end && *p != ' ' && !TakeIndex(p, end, normal))
+                    return false;
+            }
+        }
+        if (p < end && *p != ' ')
+            return false;
+        corners.push_back(corner);
+    }
+}
+
 }  // namespace
 
 void ParseLineBlock(LineBlock& block, double scale)
@@ -59,6 +106,16 @@ void ParseLineBlock(LineBlock& block, double scale)
         if (trimmed.empty() || trimmed[0] == '#' || trimmed.starts_with("vn"))
             continue;
         line.kind = LineBlock::Kind::Words;
+        if (trimmed.starts_with("f ")) {
+            const std::size_t first = block.corners.size();
+            if (TakePlainCorners(trimmed.substr(2), block.corners)) {
+                line.kind = LineBlock::Kind::Face;
+                line.first = static_cast<std::uint32_t>(first);
+                line.count = static_cast<std::uint32_t>(block.corners.size() - first);
+                continue;
+            }
+            block.corners.resize(first);
+        }
         const int count = SplitAtSpaces(trimmed, words);
         const std::string_view keyword = words[0];
         if (keyword == "v") {
