@@ -71,6 +71,8 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
 bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
                                          std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
+    if (!recordFaceEdges && (corners.size() == 3 || corners.size() == 4))
+        return AddSmallFace(corners, vertices, texCoords, surface);
     Start();
     const int vertexCount = static_cast<int>(vertices.size());
     const int texCoordCount = static_cast<int>(texCoords.size());
@@ -80,6 +82,47 @@ bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, st
         AddCorner(corner, vertices, texCoords);
     }
     Build(surface, recordFaceEdges);
+    return true;
+}
+
+bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
+                                    std::span<const Point2D> texCoords, Surface& surface)
+{
+    // What Build does for three or four corners without an outline, in
+    // place: the bulk of most models.
+    failureReason_.clear();
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int texCoordCount = static_cast<int>(texCoords.size());
+    FaceCorner checked[4];
+    bool textured = true;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        checked[k] = corners[k];
+        if (CheckFaceCorner(vertexCount, texCoordCount, checked[k]) != CornerError::None)
+            return false;
+        textured = textured && checked[k].texCoord != 0;
+    }
+    const auto addTriangle = [&](int a, int b, int c) {
+        Vertex* welded[3];
+        const int at[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            const auto file = static_cast<std::size_t>(checked[at[k]].vertex - 1);
+            welded[k] = welds_.Weld(surface, file, vertices[file]);
+        }
+        Triangle* const stored = surface.AddWeldedTriangle(welded[0], welded[1], welded[2]);
+        if (!stored) {
+            ++refused_;
+            return;
+        }
+        if (textured) {
+            const auto texCoordOf = [&](int k) -> const Point2D& {
+                return texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)];
+            };
+            stored->texCoords = surface.AddTexCoordTriple(texCoordOf(a), texCoordOf(b), texCoordOf(c));
+        }
+    };
+    addTriangle(0, 1, 2);
+    if (corners.size() == 4)
+        addTriangle(0, 2, 3);
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
 private:
     void Start();
     void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
+    bool AddSmallFace(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
+                      std::span<const Point2D> texCoords, Surface& surface);
     // Adds the triangles of the corners gathered.
     void Build(Surface& surface, bool recordFaceEdges);
     void AddPolygon(Surface& surface, bool textured);

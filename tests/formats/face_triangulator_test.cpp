@@ -1,5 +1,6 @@
 #include "formats/face_triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -227,11 +228,13 @@ TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
     EXPECT_EQ(face.triangulator.RefusedTriangles(), 5);
 }
 
-// Each file vertex is welded once per surface and remembered; the result must
-// be what welding every corner afresh gives, also for points that weld to an
-// earlier vertex, for surfaces taken in turn, and for points that are not
-// finite (which weld to nothing, every time).
-TEST(FaceTriangulator, RememberedWeldsEqualWeldingEveryCorner)
+// Each file vertex is welded once per surface and remembered, and faces of
+// three or four parsed corners take a path of their own; every way must give
+// what welding every corner afresh gives, also for points that weld to an
+// earlier vertex, for surfaces taken in turn, for texture indices that name
+// nothing, and for points that are not finite (which weld to nothing, every
+// time).
+TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
 {
     std::mt19937 random(7);
     std::vector<Vector3D> vertices;
@@ -246,41 +249,70 @@ TEST(FaceTriangulator, RememberedWeldsEqualWeldingEveryCorner)
     vertices[5].y = std::nan("");
     vertices[9].z = std::numeric_limits<double>::infinity();
     vertices[11] = Vector3D{1e300, -1e300, 1e300};
+    std::vector<Point2D> texCoords;
+    for (int i = 0; i < 50; ++i)
+        texCoords.push_back(Point2D{static_cast<double>(random() % 4) * 0.25, static_cast<double>(i)});
 
-    Surface viaTriangulator[2];
+    Surface fromWords[2];
+    Surface fromParsed[2];
     Surface direct[2];
-    FaceTriangulator triangulator;
-    for (int face = 0; face < 2000; ++face) {
+    FaceTriangulator wordsTriangulator;
+    FaceTriangulator parsedTriangulator;
+    for (int face = 0; face < 3000; ++face) {
         const std::size_t count = 3 + random() % 2;
         std::vector<std::string> tokens;
-        std::vector<std::size_t> corners;
+        std::vector<FaceCorner> corners;
         for (std::size_t k = 0; k < count; ++k) {
-            corners.push_back(random() % vertices.size());
-            tokens.push_back(std::to_string(corners.back() + 1));
+            // Texture index 0: none written; above 50: names nothing.
+            const FaceCorner corner{static_cast<int>(1 + random() % vertices.size()),
+                                    face % 2 ? static_cast<int>(random() % 52) : 0};
+            corners.push_back(corner);
+            tokens.push_back(std::to_string(corner.vertex) +
+                             (corner.texCoord ? "/" + std::to_string(corner.texCoord) : std::string()));
         }
         const int which = (face / 3) % 2;
         const std::vector<std::string_view> views(tokens.begin(), tokens.end());
-        ASSERT_EQ(triangulator.Triangulate(views, vertices, {}, viaTriangulator[which], false), ObjStatus::Ok);
-        direct[which].AddTriangle(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]);
+        ASSERT_EQ(wordsTriangulator.Triangulate(views, vertices, texCoords, fromWords[which], false), ObjStatus::Ok);
+        ASSERT_TRUE(parsedTriangulator.TriangulateParsed(corners, vertices, texCoords, fromParsed[which], false));
+        const bool textured = std::all_of(corners.begin(), corners.end(), [](const FaceCorner& c) {
+            return c.texCoord >= 1 && c.texCoord <= 50;
+        });
+        const auto add = [&](int a, int b, int c) {
+            const auto p = [&](int k) -> const Vector3D& { return vertices[corners[k].vertex - 1]; };
+            const auto t = [&](int k) { return textured ? &texCoords[corners[k].texCoord - 1] : nullptr; };
+            direct[which].AddTriangleWithTexCoords(p(a), p(b), p(c), t(a), t(b), t(c), nullptr);
+        };
+        add(0, 1, 2);
         if (count == 4)
-            direct[which].AddTriangle(vertices[corners[0]], vertices[corners[2]], vertices[corners[3]]);
+            add(0, 2, 3);
     }
+    EXPECT_EQ(wordsTriangulator.RefusedTriangles(), parsedTriangulator.RefusedTriangles());
     for (int which = 0; which < 2; ++which) {
-        const Surface& got = viaTriangulator[which];
         const Surface& want = direct[which];
-        ASSERT_EQ(got.VertexCount(), want.VertexCount());
-        ASSERT_EQ(got.TriangleCount(), want.TriangleCount());
-        for (std::size_t v = 0; v < want.vertices.Size(); ++v) {
-            const Vector3D& a = got.vertices[v];
-            const Vector3D& b = want.vertices[v];
-            EXPECT_EQ(std::memcmp(&a, &b, sizeof(Vector3D)), 0) << "vertex " << v;
+        for (const Surface* got : {&fromWords[which], &fromParsed[which]}) {
+            ASSERT_EQ(got->VertexCount(), want.VertexCount());
+            ASSERT_EQ(got->TriangleCount(), want.TriangleCount());
+            for (std::size_t v = 0; v < want.vertices.Size(); ++v) {
+                const Vector3D& a = got->vertices[v];
+                const Vector3D& b = want.vertices[v];
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof(Vector3D)), 0) << "vertex " << v;
+            }
+            for (std::size_t t = 0; t < want.triangles.Size(); ++t) {
+                const Triangle& a = got->triangles[t];
+                const Triangle& b = want.triangles[t];
+                ASSERT_EQ(a.texCoords != nullptr, b.texCoords != nullptr) << "triangle " << t;
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(a.corner[k]->number, b.corner[k]->number);
+                    if (a.texCoords) {
+                        EXPECT_EQ(a.texCoords->corner[k]->x, b.texCoords->corner[k]->x);
+                        EXPECT_EQ(a.texCoords->corner[k]->y, b.texCoords->corner[k]->y);
+                    }
+                }
+            }
         }
-        for (std::size_t t = 0; t < want.triangles.Size(); ++t) {
-            for (int k = 0; k < 3; ++k)
-                EXPECT_EQ(got.triangles[t].corner[k]->number, want.triangles[t].corner[k]->number);
-        }
+        EXPECT_GT(want.TriangleCount(), 500);
+        EXPECT_GT(want.TexCoordTriples().Size(), 100u);
     }
-    EXPECT_GT(viaTriangulator[0].TriangleCount(), 100);
 }
 
 }  // namespace
