@@ -28,17 +28,33 @@ void ReadLineBlock(LineReader& lines, std::size_t maxLines, LineBlock& block)
 
 namespace {
 
-// The three coordinates of a "v" line that the reader would take; false
-// when it would stop there (a wrong count, a word that is no number, a
-// value too large), which it then tells from the words.
-bool ParseVertex(const std::vector<std::string_view>& words, int count, double scale, double (&xyz)[3])
+// The next word of rest (between spaces), taken off its front; empty at the end.
+std::string_view TakeWord(std::string_view& rest)
 {
-    if (count != 4)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!ParseNumber(words[static_cast<std::size_t>(i + 1)], xyz[i]) || std::isinf(xyz[i]))
+    std::size_t begin = 0;
+    while (begin < rest.size() && rest[begin] == ' ')
+        ++begin;
+    std::size_t end = begin;
+    while (end < rest.size() && rest[end] != ' ')
+        ++end;
+    const std::string_view word = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return word;
+}
+
+// The three coordinates of a "v" line that the reader would take, from the
+// words after the keyword; false when it would stop there (a wrong count, a
+// word that is no number, a value too large), which it then tells from the
+// words.
+bool ParseVertex(std::string_view afterKeyword, double scale, double (&xyz)[3])
+{
+    for (double& coordinate : xyz) {
+        const std::string_view word = TakeWord(afterKeyword);
+        if (word.empty() || !ParseNumber(word, coordinate) || std::isinf(coordinate))
             return false;
     }
+    if (!TakeWord(afterKeyword).empty())
+        return false;
     if (scale != 1.0) {
         for (double& coordinate : xyz)
             coordinate *= scale;
@@ -49,14 +65,19 @@ bool ParseVertex(const std::vector<std::string_view>& words, int count, double s
 // Up to nine digits at p, as ParseIndex reads them; false for none or more.
 bool TakeIndex(const char*& p, const char* end, int& value)
 {
-    const char* start = p;
-    int v = 0;
-    while (p < end && *p >= '0' && *p <= '9' && p - start < 10) {
-        v = v * 10 + (*p - '0');
-        ++p;
+    const char* const limit = end - p > 10 ? p + 10 : end;
+    const char* q = p;
+    unsigned v = 0;
+    for (; q < limit; ++q) {
+        const unsigned digit = static_cast<unsigned>(*q) - '0';
+        if (digit > 9)
+            break;
+        v = v * 10 + digit;
     }
-    value = v;
-    return p > start && p - start <= 9;
+    const auto count = q - p;
+    p = q;
+    value = static_cast<int>(v);
+    return count > 0 && count <= 9;
 }
 
 // The corners of an "f" line written the common way: words of plain digits
@@ -116,16 +137,18 @@ void ParseLineBlock(LineBlock& block, double scale)
             }
             block.corners.resize(first);
         }
-        const int count = SplitAtSpaces(trimmed, words);
-        const std::string_view keyword = words[0];
-        if (keyword == "v") {
+        if (trimmed.starts_with("v ")) {
             double xyz[3];
-            if (ParseVertex(words, count, scale, xyz)) {
+            if (ParseVertex(trimmed.substr(2), scale, xyz)) {
                 line.kind = LineBlock::Kind::Vertex;
                 line.first = static_cast<std::uint32_t>(block.numbers.size());
                 block.numbers.insert(block.numbers.end(), xyz, xyz + 3);
             }
-        } else if (keyword == "vt") {
+            continue;
+        }
+        const int count = SplitAtSpaces(trimmed, words);
+        const std::string_view keyword = words[0];
+        if (keyword == "vt") {
             // A "vt" that the reader drops without a word is nothing.
             double uv[2] = {0.0, 0.0};
             const bool taken = count >= 2 && ParseNumber(words[1], uv[0]) && (count <= 2 || ParseNumber(words[2], uv[1]));

@@ -106,29 +106,29 @@ bool ParseNumber(std::string_view text, double& value)
         ++i;
     }
     std::uint64_t mantissa = 0;
-    int digits = 0;
     int decimals = 0;
-    bool seenPoint = false;
     bool fast = true;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
+    // Digits, then at most one point and more digits, to the end.
+    const auto takeDigits = [&](int& counted) {
+        for (; i < n; ++i) {
+            const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+            if (digit > 9)
+                return;
             if (mantissa >= (std::uint64_t{1} << 49)) {
                 fast = false;
-                break;
+                return;
             }
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            if (seenPoint)
-                ++decimals;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            fast = false;
-            break;
+            mantissa = mantissa * 10 + digit;
+            ++counted;
         }
+    };
+    int integerDigits = 0;
+    takeDigits(integerDigits);
+    if (fast && i < n && text[i] == '.') {
+        ++i;
+        takeDigits(decimals);
     }
-    if (fast && digits > 0 && decimals <= 22) {
+    if (fast && i == n && integerDigits + decimals > 0 && decimals <= 22) {
         const double magnitude = static_cast<double>(mantissa) / ExactPowersOfTen[decimals];
         value = negative ? -magnitude : magnitude;
         return true;

@@ -1,5 +1,8 @@
 #include "formats/line_block.h"
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 
 #include "core/line_reader.h"
 #include "formats/line_block_queue.h"
+#include "formats/line_tokens.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/surface.h"
@@ -98,6 +102,62 @@ TEST(LineBlockQueue, BlocksMadeAheadEqualTheLinesReadInTurn)
     EXPECT_EQ(ahead[4].kind, LineBlock::Kind::Face);
     EXPECT_EQ(ahead[5].kind, LineBlock::Kind::Words);
     EXPECT_EQ(ahead[6].kind, LineBlock::Kind::Words);
+}
+
+// The quick ways through "v" and "f" lines give what the words give: the
+// corners of ParseFaceCorner, the numbers of ParseNumber, or the words
+// themselves when the reader is to tell a fault.
+TEST(LineBlock, QuickVertexAndFaceLinesEqualTheWordByWordReading)
+{
+    std::mt19937 random(11);
+    const char faceAlphabet[] = "0123456789//   -+x";
+    const char vertexAlphabet[] = "0123456789.  -+e";
+    LineBlock block;
+    int taken = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const bool face = i % 2 == 0;
+        std::string text = face ? "f " : "v ";
+        const char* alphabet = face ? faceAlphabet : vertexAlphabet;
+        const std::size_t alphabetSize = face ? sizeof faceAlphabet - 1 : sizeof vertexAlphabet - 1;
+        const int length = static_cast<int>(random() % 30);
+        for (int k = 0; k < length; ++k)
+            text += alphabet[random() % alphabetSize];
+        block.lines.assign(1, LineBlock::Line{static_cast<int>(text.size())});
+        block.text = text;
+        ParseLineBlock(block, 1.0);
+        const LineBlock::Line& line = block.lines[0];
+        taken += line.kind != LineBlock::Kind::Words;
+
+        std::vector<std::string_view> words;
+        const int count = SplitAtSpaces(TrimSpaces(text), words);
+        if (face) {
+            std::vector<FaceCorner> expected;
+            bool parsed = true;
+            for (int w = 1; w < count && parsed; ++w) {
+                FaceCorner corner;
+                parsed = ParseFaceCorner(words[static_cast<std::size_t>(w)], corner) == CornerError::None;
+                expected.push_back(corner);
+            }
+            ASSERT_EQ(line.kind, parsed ? LineBlock::Kind::Face : LineBlock::Kind::Words) << text;
+            if (!parsed)
+                continue;
+            ASSERT_EQ(line.count, expected.size()) << text;
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                EXPECT_EQ(block.corners[line.first + k].vertex, expected[k].vertex) << text;
+                EXPECT_EQ(block.corners[line.first + k].texCoord, expected[k].texCoord) << text;
+            }
+        } else {
+            double xyz[3];
+            bool parsed = count == 4;
+            for (int w = 1; w < count && parsed; ++w)
+                parsed = ParseNumber(words[static_cast<std::size_t>(w)], xyz[w - 1]) && !std::isinf(xyz[w - 1]);
+            ASSERT_EQ(line.kind, parsed ? LineBlock::Kind::Vertex : LineBlock::Kind::Words) << text;
+            for (int k = 0; parsed && k < 3; ++k)
+                EXPECT_EQ(std::memcmp(&block.numbers[line.first + k], &xyz[k], sizeof(double)), 0) << text;
+        }
+    }
+    // Enough of both kinds were taken the quick way to mean something.
+    EXPECT_GT(taken, 2000);
 }
 
 // A reader that stops early (a fault, a cancel) leaves the second thread
