@@ -55,37 +55,10 @@ bool WriteOut(std::string_view text)
     return true;
 }
 
-int Run(const CliOptions& options)
+// Tells how the load went and carries out the command; answers the exit code.
+int Report(const CliOptions& options, const std::string& path, ProgressLine& progress, LoadRequest& request,
+           const ScaledLoad& load)
 {
-    // A path or name from a file must not steer the terminal.
-    const std::string path = EscapeControls(options.input);
-    ProgressLine progress(stderr, isatty(STDERR_FILENO) == 1, "tarvelle: loading " + path + ": ");
-    LoadRequest request;
-    request.path = options.input;
-    request.scale = options.scale;
-    // A model given as a pipe is loaded again (--scale auto, the check of
-    // refused triangles) from what the first load read.
-    const DiskFileSource disk;
-    const ReplayFileSource files(disk);
-    request.files = &files;
-    // No command here draws the model.
-    request.recordFaceEdges = false;
-    request.progress = [&progress](float percent) { progress.Show(percent); };
-    request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
-        progress.ShowStage(stage, done, total);
-    };
-    // A library named on many lines, or a texture shared by many materials,
-    // is reported once (also across the loads of --scale auto).
-    std::unordered_set<std::string> warned;
-    request.warnings = [&progress, &warned](const LoadWarning& warning) {
-        const std::string text = EscapeControls(warning.Text());
-        if (!warned.insert(text).second)
-            return;
-        progress.Clear();
-        std::fprintf(stderr, "tarvelle: warning: %s\n", text.c_str());
-    };
-
-    ScaledLoad load = options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
     const LoadReport& report = load.result.report;
     if (report.Succeeded())
         progress.Finish();
@@ -119,6 +92,44 @@ int Run(const CliOptions& options)
     return ExportModel(options, *load.result.model, report.filesRead, stderr);
 }
 
+[[noreturn]] void Run(const CliOptions& options)
+{
+    // A path or name from a file must not steer the terminal.
+    const std::string path = EscapeControls(options.input);
+    ProgressLine progress(stderr, isatty(STDERR_FILENO) == 1, "tarvelle: loading " + path + ": ");
+    LoadRequest request;
+    request.path = options.input;
+    request.scale = options.scale;
+    // A model given as a pipe is loaded again (--scale auto, the check of
+    // refused triangles) from what the first load read.
+    const DiskFileSource disk;
+    const ReplayFileSource files(disk);
+    request.files = &files;
+    // No command here draws the model.
+    request.recordFaceEdges = false;
+    request.progress = [&progress](float percent) { progress.Show(percent); };
+    request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
+        progress.ShowStage(stage, done, total);
+    };
+    // A library named on many lines, or a texture shared by many materials,
+    // is reported once (also across the loads of --scale auto).
+    std::unordered_set<std::string> warned;
+    request.warnings = [&progress, &warned](const LoadWarning& warning) {
+        const std::string text = EscapeControls(warning.Text());
+        if (!warned.insert(text).second)
+            return;
+        progress.Clear();
+        std::fprintf(stderr, "tarvelle: warning: %s\n", text.c_str());
+    };
+
+    ScaledLoad load = options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
+    const int code = Report(options, path, progress, request, load);
+    // The model goes with the process: taking a large one apart piece by
+    // piece costs more than ending the process does.
+    std::fflush(stdout);
+    std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +152,6 @@ int main(int argc, char** argv)
         std::printf("tarvelle %s\n", TARVELLE_VERSION);
         return 0;
     default:
-        return Run(parsed.options);
+        Run(parsed.options);
     }
 }
