@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/run_both.h"
+
 namespace tarvelle {
 
 namespace {
@@ -14,9 +16,8 @@ EdgeKey KeyOf(const ChunkedVector<Vertex>& vertices, std::uint64_t pair)
 
 }  // namespace
 
-bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                              std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds,
-                              std::vector<std::uint64_t>& pairs)
+void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start,
+                     std::vector<std::uint32_t>& seconds, std::vector<std::uint64_t>& pairs)
 {
     // Each bucket is sorted and rid of repeats while it is at hand, moving
     // the distinct seconds down in place (the face outlines list most edges
@@ -43,6 +44,10 @@ bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const Verte
     }
     std::vector<std::uint32_t>().swap(seconds);
     std::vector<std::uint32_t>().swap(start);
+}
+
+bool PairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs)
+{
     // The order the set's comparison gives, which is the rank order unless
     // vertices came within tolerance of each other.
     if (pairs.empty())
@@ -62,6 +67,22 @@ bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertice
 {
     return set.AssignInCheckedThreadOrder(pairs.size(),
                                           [&](std::size_t k) { return KeyOf(vertices, pairs[k]); });
+}
+
+bool AssignPairsIfInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
+                                const std::vector<std::uint64_t>& pairs)
+{
+    // The check and the build only read the pairs and the vertices: on a
+    // large set they run side by side, and a build over pairs that turn out
+    // not to be in thread order (rare) is thrown away.
+    bool ordered = true;
+    bool built = false;
+    RunBoth(pairs.size() >= TwoThreadTriangles, [&] { ordered = PairsInThreadOrder(vertices, pairs); },
+            [&] { built = AssignPairsInThreadOrder(set, vertices, pairs); });
+    if (ordered)
+        return built;
+    set.Clear();
+    return false;
 }
 
 }  // namespace tarvelle

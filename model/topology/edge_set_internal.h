@@ -19,24 +19,24 @@ namespace tarvelle {
 
 // The distinct edges given as second ranks bucketed by first rank (bucket r
 // is seconds[start[r], start[r + 1])), repeats allowed, as pairs of vertex
-// numbers packed by PackEdgeNumbers, in thread order: the keys and order
-// that inserting them one at a time ("insert unless an equal key is there")
-// gives. False when the keys do not come out in thread order (vertices moved
-// within tolerance of each other after welding; inserting one at a time then
-// depends on the order of insertion, which the caller knows). Both vectors
-// are used up.
-bool RankBucketsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                              std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds,
-                              std::vector<std::uint64_t>& pairs);
+// numbers packed by PackEdgeNumbers, in rank order. Both vectors are used up.
+void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start,
+                     std::vector<std::uint32_t>& seconds, std::vector<std::uint64_t>& pairs);
 
-// RankBucketsInThreadOrder of the pairs that forEachPair(visit) hands out by
-// calling visit(first, second) with the numbers of a canonical key's
-// vertices, repeats allowed. It is called twice and must give the same pairs
-// both times. False without looking at them when a vertex has no consistent
+// Whether pairs, in rank order, are in thread order: the keys and order that
+// inserting them one at a time ("insert unless an equal key is there")
+// gives. They are not when vertices moved within tolerance of each other
+// after welding; inserting one at a time then depends on the order of
+// insertion, which the caller knows.
+bool PairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs);
+
+// RankBucketPairs of the pairs that forEachPair(visit) hands out by calling
+// visit(first, second) with the numbers of a canonical key's vertices,
+// repeats allowed. It is called twice and must give the same pairs both
+// times. False without looking at them when a vertex has no consistent
 // order (NaN).
 template <class ForEachPair>
-bool EdgePairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                            ForEachPair&& forEachPair, std::vector<std::uint64_t>& pairs)
+bool EdgePairsByRank(const VertexRanks& ranks, ForEachPair&& forEachPair, std::vector<std::uint64_t>& pairs)
 {
     if (ranks.HasUnorderedVertex())
         return false;
@@ -52,7 +52,16 @@ bool EdgePairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexR
             seconds[next[ranks.RankOf(first)]++] = ranks.RankOf(second);
         });
     }
-    return RankBucketsInThreadOrder(vertices, ranks, start, seconds, pairs);
+    RankBucketPairs(ranks, start, seconds, pairs);
+    return true;
+}
+
+// EdgePairsByRank, false also when the pairs are not in thread order.
+template <class ForEachPair>
+bool EdgePairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
+                            ForEachPair&& forEachPair, std::vector<std::uint64_t>& pairs)
+{
+    return EdgePairsByRank(ranks, forEachPair, pairs) && PairsInThreadOrder(vertices, pairs);
 }
 
 // Replaces the content of set (ordered by CompareEdges, as every edge set
@@ -62,7 +71,13 @@ bool EdgePairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexR
 bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
                               const std::vector<std::uint64_t>& pairs);
 
-// EdgePairsInThreadOrder, then AssignPairsInThreadOrder. False, with the set
+// AssignPairsInThreadOrder for pairs in rank order (from EdgePairsByRank)
+// that are checked meanwhile. False, with the set left empty, when they are
+// not in thread order or memory ran out.
+bool AssignPairsIfInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
+                                const std::vector<std::uint64_t>& pairs);
+
+// EdgePairsByRank, then AssignPairsIfInThreadOrder. False, with the set
 // left empty, when a vertex has no consistent order, the keys are not in
 // thread order, or memory ran out.
 template <class ForEachPair>
@@ -70,9 +85,9 @@ bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const Ve
                    ForEachPair&& forEachPair)
 {
     std::vector<std::uint64_t> pairs;
-    if (!EdgePairsInThreadOrder(vertices, ranks, forEachPair, pairs))
+    if (!EdgePairsByRank(ranks, forEachPair, pairs))
         return false;
-    return AssignPairsInThreadOrder(set, vertices, pairs);
+    return AssignPairsIfInThreadOrder(set, vertices, pairs);
 }
 
 }  // namespace tarvelle

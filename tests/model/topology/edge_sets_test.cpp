@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "model/topology/edge_set_internal.h"
 #include "model/post_load.h"
+#include "model/run_both.h"
 #include "model/surface.h"
 #include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"
@@ -108,6 +110,38 @@ TEST(EdgeSet, BulkBuildTakesTheKeysInThreadOrder)
     });
     EXPECT_TRUE(inOneBuild);
     EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
+}
+
+// A large set is built while its order is checked on another thread; the
+// build stands only when the check does.
+TEST(EdgeSet, LargeBuildIsKeptOnlyWhenItsOrderChecksOut)
+{
+    std::mt19937_64 rng(9);
+    Surface s;
+    for (int i = 0; i < 1000; ++i)
+        s.FindOrAddVertex(Vector3D{static_cast<double>(rng() % 1000), static_cast<double>(rng() % 1000), 0.5 * i});
+    EdgeSet reference(CompareEdges);
+    std::vector<std::uint64_t> listed;
+    for (int i = 0; i < 120000; ++i) {
+        const EdgeKey key = MakeEdgeKey(&s.vertices[rng() % 1000], &s.vertices[rng() % 1000]);
+        listed.push_back(PackEdgeNumbers(key.first->number, key.second->number));
+        reference.Insert(key);
+    }
+    std::vector<std::uint64_t> pairs;
+    ASSERT_TRUE(EdgePairsByRank(VertexRanks(s.vertices), [&](auto&& visit) {
+        for (std::uint64_t pair : listed)
+            visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
+    }, pairs));
+    ASSERT_GE(pairs.size(), TwoThreadTriangles);
+
+    EdgeSet bulk(CompareEdges);
+    EXPECT_TRUE(AssignPairsIfInThreadOrder(bulk, s.vertices, pairs));
+    EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
+
+    std::swap(pairs[100], pairs[40000]);
+    EXPECT_FALSE(AssignPairsIfInThreadOrder(bulk, s.vertices, pairs));
+    EXPECT_EQ(bulk.Count(), 0);
+    EXPECT_EQ(bulk.begin(), bulk.end());
 }
 
 TEST(EdgeSet, VerticesWithoutAConsistentOrderGoInAsListed)
