@@ -10,7 +10,11 @@ GroupEntry WalkGroup(ModelGroup& group)
 {
     GroupEntry entry;
     entry.group = &group;
-    entry.name = group.name;
+    entry.name = group.name.CStr();
+    // Sized exactly: a model of a million groups would otherwise hold the
+    // root's entries twice over while the vector grows.
+    entry.surfaces.reserve(static_cast<std::size_t>(group.items.Count()));
+    entry.children.reserve(static_cast<std::size_t>(group.children.Count()));
     for (const GeometryItem* item : group.items) {
         SurfaceEntry surface;
         if (!FillSurfaceInfo(*item, surface.info))

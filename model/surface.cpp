@@ -10,9 +10,14 @@
 
 namespace tarvelle {
 
-struct SurfaceTexCoords {
+// The parts of a surface that most surfaces never use: texture coordinates,
+// and the outline edges (queued as pairs of vertex numbers, then committed
+// to their set) that only a drawn model records.
+struct SurfaceExtras {
     ChunkedVector<TexCoord> texCoords;
     ChunkedVector<TexCoordTriple> texCoordTriples;
+    std::vector<std::uint64_t> faceEdgeQueue;
+    FaceEdgeSet faceEdges{CompareEdges};
 };
 
 // The weld indexes of a surface and how far each has filed its points.
@@ -99,10 +104,10 @@ Point* FindOrAddPointByScan(ChunkedVector<Point>& points, const Coordinates& p)
     return &points.Append(Point{p, static_cast<std::int32_t>(points.Size())});
 }
 
-// What a surface without texture coordinates answers.
-const SurfaceTexCoords& NoTexCoords()
+// What a surface without extras answers.
+const SurfaceExtras& NoExtras()
 {
-    static const SurfaceTexCoords none;
+    static const SurfaceExtras none;
     return none;
 }
 
@@ -119,21 +124,21 @@ SurfaceWeldIndexes& Surface::WeldIndexes()
     return *weld_;
 }
 
-SurfaceTexCoords& Surface::TexCoordStore()
+SurfaceExtras& Surface::Extras()
 {
-    if (!texCoords_)
-        texCoords_ = std::make_unique<SurfaceTexCoords>();
-    return *texCoords_;
+    if (!extras_)
+        extras_ = std::make_unique<SurfaceExtras>();
+    return *extras_;
 }
 
 const ChunkedVector<TexCoord>& Surface::TexCoords() const
 {
-    return texCoords_ ? texCoords_->texCoords : NoTexCoords().texCoords;
+    return (extras_ ? *extras_ : NoExtras()).texCoords;
 }
 
 const ChunkedVector<TexCoordTriple>& Surface::TexCoordTriples() const
 {
-    return texCoords_ ? texCoords_->texCoordTriples : NoTexCoords().texCoordTriples;
+    return (extras_ ? *extras_ : NoExtras()).texCoordTriples;
 }
 
 Vertex* Surface::FindOrAddVertex(const Vector3D& point)
@@ -161,7 +166,7 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 {
     const Point2D p = point;
     try {
-        ChunkedVector<TexCoord>& texCoords = TexCoordStore().texCoords;
+        ChunkedVector<TexCoord>& texCoords = Extras().texCoords;
         if (!weld_ && texCoords.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(texCoords, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
@@ -230,7 +235,7 @@ TexCoordTriple* Surface::AddTexCoordTriple(const Point2D& t0, const Point2D& t1,
     triple.corner[1] = FindOrAddTexCoord(t1);
     triple.corner[2] = FindOrAddTexCoord(t2);
     try {
-        return &TexCoordStore().texCoordTriples.Append(triple);
+        return &Extras().texCoordTriples.Append(triple);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -267,7 +272,7 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
     }
     const EdgeKey key = MakeEdgeKey(a, b);
     try {
-        faceEdgeQueue_.push_back(PackEdgeNumbers(key.first->number, key.second->number));
+        Extras().faceEdgeQueue.push_back(PackEdgeNumbers(key.first->number, key.second->number));
     } catch (const std::bad_alloc&) {
         // Like an insertion that cannot allocate: the edge is not recorded.
     }
@@ -276,12 +281,16 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
 FaceEdgeSet& Surface::FaceEdges()
 {
     CommitFaceEdges();
-    return faceEdges_;
+    return Extras().faceEdges;
 }
+
+const FaceEdgeSet& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
+
+bool Surface::HasQueuedFaceEdges() const { return extras_ && !extras_->faceEdgeQueue.empty(); }
 
 void Surface::CommitFaceEdges()
 {
-    if (faceEdgeQueue_.empty())
+    if (!HasQueuedFaceEdges())
         return;
     try {
         CommitFaceEdgesWithRanks(*this, VertexRanks(vertices));
@@ -292,11 +301,11 @@ void Surface::CommitFaceEdges()
 
 void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
 {
-    std::vector<std::uint64_t>& queue = surface.faceEdgeQueue_;
-    FaceEdgeSet& set = surface.faceEdges_;
-    const ChunkedVector<Vertex>& vertices = surface.vertices;
-    if (queue.empty())
+    if (!surface.HasQueuedFaceEdges())
         return;
+    std::vector<std::uint64_t>& queue = surface.extras_->faceEdgeQueue;
+    FaceEdgeSet& set = surface.extras_->faceEdges;
+    const ChunkedVector<Vertex>& vertices = surface.vertices;
     if (ranks.Size() != vertices.Size()) {
         surface.CommitFaceEdges();
         return;
