@@ -10,7 +10,7 @@ GroupEntry WalkGroup(ModelGroup& group)
 {
     GroupEntry entry;
     entry.group = &group;
-    entry.name = group.name.CStr();
+    entry.name = EntryName(group.name);
     // Sized exactly: a model of a million groups would otherwise hold the
     // root's entries twice over while the vector grows.
     entry.surfaces.reserve(static_cast<std::size_t>(group.items.Count()));

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/group_name.h"
 #include "model/surface_info.h"
 
 namespace tarvelle {
@@ -27,9 +29,25 @@ struct SurfaceEntry {
     std::array<std::string, 7> Lines() const { return SurfaceInfoLines(info); }
 };
 
+// A group's name as its entry shows it: read from the group, like the
+// rest of the entry, rather than copied, since a model of a million groups
+// would otherwise hold every name twice.
+class EntryName {
+public:
+    EntryName() = default;
+    explicit EntryName(const GroupName& name) : name_(&name) {}
+
+    const char* CStr() const { return name_ ? name_->CStr() : ""; }
+    operator std::string() const { return CStr(); }
+    friend bool operator==(const EntryName& name, std::string_view text) { return text == name.CStr(); }
+
+private:
+    const GroupName* name_ = nullptr;
+};
+
 struct GroupEntry {
     ModelGroup* group = nullptr;  // the Model itself for the root
-    std::string name;
+    EntryName name;
     std::vector<SurfaceEntry> surfaces;  // items that hold a surface
     std::vector<GroupEntry> children;
 };
