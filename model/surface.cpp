@@ -10,16 +10,6 @@
 
 namespace tarvelle {
 
-// The parts of a surface that most surfaces never use: texture coordinates,
-// and the outline edges (queued as pairs of vertex numbers, then committed
-// to their set) that only a drawn model records.
-struct SurfaceExtras {
-    ChunkedVector<TexCoord> texCoords;
-    ChunkedVector<TexCoordTriple> texCoordTriples;
-    std::vector<std::uint64_t> faceEdgeQueue;
-    FaceEdgeSet faceEdges{CompareEdges};
-};
-
 // The weld indexes of a surface and how far each has filed its points.
 struct SurfaceWeldIndexes {
     WeldIndex<Vertex, 3> vertices;
@@ -28,6 +18,21 @@ struct SurfaceWeldIndexes {
     bool verticesMoved = false;
     WeldIndex<TexCoord, 2> texCoords;
     std::size_t indexedTexCoords = 0;
+};
+
+// The parts of a surface that most surfaces never use: texture coordinates,
+// the outline edges (queued as pairs of vertex numbers, then committed to
+// their set) that only a drawn model records, and the weld indexes that only
+// a surface of more than a few points needs while it is read.
+struct SurfaceExtras {
+    ChunkedVector<TexCoord> texCoords;
+    ChunkedVector<TexCoordTriple> texCoordTriples;
+    std::vector<std::uint64_t> faceEdgeQueue;
+    FaceEdgeSet faceEdges{CompareEdges};
+    // Made on the first FindOrAdd call past the scan limit, caught up there
+    // with points appended since and rebuilt after a translation; null after
+    // FinishEditing.
+    std::unique_ptr<SurfaceWeldIndexes> weld;
 };
 
 namespace {
@@ -119,10 +124,13 @@ Surface::~Surface() = default;
 
 SurfaceWeldIndexes& Surface::WeldIndexes()
 {
-    if (!weld_)
-        weld_ = std::make_unique<SurfaceWeldIndexes>();
-    return *weld_;
+    SurfaceExtras& extras = Extras();
+    if (!extras.weld)
+        extras.weld = std::make_unique<SurfaceWeldIndexes>();
+    return *extras.weld;
 }
+
+SurfaceWeldIndexes* Surface::Weld() const { return extras_ ? extras_->weld.get() : nullptr; }
 
 SurfaceExtras& Surface::Extras()
 {
@@ -145,7 +153,7 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 {
     const Vector3D p = point;
     try {
-        if (!weld_ && vertices.Size() < ScanWeldLimit)
+        if (!Weld() && vertices.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
@@ -158,8 +166,9 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 
 const Vertex* Surface::FindVertex(const Vector3D& point) const
 {
-    const bool current = weld_ && !weld_->verticesMoved && weld_->indexedVertices == vertices.Size();
-    return FindPoint(current ? &weld_->vertices : nullptr, vertices, point);
+    const SurfaceWeldIndexes* weld = Weld();
+    const bool current = weld && !weld->verticesMoved && weld->indexedVertices == vertices.Size();
+    return FindPoint(current ? &weld->vertices : nullptr, vertices, point);
 }
 
 TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
@@ -167,7 +176,7 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
     const Point2D p = point;
     try {
         ChunkedVector<TexCoord>& texCoords = Extras().texCoords;
-        if (!weld_ && texCoords.Size() < ScanWeldLimit)
+        if (!Weld() && texCoords.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(texCoords, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.texCoords, texCoords, weld.indexedTexCoords, false);
@@ -180,8 +189,9 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 const TexCoord* Surface::FindTexCoord(const Point2D& point) const
 {
     const ChunkedVector<TexCoord>& texCoords = TexCoords();
-    const bool current = weld_ && weld_->indexedTexCoords == texCoords.Size();
-    return FindPoint(current ? &weld_->texCoords : nullptr, texCoords, point);
+    const SurfaceWeldIndexes* weld = Weld();
+    const bool current = weld && weld->indexedTexCoords == texCoords.Size();
+    return FindPoint(current ? &weld->texCoords : nullptr, texCoords, point);
 }
 
 void Surface::UseMaterial(Material* material)
@@ -346,7 +356,11 @@ void Surface::FinishEditing()
     ReleaseWeldIndexes();
 }
 
-void Surface::ReleaseWeldIndexes() { weld_.reset(); }
+void Surface::ReleaseWeldIndexes()
+{
+    if (extras_)
+        extras_->weld.reset();
+}
 
 bool Surface::HasTexturedMaterial() const
 {
@@ -364,8 +378,8 @@ void Surface::TranslateSurface(const Vector3D& offset)
     CommitFaceEdges();
     for (Vertex& vertex : vertices)
         vertex += offset;
-    if (weld_)
-        weld_->verticesMoved = true;
+    if (SurfaceWeldIndexes* weld = Weld())
+        weld->verticesMoved = true;
 }
 
 void Surface::FlipAllTriangles()

@@ -125,15 +125,13 @@ private:
     SurfaceWeldIndexes& WeldIndexes();
     SurfaceExtras& Extras();
 
-    // Texture coordinates and outline edges, made on first use: most
-    // surfaces of a model of many small groups have neither, and only a
-    // model that is drawn records outlines.
-    std::unique_ptr<SurfaceExtras> extras_;
+    // The weld indexes while there are any, or null.
+    SurfaceWeldIndexes* Weld() const;
 
-    // Derived data, made on the first FindOrAdd call, caught up there with
-    // points appended since and rebuilt after a translation; null after
-    // FinishEditing.
-    std::unique_ptr<SurfaceWeldIndexes> weld_;
+    // Texture coordinates, outline edges and the weld indexes, made on first
+    // use: most surfaces of a model of many small groups need none of them,
+    // and only a model that is drawn records outlines.
+    std::unique_ptr<SurfaceExtras> extras_;
 };
 
 }  // namespace tarvelle
