@@ -3,8 +3,10 @@
 // constant-time access by index. Mesh data (vertices, triangles) lives in
 // these: references handed out while a file is read stay valid, and growing
 // to millions of elements never copies what is already stored. Chunks double
-// in size from 2^FirstChunkBits elements (4, 8, 16, ... by default), so a small surface costs little and a large one
-// a few dozen allocations; a chunk's pages are touched only as it fills.
+// in size from FirstChunkScale << FirstChunkBits elements (3, 6, 12, ... by
+// default: the three corners of a lone triangle fill the first chunk
+// exactly), so a small surface costs little and a large one a few dozen
+// allocations; a chunk's pages are touched only as it fills.
 
 #include <algorithm>
 #include <cstddef>
@@ -17,10 +19,14 @@
 
 namespace tarvelle {
 
-template <class T, std::size_t FirstChunkBits = 2>
+template <class T, std::size_t FirstChunkBits = 0, std::size_t FirstChunkScale = 3>
 class ChunkedVector {
     // Elements are never destroyed one by one; chunks are released whole.
     static_assert(std::is_trivially_destructible_v<T>);
+    // An append that allocates a chunk always stores its element, so the
+    // chunks allocated are exactly those that hold elements.
+    static_assert(std::is_nothrow_copy_constructible_v<T>);
+    static_assert(FirstChunkScale >= 1);
 
 public:
     ChunkedVector() = default;
@@ -65,13 +71,13 @@ public:
 
     void Clear()
     {
-        for (std::size_t k = 0; k < tableSize_; ++k)
+        const std::size_t chunks = ChunksInUse();
+        for (std::size_t k = 0; k < chunks; ++k)
             ::operator delete(chunks_[k]);
         if (chunks_ != &firstChunk_)
             delete[] chunks_;
         chunks_ = &firstChunk_;
         firstChunk_ = nullptr;
-        tableSize_ = 1;
         size_ = 0;
     }
 
@@ -112,7 +118,7 @@ public:
     const_iterator end() const { return const_iterator(this, size_); }
 
 private:
-    static constexpr std::size_t FirstChunk = std::size_t{1} << FirstChunkBits;
+    static constexpr std::size_t FirstChunk = FirstChunkScale << FirstChunkBits;
 
     struct Place {
         std::size_t chunk;
@@ -121,27 +127,37 @@ private:
     // Chunk k holds FirstChunk << k elements, starting at index FirstChunk * (2^k - 1).
     static Place PlaceOf(std::size_t i)
     {
-        const std::size_t shifted = i + FirstChunk;
-        const std::size_t high = std::bit_width(shifted) - 1;
-        return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
+        if constexpr (FirstChunkScale == 1) {
+            const std::size_t shifted = i + FirstChunk;
+            const std::size_t high = std::bit_width(shifted) - 1;
+            return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
+        } else {
+            const std::size_t units = i / FirstChunk + 1;
+            const std::size_t chunk = std::bit_width(units) - 1;
+            return {chunk, i - FirstChunk * ((std::size_t{1} << chunk) - 1)};
+        }
     }
+
+    std::size_t ChunksInUse() const { return size_ == 0 ? 0 : PlaceOf(size_ - 1).chunk + 1; }
 
     // Chunk 0's address lives in firstChunk_, so a vector that fits its
     // first chunk makes one allocation; the table of chunk addresses is
-    // allocated with the second chunk and doubles as chunks are added.
-    // A chunk made before an append that failed is kept for the next one.
+    // allocated with the second chunk and doubles as chunks are added. Its
+    // size follows from the number of chunks in use, so the vector need not
+    // keep it: the smallest power of two that holds them. Should a chunk
+    // fail to allocate after its table grew, the next attempt grows the
+    // table again from its first entries, the ones in use.
     void AddChunk(std::size_t chunk)
     {
-        if (chunk == tableSize_) {
-            T** table = new T*[tableSize_ * 2]();
-            std::copy(chunks_, chunks_ + tableSize_, table);
+        const std::size_t tableSize = chunks_ == &firstChunk_ ? 1 : std::bit_ceil(chunk);
+        if (chunk == tableSize) {
+            T** table = new T*[tableSize * 2]();
+            std::copy(chunks_, chunks_ + chunk, table);
             if (chunks_ != &firstChunk_)
                 delete[] chunks_;
             chunks_ = table;
-            tableSize_ *= 2;
         }
-        if (!chunks_[chunk])
-            chunks_[chunk] = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
+        chunks_[chunk] = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
     }
 
     void Steal(ChunkedVector& other)
@@ -149,13 +165,11 @@ private:
         firstChunk_ = std::exchange(other.firstChunk_, nullptr);
         chunks_ = other.chunks_ == &other.firstChunk_ ? &firstChunk_ : other.chunks_;
         other.chunks_ = &other.firstChunk_;
-        tableSize_ = std::exchange(other.tableSize_, 1);
         size_ = std::exchange(other.size_, 0);
     }
 
     T* firstChunk_ = nullptr;
     T** chunks_ = &firstChunk_;
-    std::size_t tableSize_ = 1;
     std::size_t size_ = 0;
 };
 

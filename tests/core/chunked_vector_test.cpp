@@ -90,5 +90,34 @@ TEST(ChunkedVector, FirstChunkOfOneAndMovesOfASingleChunk)
     EXPECT_EQ(grown[0], 8);
 }
 
+// Every chunk layout keeps its elements in place and answers them by index,
+// across the chunk boundaries, a clear, and growth that starts over.
+template <std::size_t Bits, std::size_t Scale>
+void CheckLayout()
+{
+    ChunkedVector<int, Bits, Scale> values;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<const int*> addresses;
+        for (int i = 0; i < 700; ++i)
+            addresses.push_back(&values.Append(i * 7 + round));
+        ASSERT_EQ(values.Size(), 700u);
+        for (std::size_t i = 0; i < 700; ++i) {
+            ASSERT_EQ(&values[i], addresses[i]) << Bits << "/" << Scale << " at " << i;
+            ASSERT_EQ(values[i], static_cast<int>(i) * 7 + round);
+        }
+        values.Clear();
+        EXPECT_TRUE(values.Empty());
+    }
+}
+
+TEST(ChunkedVector, EveryFirstChunkSizeAddressesItsElements)
+{
+    CheckLayout<0, 1>();
+    CheckLayout<2, 1>();
+    CheckLayout<0, 3>();
+    CheckLayout<1, 3>();
+    CheckLayout<0, 5>();
+}
+
 }  // namespace
 }  // namespace tarvelle
