@@ -1,5 +1,7 @@
 #include "model/object_tree.h"
 
+#include <algorithm>
+
 #include "model/model.h"
 
 namespace tarvelle {
@@ -11,23 +13,42 @@ GroupEntry WalkGroup(ModelGroup& group)
     GroupEntry entry;
     entry.group = &group;
     entry.name = EntryName(group.name);
-    // Sized exactly: a model of a million groups would otherwise hold the
-    // root's entries twice over while the vector grows.
-    entry.surfaces.reserve(static_cast<std::size_t>(group.items.Count()));
-    entry.children.reserve(static_cast<std::size_t>(group.children.Count()));
+    std::vector<SurfaceEntry> surfaces;
     for (const GeometryItem* item : group.items) {
         SurfaceEntry surface;
         if (!FillSurfaceInfo(*item, surface.info))
             continue;
         surface.item = item;
-        entry.surfaces.push_back(std::move(surface));
+        // The first entry stays out of the list until a second one comes.
+        if (entry.surfaces.empty() && surfaces.empty()) {
+            entry.surfaces = SurfaceEntries(surface);
+            continue;
+        }
+        if (surfaces.empty())
+            surfaces.push_back(entry.surfaces[0]);
+        surfaces.push_back(surface);
     }
+    if (!surfaces.empty())
+        entry.surfaces = SurfaceEntries(surfaces);
+    // Sized exactly: a model of a million groups would otherwise hold the
+    // root's entries twice over while the vector grows.
+    entry.children.reserve(static_cast<std::size_t>(group.children.Count()));
     for (ModelGroup* child : group.children)
         entry.children.push_back(WalkGroup(*child));
     return entry;
 }
 
 }  // namespace
+
+SurfaceEntries::SurfaceEntries(const std::vector<SurfaceEntry>& entries) : count_(entries.size())
+{
+    if (entries.size() == 1) {
+        one_ = entries[0];
+    } else if (entries.size() > 1) {
+        many_ = std::make_unique<SurfaceEntry[]>(entries.size());
+        std::copy(entries.begin(), entries.end(), many_.get());
+    }
+}
 
 GroupEntry WalkObjectTree(Model& model)
 {

@@ -7,8 +7,11 @@
 // tree node finds what it stands for.
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/group_name.h"
@@ -45,10 +48,45 @@ private:
     const GroupName* name_ = nullptr;
 };
 
+// The surface entries of one group, in item order. A group of one surface,
+// by far the most common, keeps its entry in place: a model of a million
+// groups would otherwise make a million small allocations for them.
+class SurfaceEntries {
+public:
+    SurfaceEntries() = default;
+    explicit SurfaceEntries(const SurfaceEntry& one) : one_(one), count_(1) {}
+    explicit SurfaceEntries(const std::vector<SurfaceEntry>& entries);
+    SurfaceEntries(SurfaceEntries&& other) noexcept { Steal(other); }
+    SurfaceEntries& operator=(SurfaceEntries&& other) noexcept
+    {
+        if (this != &other)
+            Steal(other);
+        return *this;
+    }
+
+    const SurfaceEntry* begin() const { return many_ ? many_.get() : &one_; }
+    const SurfaceEntry* end() const { return begin() + count_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const SurfaceEntry& operator[](std::size_t i) const { return begin()[i]; }
+
+private:
+    void Steal(SurfaceEntries& other)
+    {
+        one_ = other.one_;
+        many_ = std::move(other.many_);
+        count_ = std::exchange(other.count_, 0);
+    }
+
+    SurfaceEntry one_;
+    std::unique_ptr<SurfaceEntry[]> many_;  // set when there are two or more
+    std::size_t count_ = 0;
+};
+
 struct GroupEntry {
     ModelGroup* group = nullptr;  // the Model itself for the root
     EntryName name;
-    std::vector<SurfaceEntry> surfaces;  // items that hold a surface
+    SurfaceEntries surfaces;  // items that hold a surface
     std::vector<GroupEntry> children;
 };
 
