@@ -1,7 +1,5 @@
 #include "model/object_tree.h"
 
-#include <algorithm>
-
 #include "model/model.h"
 
 namespace tarvelle {
@@ -29,7 +27,7 @@ GroupEntry WalkGroup(ModelGroup& group)
         surfaces.push_back(surface);
     }
     if (!surfaces.empty())
-        entry.surfaces = SurfaceEntries(surfaces);
+        entry.surfaces = SurfaceEntries(std::move(surfaces));
     // Sized exactly: a model of a million groups would otherwise hold the
     // root's entries twice over while the vector grows.
     entry.children.reserve(static_cast<std::size_t>(group.children.Count()));
@@ -40,14 +38,12 @@ GroupEntry WalkGroup(ModelGroup& group)
 
 }  // namespace
 
-SurfaceEntries::SurfaceEntries(const std::vector<SurfaceEntry>& entries) : count_(entries.size())
+SurfaceEntries::SurfaceEntries(std::vector<SurfaceEntry>&& entries)
 {
-    if (entries.size() == 1) {
+    if (entries.size() == 1)
         one_ = entries[0];
-    } else if (entries.size() > 1) {
-        many_ = std::make_unique<SurfaceEntry[]>(entries.size());
-        std::copy(entries.begin(), entries.end(), many_.get());
-    }
+    else if (entries.size() > 1)
+        many_ = std::make_unique<std::vector<SurfaceEntry>>(std::move(entries));
 }
 
 GroupEntry WalkObjectTree(Model& model)

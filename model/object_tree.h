@@ -50,12 +50,13 @@ private:
 
 // The surface entries of one group, in item order. A group of one surface,
 // by far the most common, keeps its entry in place: a model of a million
-// groups would otherwise make a million small allocations for them.
+// groups would otherwise make a million small allocations for them. Every
+// entry names its item, so an entry in place without one means none.
 class SurfaceEntries {
 public:
     SurfaceEntries() = default;
-    explicit SurfaceEntries(const SurfaceEntry& one) : one_(one), count_(1) {}
-    explicit SurfaceEntries(const std::vector<SurfaceEntry>& entries);
+    explicit SurfaceEntries(const SurfaceEntry& one) : one_(one) {}
+    explicit SurfaceEntries(std::vector<SurfaceEntry>&& entries);
     SurfaceEntries(SurfaceEntries&& other) noexcept { Steal(other); }
     SurfaceEntries& operator=(SurfaceEntries&& other) noexcept
     {
@@ -64,23 +65,22 @@ public:
         return *this;
     }
 
-    const SurfaceEntry* begin() const { return many_ ? many_.get() : &one_; }
-    const SurfaceEntry* end() const { return begin() + count_; }
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
+    const SurfaceEntry* begin() const { return many_ ? many_->data() : &one_; }
+    const SurfaceEntry* end() const { return begin() + size(); }
+    std::size_t size() const { return many_ ? many_->size() : one_.item ? 1 : 0; }
+    bool empty() const { return size() == 0; }
     const SurfaceEntry& operator[](std::size_t i) const { return begin()[i]; }
 
 private:
     void Steal(SurfaceEntries& other)
     {
-        one_ = other.one_;
+        one_ = std::exchange(other.one_, SurfaceEntry{});
         many_ = std::move(other.many_);
-        count_ = std::exchange(other.count_, 0);
     }
 
     SurfaceEntry one_;
-    std::unique_ptr<SurfaceEntry[]> many_;  // set when there are two or more
-    std::size_t count_ = 0;
+    // Set when there are two or more.
+    std::unique_ptr<std::vector<SurfaceEntry>> many_;
 };
 
 struct GroupEntry {
