@@ -28,11 +28,15 @@ GroupEntry WalkGroup(ModelGroup& group)
     }
     if (!surfaces.empty())
         entry.surfaces = SurfaceEntries(std::move(surfaces));
-    // Sized exactly: a model of a million groups would otherwise hold the
-    // root's entries twice over while the vector grows.
-    entry.children.reserve(static_cast<std::size_t>(group.children.Count()));
-    for (ModelGroup* child : group.children)
-        entry.children.push_back(WalkGroup(*child));
+    if (!group.children.Empty()) {
+        // Sized exactly: a model of a million groups would otherwise hold
+        // the root's entries twice over while the list grows.
+        std::vector<GroupEntry> children;
+        children.reserve(static_cast<std::size_t>(group.children.Count()));
+        for (ModelGroup* child : group.children)
+            children.push_back(WalkGroup(*child));
+        entry.children = GroupEntries(std::move(children));
+    }
     return entry;
 }
 
@@ -45,6 +49,22 @@ SurfaceEntries::SurfaceEntries(std::vector<SurfaceEntry>&& entries)
     else if (entries.size() > 1)
         many_ = std::make_unique<std::vector<SurfaceEntry>>(std::move(entries));
 }
+
+GroupEntries::GroupEntries(std::vector<GroupEntry>&& entries)
+{
+    if (!entries.empty())
+        entries_ = std::make_unique<std::vector<GroupEntry>>(std::move(entries));
+}
+
+GroupEntries::~GroupEntries() = default;
+
+const GroupEntry* GroupEntries::begin() const { return entries_ ? entries_->data() : nullptr; }
+
+const GroupEntry* GroupEntries::end() const { return begin() + size(); }
+
+std::size_t GroupEntries::size() const { return entries_ ? entries_->size() : 0; }
+
+const GroupEntry& GroupEntries::operator[](std::size_t i) const { return (*entries_)[i]; }
 
 GroupEntry WalkObjectTree(Model& model)
 {

@@ -83,11 +83,34 @@ private:
     std::unique_ptr<std::vector<SurfaceEntry>> many_;
 };
 
+struct GroupEntry;
+
+// The entries of a group's child groups, in order. Most groups have none,
+// and an empty list here costs one pointer.
+class GroupEntries {
+public:
+    GroupEntries() = default;
+    // Takes the entries; none makes an empty list.
+    explicit GroupEntries(std::vector<GroupEntry>&& entries);
+    GroupEntries(GroupEntries&& other) noexcept = default;
+    GroupEntries& operator=(GroupEntries&& other) noexcept = default;
+    ~GroupEntries();
+
+    const GroupEntry* begin() const;
+    const GroupEntry* end() const;
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    const GroupEntry& operator[](std::size_t i) const;
+
+private:
+    std::unique_ptr<std::vector<GroupEntry>> entries_;
+};
+
 struct GroupEntry {
     ModelGroup* group = nullptr;  // the Model itself for the root
     EntryName name;
     SurfaceEntries surfaces;  // items that hold a surface
-    std::vector<GroupEntry> children;
+    GroupEntries children;
 };
 
 // Measurements are taken now: the window takes them after the load and
