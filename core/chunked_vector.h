@@ -48,9 +48,8 @@ public:
     T& Append(const T& value)
     {
         const Place place = PlaceOf(size_);
-        if (place.offset == 0)
-            AddChunk(place.chunk);
-        T* slot = ::new (static_cast<void*>(chunks_[place.chunk] + place.offset)) T(value);
+        T* chunk = place.offset == 0 ? AddChunk(place.chunk) : Chunk(place.chunk);
+        T* slot = ::new (static_cast<void*>(chunk + place.offset)) T(value);
         ++size_;
         return *slot;
     }
@@ -58,12 +57,12 @@ public:
     T& operator[](std::size_t i)
     {
         const Place place = PlaceOf(i);
-        return chunks_[place.chunk][place.offset];
+        return Chunk(place.chunk)[place.offset];
     }
     const T& operator[](std::size_t i) const
     {
         const Place place = PlaceOf(i);
-        return chunks_[place.chunk][place.offset];
+        return Chunk(place.chunk)[place.offset];
     }
 
     std::size_t Size() const { return size_; }
@@ -72,12 +71,14 @@ public:
     void Clear()
     {
         const std::size_t chunks = ChunksInUse();
-        for (std::size_t k = 0; k < chunks; ++k)
-            ::operator delete(chunks_[k]);
-        if (chunks_ != &firstChunk_)
-            delete[] chunks_;
-        chunks_ = &firstChunk_;
-        firstChunk_ = nullptr;
+        if (chunks > 1) {
+            for (std::size_t k = 0; k < chunks; ++k)
+                ::operator delete(table_[k]);
+            delete[] table_;
+        } else if (chunks == 1) {
+            ::operator delete(first_);
+        }
+        first_ = nullptr;
         size_ = 0;
     }
 
@@ -140,36 +141,60 @@ private:
 
     std::size_t ChunksInUse() const { return size_ == 0 ? 0 : PlaceOf(size_ - 1).chunk + 1; }
 
-    // Chunk 0's address lives in firstChunk_, so a vector that fits its
-    // first chunk makes one allocation; the table of chunk addresses is
-    // allocated with the second chunk and doubles as chunks are added. Its
-    // size follows from the number of chunks in use, so the vector need not
-    // keep it: the smallest power of two that holds them. Should a chunk
-    // fail to allocate after its table grew, the next attempt grows the
-    // table again from its first entries, the ones in use.
-    void AddChunk(std::size_t chunk)
+    // While the elements fit the first chunk the vector holds that chunk's
+    // address, so a small vector makes one allocation; with the second chunk
+    // comes a table of every chunk's address, which doubles as chunks are
+    // added. Which of the two is held, and the table's size (the smallest
+    // power of two that holds the chunks in use), follow from the element
+    // count, so the vector stores neither: every surface of a model holds
+    // a few of these.
+    bool HasTable() const { return size_ > FirstChunk; }
+    T* Chunk(std::size_t k) const { return HasTable() ? table_[k] : first_; }
+
+    // The new chunk k, entered where Chunk finds it once its first element
+    // is counted. On failure nothing changes.
+    T* AddChunk(std::size_t chunk)
     {
-        const std::size_t tableSize = chunks_ == &firstChunk_ ? 1 : std::bit_ceil(chunk);
-        if (chunk == tableSize) {
-            T** table = new T*[tableSize * 2]();
-            std::copy(chunks_, chunks_ + chunk, table);
-            if (chunks_ != &firstChunk_)
-                delete[] chunks_;
-            chunks_ = table;
+        T* added = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
+        if (chunk == 0) {
+            first_ = added;
+            return added;
         }
-        chunks_[chunk] = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
+        // Chunk 1 needs the first table; a table of a power of two chunks is full.
+        if (std::has_single_bit(chunk)) {
+            T** table = nullptr;
+            try {
+                table = new T*[chunk * 2]();
+            } catch (...) {
+                ::operator delete(added);
+                throw;
+            }
+            if (chunk == 1) {
+                table[0] = first_;
+            } else {
+                std::copy(table_, table_ + chunk, table);
+                delete[] table_;
+            }
+            table_ = table;
+        }
+        table_[chunk] = added;
+        return added;
     }
 
     void Steal(ChunkedVector& other)
     {
-        firstChunk_ = std::exchange(other.firstChunk_, nullptr);
-        chunks_ = other.chunks_ == &other.firstChunk_ ? &firstChunk_ : other.chunks_;
-        other.chunks_ = &other.firstChunk_;
+        if (other.HasTable())
+            table_ = other.table_;
+        else
+            first_ = other.first_;
         size_ = std::exchange(other.size_, 0);
+        other.first_ = nullptr;
     }
 
-    T* firstChunk_ = nullptr;
-    T** chunks_ = &firstChunk_;
+    union {
+        T* first_ = nullptr;  // while the elements fit the first chunk
+        T** table_;           // once they do not
+    };
     std::size_t size_ = 0;
 };
 

@@ -112,7 +112,7 @@ Point* FindOrAddPointByScan(ChunkedVector<Point>& points, const Coordinates& p)
 // What a surface without extras answers.
 const SurfaceExtras& NoExtras()
 {
-    static const SurfaceExtras none;
+    static const SurfaceExtras none{};
     return none;
 }
 
