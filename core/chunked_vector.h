@@ -3,10 +3,11 @@
 // constant-time access by index. Mesh data (vertices, triangles) lives in
 // these: references handed out while a file is read stay valid, and growing
 // to millions of elements never copies what is already stored. Chunks double
-// in size from FirstChunkScale << FirstChunkBits elements (3, 6, 12, ... by
-// default: the three corners of a lone triangle fill the first chunk
-// exactly), so a small surface costs little and a large one a few dozen
-// allocations; a chunk's pages are touched only as it fills.
+// in size from 2^FirstChunkBits elements, so a small surface costs little and
+// a large one a few dozen allocations; a chunk's pages are touched only as it
+// fills. With FirstChunkShort (the default where the first chunk holds four
+// or more) the first chunk holds one element less: 3, 4, 8, 16, ... by
+// default, so the three corners of a lone triangle fill it exactly.
 
 #include <algorithm>
 #include <cstddef>
@@ -19,14 +20,14 @@
 
 namespace tarvelle {
 
-template <class T, std::size_t FirstChunkBits = 0, std::size_t FirstChunkScale = 3>
+template <class T, std::size_t FirstChunkBits = 2, bool FirstChunkShort = (FirstChunkBits >= 2)>
 class ChunkedVector {
     // Elements are never destroyed one by one; chunks are released whole.
     static_assert(std::is_trivially_destructible_v<T>);
     // An append that allocates a chunk always stores its element, so the
     // chunks allocated are exactly those that hold elements.
     static_assert(std::is_nothrow_copy_constructible_v<T>);
-    static_assert(FirstChunkScale >= 1);
+    static_assert(!FirstChunkShort || FirstChunkBits >= 1);
 
 public:
     ChunkedVector() = default;
@@ -82,6 +83,7 @@ public:
         size_ = 0;
     }
 
+    // Walks a chunk at a time: a step within a chunk is a pointer increment.
     template <class Owner, class Value>
     class Iterator {
     public:
@@ -91,25 +93,44 @@ public:
         using pointer = Value*;
         using reference = Value&;
         Iterator() = default;
-        Iterator(Owner* owner, std::size_t i) : owner_(owner), i_(i) {}
-        reference operator*() const { return (*owner_)[i_]; }
-        pointer operator->() const { return &(*owner_)[i_]; }
+        Iterator(Owner* owner, std::size_t i) : owner_(owner), i_(i) { Locate(); }
+        reference operator*() const { return i_ < chunkEnd_ ? *element_ : (*owner_)[i_]; }
+        pointer operator->() const { return &**this; }
         Iterator& operator++()
         {
             ++i_;
+            if (i_ < chunkEnd_)
+                ++element_;
+            else
+                Locate();
             return *this;
         }
         Iterator operator++(int)
         {
             Iterator old = *this;
-            ++i_;
+            ++*this;
             return old;
         }
         bool operator==(const Iterator& other) const { return i_ == other.i_; }
 
     private:
+        // Past the elements stored so far nothing is cached, so an iterator
+        // kept while the vector grows still finds what is appended.
+        void Locate()
+        {
+            if (!owner_ || i_ >= owner_->size_) {
+                chunkEnd_ = 0;
+                return;
+            }
+            const Place place = PlaceOf(i_);
+            element_ = owner_->Chunk(place.chunk) + place.offset;
+            chunkEnd_ = i_ - place.offset + ChunkSize(place.chunk);
+        }
+
         Owner* owner_ = nullptr;
         std::size_t i_ = 0;
+        Value* element_ = nullptr;
+        std::size_t chunkEnd_ = 0;  // the index after element_'s chunk
     };
     using iterator = Iterator<ChunkedVector, T>;
     using const_iterator = Iterator<const ChunkedVector, const T>;
@@ -119,24 +140,37 @@ public:
     const_iterator end() const { return const_iterator(this, size_); }
 
 private:
-    static constexpr std::size_t FirstChunk = FirstChunkScale << FirstChunkBits;
+    static constexpr std::size_t FirstChunk = (std::size_t{1} << FirstChunkBits) - (FirstChunkShort ? 1 : 0);
 
     struct Place {
         std::size_t chunk;
         std::size_t offset;
     };
-    // Chunk k holds FirstChunk << k elements, starting at index FirstChunk * (2^k - 1).
+    // Without the short first chunk, chunk k holds 2^(FirstChunkBits + k)
+    // elements from index 2^FirstChunkBits * (2^k - 1); with it, chunk 0
+    // holds 2^FirstChunkBits - 1 and chunk k > 0 holds 2^(FirstChunkBits + k
+    // - 1) from index 2^(FirstChunkBits + k - 1) - 1.
     static Place PlaceOf(std::size_t i)
     {
-        if constexpr (FirstChunkScale == 1) {
+        if constexpr (FirstChunkShort) {
+            const std::size_t shifted = i + 1;
+            const std::size_t high = std::bit_width(shifted) - 1;
+            if (high < FirstChunkBits)
+                return {0, i};
+            return {high - FirstChunkBits + 1, shifted - (std::size_t{1} << high)};
+        } else {
             const std::size_t shifted = i + FirstChunk;
             const std::size_t high = std::bit_width(shifted) - 1;
             return {high - FirstChunkBits, shifted - (std::size_t{1} << high)};
-        } else {
-            const std::size_t units = i / FirstChunk + 1;
-            const std::size_t chunk = std::bit_width(units) - 1;
-            return {chunk, i - FirstChunk * ((std::size_t{1} << chunk) - 1)};
         }
+    }
+
+    static std::size_t ChunkSize(std::size_t k)
+    {
+        if constexpr (FirstChunkShort)
+            return k == 0 ? FirstChunk : std::size_t{1} << (FirstChunkBits + k - 1);
+        else
+            return FirstChunk << k;
     }
 
     std::size_t ChunksInUse() const { return size_ == 0 ? 0 : PlaceOf(size_ - 1).chunk + 1; }
@@ -155,7 +189,7 @@ private:
     // is counted. On failure nothing changes.
     T* AddChunk(std::size_t chunk)
     {
-        T* added = static_cast<T*>(::operator new((FirstChunk << chunk) * sizeof(T)));
+        T* added = static_cast<T*>(::operator new(ChunkSize(chunk) * sizeof(T)));
         if (chunk == 0) {
             first_ = added;
             return added;

@@ -44,7 +44,7 @@ public:
 
     ChunkedVector<Vertex> vertices;
     // Starts with room for one: many surfaces hold a single triangle.
-    ChunkedVector<Triangle, 0, 1> triangles;
+    ChunkedVector<Triangle, 0> triangles;
     // Distinct edges of all triangles; filled by BuildTriangleEdges.
     TriangleEdgeSet triangleEdges{CompareEdges};
     // Each material ever made current here, once, in order of first use.
