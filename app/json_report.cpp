@@ -44,7 +44,7 @@ ordered_json SurfaceJson(const SurfaceEntry& surface)
 ordered_json GroupJson(const GroupEntry& group)
 {
     ordered_json json;
-    json["name"] = group.name;
+    json["name"] = group.name.CStr();
     json["visible"] = group.group->visible != 0;
     json["surfaces"] = ordered_json::array();
     for (const SurfaceEntry& surface : group.surfaces)

@@ -54,10 +54,9 @@ public:
                 return nullptr;
             }
             if (blockCount_ == 0) {
-                firstBlock_ = raw;
                 used_ = 0;
             } else {
-                ::new (static_cast<void*>(raw)) BlockLink{blockCount_ > 1 ? lastBlock_ : nullptr};
+                ::new (static_cast<void*>(raw)) BlockLink{lastBlock_};
                 used_ = 1;
             }
             lastBlock_ = raw;
@@ -103,8 +102,8 @@ public:
             std::allocator<Node>().deallocate(block, BlockSize(blockCount_));
         }
         if (blockCount_ == 1)
-            std::allocator<Node>().deallocate(firstBlock_, BlockSize(0));
-        firstBlock_ = lastBlock_ = nullptr;
+            std::allocator<Node>().deallocate(lastBlock_, BlockSize(0));
+        lastBlock_ = nullptr;
         blockCount_ = 0;
         used_ = 0;
     }
@@ -113,10 +112,12 @@ public:
 
 private:
     // Blocks double from FirstBlockSize slots up to about LargestBlockSize,
-    // so the size of block k follows from k alone. The pool holds the first
-    // block's address, and the first slot of each later block links to the
-    // later block made before it: an empty pool allocates nothing and a
-    // small one makes a single allocation that holds nodes only.
+    // so the size of block k follows from k alone. The pool holds the last
+    // block's address, and the first slot of each block after the first
+    // links to the block made before it: an empty pool allocates nothing, a
+    // small one makes a single allocation that holds nodes only, and the
+    // pool itself stays small, since every list and tree of the model
+    // carries one.
     static_assert(FirstBlockSize >= 1);
     static constexpr std::size_t LargestBlockSize = std::size_t{1} << 14;
     static constexpr std::size_t LargestDoubling = std::bit_width(LargestBlockSize / FirstBlockSize) - 1;
@@ -133,14 +134,12 @@ private:
     {
         ReleaseAll();
         freeList_ = std::exchange(other.freeList_, nullptr);
-        firstBlock_ = std::exchange(other.firstBlock_, nullptr);
         lastBlock_ = std::exchange(other.lastBlock_, nullptr);
         used_ = std::exchange(other.used_, 0);
         blockCount_ = std::exchange(other.blockCount_, 0);
     }
 
     FreeSlot* freeList_ = nullptr;
-    Node* firstBlock_ = nullptr;
     Node* lastBlock_ = nullptr;
     std::uint32_t used_ = 0;
     std::uint32_t blockCount_ = 0;

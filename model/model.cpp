@@ -37,7 +37,7 @@ void Model::Clear()
     // The vertices die with their surfaces: keeping references to them
     // would leave the next reader of the list with freed memory.
     allVertices.RemoveAll();
-    name[0] = '\0';
+    SetName("");
     treeItem = 0;
     parent = nullptr;
     visible = 1;

@@ -36,8 +36,7 @@ ModelGroup* ModelGroup::AddChild(const char* childName)
         return nullptr;
     }
     child->parent = this;
-    child->SetName(childName);
-    if (!children.AddTail(child.get()))
+    if (!child->SetName(childName) || !children.AddTail(child.get()))
         return nullptr;
     return child.release();
 }

@@ -7,7 +7,7 @@
 
 #include "core/indexed_list.h"
 #include "model/geometry_item.h"
-#include "model/name_text.h"
+#include "model/group_name.h"
 
 namespace tarvelle {
 
@@ -24,14 +24,15 @@ public:
     ModelGroup* parent = nullptr;
     // Child groups in creation order; owned.
     IndexedList<ModelGroup*> children;
-    char name[NameCapacity] = {};
+    GroupName name;
     // Handle of the group's node in the object tree; 0 until the tree is filled.
     std::int32_t treeItem = 0;
     // 1 when the group's geometry is shown.
     std::int32_t visible = 1;
 
-    // Name cut to 63 characters.
-    void SetName(const char* text) { SetNameText(name, text); }
+    // Name cut to 63 characters; false, with the name empty, when memory
+    // runs out.
+    bool SetName(const char* text) { return name.Set(text); }
 
     // Appends a new geometry item holding an empty surface (next item id,
     // name "surf<id>"); null when it cannot be allocated.

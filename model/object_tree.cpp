@@ -10,20 +10,61 @@ GroupEntry WalkGroup(ModelGroup& group)
 {
     GroupEntry entry;
     entry.group = &group;
-    entry.name = group.name;
+    entry.name = EntryName(group.name);
+    std::vector<SurfaceEntry> surfaces;
     for (const GeometryItem* item : group.items) {
         SurfaceEntry surface;
         if (!FillSurfaceInfo(*item, surface.info))
             continue;
         surface.item = item;
-        entry.surfaces.push_back(std::move(surface));
+        // The first entry stays out of the list until a second one comes.
+        if (entry.surfaces.empty() && surfaces.empty()) {
+            entry.surfaces = SurfaceEntries(surface);
+            continue;
+        }
+        if (surfaces.empty())
+            surfaces.push_back(entry.surfaces[0]);
+        surfaces.push_back(surface);
     }
-    for (ModelGroup* child : group.children)
-        entry.children.push_back(WalkGroup(*child));
+    if (!surfaces.empty())
+        entry.surfaces = SurfaceEntries(std::move(surfaces));
+    if (!group.children.Empty()) {
+        // Sized exactly: a model of a million groups would otherwise hold
+        // the root's entries twice over while the list grows.
+        std::vector<GroupEntry> children;
+        children.reserve(static_cast<std::size_t>(group.children.Count()));
+        for (ModelGroup* child : group.children)
+            children.push_back(WalkGroup(*child));
+        entry.children = GroupEntries(std::move(children));
+    }
     return entry;
 }
 
 }  // namespace
+
+SurfaceEntries::SurfaceEntries(std::vector<SurfaceEntry>&& entries)
+{
+    if (entries.size() == 1)
+        one_ = entries[0];
+    else if (entries.size() > 1)
+        many_ = std::make_unique<std::vector<SurfaceEntry>>(std::move(entries));
+}
+
+GroupEntries::GroupEntries(std::vector<GroupEntry>&& entries)
+{
+    if (!entries.empty())
+        entries_ = std::make_unique<std::vector<GroupEntry>>(std::move(entries));
+}
+
+GroupEntries::~GroupEntries() = default;
+
+const GroupEntry* GroupEntries::begin() const { return entries_ ? entries_->data() : nullptr; }
+
+const GroupEntry* GroupEntries::end() const { return begin() + size(); }
+
+std::size_t GroupEntries::size() const { return entries_ ? entries_->size() : 0; }
+
+const GroupEntry& GroupEntries::operator[](std::size_t i) const { return (*entries_)[i]; }
 
 GroupEntry WalkObjectTree(Model& model)
 {

@@ -10,11 +10,6 @@
 
 namespace tarvelle {
 
-struct SurfaceTexCoords {
-    ChunkedVector<TexCoord> texCoords;
-    ChunkedVector<TexCoordTriple> texCoordTriples;
-};
-
 // The weld indexes of a surface and how far each has filed its points.
 struct SurfaceWeldIndexes {
     WeldIndex<Vertex, 3> vertices;
@@ -23,6 +18,21 @@ struct SurfaceWeldIndexes {
     bool verticesMoved = false;
     WeldIndex<TexCoord, 2> texCoords;
     std::size_t indexedTexCoords = 0;
+};
+
+// The parts of a surface that most surfaces never use: texture coordinates,
+// the outline edges (queued as pairs of vertex numbers, then committed to
+// their set) that only a drawn model records, and the weld indexes that only
+// a surface of more than a few points needs while it is read.
+struct SurfaceExtras {
+    ChunkedVector<TexCoord> texCoords;
+    ChunkedVector<TexCoordTriple> texCoordTriples;
+    std::vector<std::uint64_t> faceEdgeQueue;
+    FaceEdgeSet faceEdges{CompareEdges};
+    // Made on the first FindOrAdd call past the scan limit, caught up there
+    // with points appended since and rebuilt after a translation; null after
+    // FinishEditing.
+    std::unique_ptr<SurfaceWeldIndexes> weld;
 };
 
 namespace {
@@ -99,10 +109,10 @@ Point* FindOrAddPointByScan(ChunkedVector<Point>& points, const Coordinates& p)
     return &points.Append(Point{p, static_cast<std::int32_t>(points.Size())});
 }
 
-// What a surface without texture coordinates answers.
-const SurfaceTexCoords& NoTexCoords()
+// What a surface without extras answers.
+const SurfaceExtras& NoExtras()
 {
-    static const SurfaceTexCoords none;
+    static const SurfaceExtras none{};
     return none;
 }
 
@@ -114,33 +124,36 @@ Surface::~Surface() = default;
 
 SurfaceWeldIndexes& Surface::WeldIndexes()
 {
-    if (!weld_)
-        weld_ = std::make_unique<SurfaceWeldIndexes>();
-    return *weld_;
+    SurfaceExtras& extras = Extras();
+    if (!extras.weld)
+        extras.weld = std::make_unique<SurfaceWeldIndexes>();
+    return *extras.weld;
 }
 
-SurfaceTexCoords& Surface::TexCoordStore()
+SurfaceWeldIndexes* Surface::Weld() const { return extras_ ? extras_->weld.get() : nullptr; }
+
+SurfaceExtras& Surface::Extras()
 {
-    if (!texCoords_)
-        texCoords_ = std::make_unique<SurfaceTexCoords>();
-    return *texCoords_;
+    if (!extras_)
+        extras_ = std::make_unique<SurfaceExtras>();
+    return *extras_;
 }
 
 const ChunkedVector<TexCoord>& Surface::TexCoords() const
 {
-    return texCoords_ ? texCoords_->texCoords : NoTexCoords().texCoords;
+    return (extras_ ? *extras_ : NoExtras()).texCoords;
 }
 
 const ChunkedVector<TexCoordTriple>& Surface::TexCoordTriples() const
 {
-    return texCoords_ ? texCoords_->texCoordTriples : NoTexCoords().texCoordTriples;
+    return (extras_ ? *extras_ : NoExtras()).texCoordTriples;
 }
 
 Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 {
     const Vector3D p = point;
     try {
-        if (!weld_ && vertices.Size() < ScanWeldLimit)
+        if (!Weld() && vertices.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
@@ -153,16 +166,17 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point)
 
 const Vertex* Surface::FindVertex(const Vector3D& point) const
 {
-    const bool current = weld_ && !weld_->verticesMoved && weld_->indexedVertices == vertices.Size();
-    return FindPoint(current ? &weld_->vertices : nullptr, vertices, point);
+    const SurfaceWeldIndexes* weld = Weld();
+    const bool current = weld && !weld->verticesMoved && weld->indexedVertices == vertices.Size();
+    return FindPoint(current ? &weld->vertices : nullptr, vertices, point);
 }
 
 TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 {
     const Point2D p = point;
     try {
-        ChunkedVector<TexCoord>& texCoords = TexCoordStore().texCoords;
-        if (!weld_ && texCoords.Size() < ScanWeldLimit)
+        ChunkedVector<TexCoord>& texCoords = Extras().texCoords;
+        if (!Weld() && texCoords.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(texCoords, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.texCoords, texCoords, weld.indexedTexCoords, false);
@@ -175,8 +189,9 @@ TexCoord* Surface::FindOrAddTexCoord(const Point2D& point)
 const TexCoord* Surface::FindTexCoord(const Point2D& point) const
 {
     const ChunkedVector<TexCoord>& texCoords = TexCoords();
-    const bool current = weld_ && weld_->indexedTexCoords == texCoords.Size();
-    return FindPoint(current ? &weld_->texCoords : nullptr, texCoords, point);
+    const SurfaceWeldIndexes* weld = Weld();
+    const bool current = weld && weld->indexedTexCoords == texCoords.Size();
+    return FindPoint(current ? &weld->texCoords : nullptr, texCoords, point);
 }
 
 void Surface::UseMaterial(Material* material)
@@ -230,7 +245,7 @@ TexCoordTriple* Surface::AddTexCoordTriple(const Point2D& t0, const Point2D& t1,
     triple.corner[1] = FindOrAddTexCoord(t1);
     triple.corner[2] = FindOrAddTexCoord(t2);
     try {
-        return &TexCoordStore().texCoordTriples.Append(triple);
+        return &Extras().texCoordTriples.Append(triple);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -267,7 +282,7 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
     }
     const EdgeKey key = MakeEdgeKey(a, b);
     try {
-        faceEdgeQueue_.push_back(PackEdgeNumbers(key.first->number, key.second->number));
+        Extras().faceEdgeQueue.push_back(PackEdgeNumbers(key.first->number, key.second->number));
     } catch (const std::bad_alloc&) {
         // Like an insertion that cannot allocate: the edge is not recorded.
     }
@@ -276,12 +291,16 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
 FaceEdgeSet& Surface::FaceEdges()
 {
     CommitFaceEdges();
-    return faceEdges_;
+    return Extras().faceEdges;
 }
+
+const FaceEdgeSet& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
+
+bool Surface::HasQueuedFaceEdges() const { return extras_ && !extras_->faceEdgeQueue.empty(); }
 
 void Surface::CommitFaceEdges()
 {
-    if (faceEdgeQueue_.empty())
+    if (!HasQueuedFaceEdges())
         return;
     try {
         CommitFaceEdgesWithRanks(*this, VertexRanks(vertices));
@@ -292,11 +311,11 @@ void Surface::CommitFaceEdges()
 
 void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
 {
-    std::vector<std::uint64_t>& queue = surface.faceEdgeQueue_;
-    FaceEdgeSet& set = surface.faceEdges_;
-    const ChunkedVector<Vertex>& vertices = surface.vertices;
-    if (queue.empty())
+    if (!surface.HasQueuedFaceEdges())
         return;
+    std::vector<std::uint64_t>& queue = surface.extras_->faceEdgeQueue;
+    FaceEdgeSet& set = surface.extras_->faceEdges;
+    const ChunkedVector<Vertex>& vertices = surface.vertices;
     if (ranks.Size() != vertices.Size()) {
         surface.CommitFaceEdges();
         return;
@@ -337,7 +356,11 @@ void Surface::FinishEditing()
     ReleaseWeldIndexes();
 }
 
-void Surface::ReleaseWeldIndexes() { weld_.reset(); }
+void Surface::ReleaseWeldIndexes()
+{
+    if (extras_)
+        extras_->weld.reset();
+}
 
 bool Surface::HasTexturedMaterial() const
 {
@@ -355,8 +378,8 @@ void Surface::TranslateSurface(const Vector3D& offset)
     CommitFaceEdges();
     for (Vertex& vertex : vertices)
         vertex += offset;
-    if (weld_)
-        weld_->verticesMoved = true;
+    if (SurfaceWeldIndexes* weld = Weld())
+        weld->verticesMoved = true;
 }
 
 void Surface::FlipAllTriangles()

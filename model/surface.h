@@ -28,7 +28,7 @@ namespace tarvelle {
 struct Material;
 class VertexRanks;
 struct SurfaceWeldIndexes;
-struct SurfaceTexCoords;
+struct SurfaceExtras;
 
 class Surface {
 public:
@@ -95,9 +95,9 @@ public:
     // The committed outline edges: all of them once the post-load analysis
     // (or FinishEditing, or CommitFaceEdges) has run since the last
     // AddFaceEdge.
-    const FaceEdgeSet& FaceEdges() const { return faceEdges_; }
+    const FaceEdgeSet& FaceEdges() const;
     void CommitFaceEdges();
-    bool HasQueuedFaceEdges() const { return !faceEdgeQueue_.empty(); }
+    bool HasQueuedFaceEdges() const;
 
     // Ends loading: commits the queued outline edges and drops the weld
     // indexes. Afterwards the surface holds no derived state that a const
@@ -123,19 +123,15 @@ private:
     friend void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks);
 
     SurfaceWeldIndexes& WeldIndexes();
-    SurfaceTexCoords& TexCoordStore();
+    SurfaceExtras& Extras();
 
-    // Made on first use: most surfaces of a model of many small groups have
-    // no texture coordinates.
-    std::unique_ptr<SurfaceTexCoords> texCoords_;
+    // The weld indexes while there are any, or null.
+    SurfaceWeldIndexes* Weld() const;
 
-    // Derived data, made on the first FindOrAdd call, caught up there with
-    // points appended since and rebuilt after a translation; null after
-    // FinishEditing.
-    std::unique_ptr<SurfaceWeldIndexes> weld_;
-
-    std::vector<std::uint64_t> faceEdgeQueue_;
-    FaceEdgeSet faceEdges_{CompareEdges};
+    // Texture coordinates, outline edges and the weld indexes, made on first
+    // use: most surfaces of a model of many small groups need none of them,
+    // and only a model that is drawn records outlines.
+    std::unique_ptr<SurfaceExtras> extras_;
 };
 
 }  // namespace tarvelle

@@ -37,7 +37,6 @@ bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info)
     const Surface* surface = item.SurfaceOrNull();
     if (!surface)
         return false;
-    SetNameText(info.typeName, "surface3d");
     // The closedness test and the measures only read the surface: on a
     // large one they run side by side, the volume taken whether or not it
     // will be shown.

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "model/name_text.h"
-
 namespace tarvelle {
 
 struct GeometryItem;
@@ -20,7 +18,10 @@ struct SurfaceInfo {
     std::int32_t pointCount = 0;
     // Keys of triangleEdges as the last BuildTriangleEdges left them.
     std::int32_t edgeCount = 0;
-    char typeName[NameCapacity] = {};
+    // Info is only filled for surfaces, the one kind of geometry, so every
+    // filled info names the same type; the object tree holds an info per
+    // surface, and a model may have millions.
+    static constexpr const char* typeName = "surface3d";
     // SignedVolume when closed, else -1.0.
     double volume = -1.0;
     double area = 0.0;

@@ -25,8 +25,8 @@ EdgeGroups::EdgeGroups(const Surface& surface)
     // buckets are counted on the way.
     std::vector<std::uint32_t> corners(slotCount);
     std::vector<std::uint32_t> next(vertexCount + 1, 0);
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        const Triangle& triangle = surface.triangles[t];
+    std::size_t t = 0;
+    for (const Triangle& triangle : surface.triangles) {
         const auto a = static_cast<std::uint32_t>(triangle.corner[0]->number);
         const auto b = static_cast<std::uint32_t>(triangle.corner[1]->number);
         const auto c = static_cast<std::uint32_t>(triangle.corner[2]->number);
@@ -36,6 +36,7 @@ EdgeGroups::EdgeGroups(const Surface& surface)
         ++next[std::max(a, b) + 1];
         ++next[std::max(b, c) + 1];
         ++next[std::max(c, a) + 1];
+        ++t;
     }
     for (std::size_t v = 0; v < vertexCount; ++v)
         next[v + 1] += next[v];

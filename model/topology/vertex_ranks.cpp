@@ -44,12 +44,13 @@ VertexRanks::VertexRanks(const ChunkedVector<Vertex>& vertices)
     std::vector<std::uint64_t> xKeys(n);
     std::vector<ByPrefix> order;
     order.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vertex& vertex = vertices[i];
+    std::size_t i = 0;
+    for (const Vertex& vertex : vertices) {
         if (std::isnan(vertex.x) || std::isnan(vertex.y) || std::isnan(vertex.z))
             hasUnordered_ = true;
         xKeys[i] = OrderKey(vertex.x);
         order.push_back({static_cast<std::uint32_t>(xKeys[i] >> 32), static_cast<std::uint32_t>(i)});
+        ++i;
     }
     RadixSortBy(order, 32, [](const ByPrefix& entry) { return entry.prefix; });
     const auto before = [&](const ByPrefix& a, const ByPrefix& b) {

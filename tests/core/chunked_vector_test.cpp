@@ -90,5 +90,55 @@ TEST(ChunkedVector, FirstChunkOfOneAndMovesOfASingleChunk)
     EXPECT_EQ(grown[0], 8);
 }
 
+// Every chunk layout keeps its elements in place and answers them by index,
+// across the chunk boundaries, a clear, and growth that starts over.
+template <std::size_t Bits, bool Short>
+void CheckLayout()
+{
+    ChunkedVector<int, Bits, Short> values;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<const int*> addresses;
+        for (int i = 0; i < 700; ++i)
+            addresses.push_back(&values.Append(i * 7 + round));
+        ASSERT_EQ(values.Size(), 700u);
+        for (std::size_t i = 0; i < 700; ++i) {
+            ASSERT_EQ(&values[i], addresses[i]) << Bits << "/" << Short << " at " << i;
+            ASSERT_EQ(values[i], static_cast<int>(i) * 7 + round);
+        }
+        std::size_t walked = 0;
+        for (const int& value : std::as_const(values))
+            ASSERT_EQ(&value, addresses[walked++]) << Bits << "/" << Short;
+        EXPECT_EQ(walked, 700u);
+        values.Clear();
+        EXPECT_TRUE(values.Empty());
+    }
+}
+
+TEST(ChunkedVector, EveryFirstChunkSizeAddressesItsElements)
+{
+    CheckLayout<0, false>();
+    CheckLayout<2, false>();
+    CheckLayout<1, true>();
+    CheckLayout<2, true>();
+    CheckLayout<4, true>();
+}
+
+TEST(ChunkedVector, AnIteratorKeptWhileTheVectorGrowsFindsWhatIsAppended)
+{
+    ChunkedVector<int> values;
+    values.Append(1);
+    values.Append(2);
+    auto it = values.begin();
+    ++it;
+    ++it;
+    EXPECT_EQ(it, values.end());
+    values.Append(3);  // the last place of the first chunk
+    EXPECT_EQ(*it, 3);
+    values.Append(4);  // the first of the second chunk
+    ++it;
+    EXPECT_EQ(*it, 4);
+    EXPECT_EQ(++it, values.end());
+}
+
 }  // namespace
 }  // namespace tarvelle
