@@ -28,18 +28,21 @@ void ReadLineBlock(LineReader& lines, std::size_t maxLines, LineBlock& block)
 
 namespace {
 
-// The next word of rest (between spaces), taken off its front; empty at the end.
-std::string_view TakeWord(std::string_view& rest)
+// The number in the word at p (after any spaces), as ParseNumber reads the
+// word; p moves past the word. An empty word is no number.
+bool TakeNumber(const char*& p, const char* end, double& value)
 {
-    std::size_t begin = 0;
-    while (begin < rest.size() && rest[begin] == ' ')
-        ++begin;
-    std::size_t end = begin;
-    while (end < rest.size() && rest[end] != ' ')
-        ++end;
-    const std::string_view word = rest.substr(begin, end - begin);
-    rest.remove_prefix(end);
-    return word;
+    while (p < end && *p == ' ')
+        ++p;
+    const char* const plainEnd = ParsePlainNumber(p, end, value);
+    if (plainEnd && (plainEnd == end || *plainEnd == ' ')) {
+        p = plainEnd;
+        return true;
+    }
+    const char* const word = p;
+    while (p < end && *p != ' ')
+        ++p;
+    return p > word && ParseNumber(std::string_view(word, static_cast<std::size_t>(p - word)), value);
 }
 
 // The three coordinates of a "v" line that the reader would take, from the
@@ -48,12 +51,15 @@ std::string_view TakeWord(std::string_view& rest)
 // words.
 bool ParseVertex(std::string_view afterKeyword, double scale, double (&xyz)[3])
 {
+    const char* p = afterKeyword.data();
+    const char* const end = p + afterKeyword.size();
     for (double& coordinate : xyz) {
-        const std::string_view word = TakeWord(afterKeyword);
-        if (word.empty() || !ParseNumber(word, coordinate) || std::isinf(coordinate))
+        if (!TakeNumber(p, end, coordinate) || std::isinf(coordinate))
             return false;
     }
-    if (!TakeWord(afterKeyword).empty())
+    while (p < end && *p == ' ')
+        ++p;
+    if (p != end)
         return false;
     if (scale != 1.0) {
         for (double& coordinate : xyz)
@@ -62,7 +68,7 @@ bool ParseVertex(std::string_view afterKeyword, double scale, double (&xyz)[3])
     return true;
 }
 
-// Up to nine digits at p, as ParseIndex reads them; false for none or more.
+// The digits at p, as ParseIndex reads them; false for none or more than nine.
 bool TakeIndex(const char*& p, const char* end, int& value)
 {
     const char* const limit = end - p > 10 ? p + 10 : end;

@@ -93,46 +93,50 @@ bool ParseIndex(std::string_view text, int& value)
     return ok;
 }
 
-bool ParseNumber(std::string_view text, double& value)
+const char* ParsePlainNumber(const char* p, const char* end, double& value)
 {
-    // Fast path: [sign] digits [. digits] with a mantissa below 2^53 and at
-    // most 22 decimals. Both the mantissa and the power of ten are exact
-    // doubles, so one division rounds exactly as the C conversion does.
-    std::size_t i = 0;
-    const std::size_t n = text.size();
+    // [sign] digits [. digits] with a mantissa below 2^53 and at most 22
+    // decimals. Both the mantissa and the power of ten are exact doubles, so
+    // one division rounds exactly as the C conversion does.
     bool negative = false;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
     }
     std::uint64_t mantissa = 0;
-    int decimals = 0;
-    bool fast = true;
-    // Digits, then at most one point and more digits, to the end.
-    const auto takeDigits = [&](int& counted) {
-        for (; i < n; ++i) {
-            const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+    bool fits = true;
+    const auto takeDigits = [&] {
+        const char* const start = p;
+        for (; p < end; ++p) {
+            const unsigned digit = static_cast<unsigned>(*p) - '0';
             if (digit > 9)
-                return;
+                break;
             if (mantissa >= (std::uint64_t{1} << 49)) {
-                fast = false;
-                return;
+                fits = false;
+                break;
             }
             mantissa = mantissa * 10 + digit;
-            ++counted;
         }
+        return p - start;
     };
-    int integerDigits = 0;
-    takeDigits(integerDigits);
-    if (fast && i < n && text[i] == '.') {
-        ++i;
-        takeDigits(decimals);
+    const auto integerDigits = takeDigits();
+    std::ptrdiff_t decimals = 0;
+    if (fits && p < end && *p == '.') {
+        ++p;
+        decimals = takeDigits();
     }
-    if (fast && i == n && integerDigits + decimals > 0 && decimals <= 22) {
-        const double magnitude = static_cast<double>(mantissa) / ExactPowersOfTen[decimals];
-        value = negative ? -magnitude : magnitude;
+    if (!fits || integerDigits + decimals == 0 || decimals > 22)
+        return nullptr;
+    const double magnitude = static_cast<double>(mantissa) / ExactPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return p;
+}
+
+bool ParseNumber(std::string_view text, double& value)
+{
+    const char* const end = text.data() + text.size();
+    if (ParsePlainNumber(text.data(), end, value) == end)
         return true;
-    }
     bool ok = false;
     value = TextString(text.data(), static_cast<int>(text.size())).ParseReal(ok);
     return ok;

@@ -27,4 +27,10 @@ bool ParseIndex(std::string_view text, int& value);
 // ParseReal: the real-number syntax test, then the C conversion (C locale).
 bool ParseNumber(std::string_view text, double& value);
 
+// The common shape of a number at p: [sign] digits [. digits], as ParseNumber
+// reads it, with value set; answers where the shape ends, or null when p
+// does not start with it or it needs the full rules (long mantissas, many
+// decimals). What follows is not looked at.
+const char* ParsePlainNumber(const char* p, const char* end, double& value);
+
 }  // namespace tarvelle
