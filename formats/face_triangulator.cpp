@@ -1,6 +1,7 @@
 #include "formats/face_triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geom/ear_clip.h"
 #include "geom/plane_fit.h"
@@ -101,14 +102,12 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
             return false;
         textured = textured && checked[k].texCoord != 0;
     }
-    const auto addTriangle = [&](int a, int b, int c) {
-        Vertex* welded[3];
-        const int at[3] = {a, b, c};
-        for (int k = 0; k < 3; ++k) {
-            const auto file = static_cast<std::size_t>(checked[at[k]].vertex - 1);
-            welded[k] = welds_.Weld(surface, file, vertices[file]);
-        }
-        Triangle* const stored = surface.AddWeldedTriangle(welded[0], welded[1], welded[2]);
+    const auto weld = [&](int k) {
+        const auto file = static_cast<std::size_t>(checked[k].vertex - 1);
+        return welds_.Weld(surface, file, vertices[file]);
+    };
+    const auto addTriangle = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
+        Triangle* const stored = surface.AddWeldedTriangle(c0, c1, c2);
         if (!stored) {
             ++refused_;
             return;
@@ -120,9 +119,24 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
             stored->texCoords = surface.AddTexCoordTriple(texCoordOf(a), texCoordOf(b), texCoordOf(c));
         }
     };
-    addTriangle(0, 1, 2);
-    if (corners.size() == 4)
-        addTriangle(0, 2, 3);
+    Vertex* const first = weld(0);
+    Vertex* const second = weld(1);
+    Vertex* const third = weld(2);
+    addTriangle(first, second, third, 0, 1, 2);
+    if (corners.size() == 4) {
+        // Welding a finite point again gives the same vertex; one that is
+        // not finite is within tolerance of nothing and adds another, in the
+        // order the corners are welded.
+        const auto again = [&](int k, Vertex* before) {
+            const Vector3D& p = vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
+            const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+            return before && finite ? before : weld(k);
+        };
+        Vertex* const corner0 = again(0, first);
+        Vertex* const corner2 = again(2, third);
+        Vertex* const corner3 = weld(3);
+        addTriangle(corner0, corner2, corner3, 0, 2, 3);
+    }
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace tarvelle {
 
-Vertex* FileVertexWelds::Weld(Surface& surface, std::size_t fileIndex, const Vector3D& point)
+Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point)
 {
     if (&surface != surface_) {
         surface_ = &surface;
@@ -17,16 +17,14 @@ Vertex* FileVertexWelds::Weld(Surface& surface, std::size_t fileIndex, const Vec
             epoch_ = 1;
         }
     }
-    if (fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
-        return &surface.vertices[static_cast<std::size_t>(numbers_[fileIndex])];
     Vertex* vertex = surface.FindOrAddVertex(point);
     if (!vertex || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
         return vertex;
     try {
         if (fileIndex >= epochs_.size()) {
             const std::size_t size = std::max(fileIndex + 1, epochs_.size() * 2);
-            // numbers_ first: epochs_ alone says how far the entries reach.
-            numbers_.resize(size, 0);
+            // welded_ first: epochs_ alone says how far the entries reach.
+            welded_.resize(size, nullptr);
             epochs_.resize(size, 0u);
         }
     } catch (const std::bad_alloc&) {
@@ -34,7 +32,7 @@ Vertex* FileVertexWelds::Weld(Surface& surface, std::size_t fileIndex, const Vec
         return vertex;
     }
     epochs_[fileIndex] = epoch_;
-    numbers_[fileIndex] = vertex->number;
+    welded_[fileIndex] = vertex;
     return vertex;
 }
 

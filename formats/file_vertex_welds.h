@@ -21,15 +21,22 @@ class FileVertexWelds {
 public:
     // The vertex FindOrAddVertex gives for point, which is the file's vertex
     // fileIndex (0-based); null when memory runs out.
-    Vertex* Weld(Surface& surface, std::size_t fileIndex, const Vector3D& point);
+    Vertex* Weld(Surface& surface, std::size_t fileIndex, const Vector3D& point)
+    {
+        if (&surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
+            return welded_[fileIndex];
+        return WeldAfresh(surface, fileIndex, point);
+    }
 
 private:
+    Vertex* WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point);
+
     const Surface* surface_ = nullptr;
     // Entries of an older epoch belong to another surface: changing surface
     // forgets everything without touching the lists.
     std::uint32_t epoch_ = 0;
     std::vector<std::uint32_t> epochs_;  // per file vertex
-    std::vector<std::int32_t> numbers_;  // per file vertex: the welded vertex's number
+    std::vector<Vertex*> welded_;        // per file vertex: its vertex in that surface
 };
 
 }  // namespace tarvelle
