@@ -117,7 +117,7 @@ public:
     T& ElementWrapped(int index)
     {
         if (count_ == 0)
-            return Fallback();
+            return defaultElement_;
         if (index < 0)
             index += count_;
         if (index >= count_)
@@ -225,11 +225,7 @@ public:
     Node* Tail() const { return tail_; }
     Node* CursorNode() const { return cursorNode_; }
     int CursorIndex() const { return cursorIndex_; }
-    const T& DefaultElement() const
-    {
-        static const T none{};
-        return none;
-    }
+    const T& DefaultElement() const { return defaultElement_; }
 
     // Walks the elements in order without touching the cursor.
     template <class Value, class NodePtr>
@@ -268,19 +264,7 @@ public:
     const_iterator end() const { return const_iterator(); }
 
 private:
-    T& ElementOf(Node* node) { return node ? node->element : Fallback(); }
-
-    // The value-initialised element the accessors answer when no node
-    // results. It is made afresh for every answer rather than kept in each
-    // list: a model holds millions of lists (two per group), most of them
-    // empty or of one element, and what a caller writes to it is never
-    // read back.
-    static T& Fallback()
-    {
-        thread_local T none{};
-        none = T{};
-        return none;
-    }
+    T& ElementOf(Node* node) { return node ? node->element : defaultElement_; }
 
     Node* SetCursor(Node* node, int index)
     {
@@ -316,6 +300,7 @@ private:
     Node* cursorNode_ = nullptr;
     int count_ = 0;
     int cursorIndex_ = NoCursor;
+    T defaultElement_{};
     // Lists are often of one element (a group's items, a surface's
     // materials): the first block holds just that node.
     NodePool<Node, 1> pool_;

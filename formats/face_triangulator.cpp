@@ -1,7 +1,6 @@
 #include "formats/face_triangulator.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "geom/ear_clip.h"
 #include "geom/plane_fit.h"
@@ -106,36 +105,28 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
         const auto file = static_cast<std::size_t>(checked[k].vertex - 1);
         return welds_.Weld(surface, file, vertices[file]);
     };
-    const auto addTriangle = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
-        Triangle* const stored = surface.AddWeldedTriangle(c0, c1, c2);
-        if (!stored) {
-            ++refused_;
-            return;
-        }
-        if (textured) {
-            const auto texCoordOf = [&](int k) -> const Point2D& {
-                return texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)];
-            };
-            stored->texCoords = surface.AddTexCoordTriple(texCoordOf(a), texCoordOf(b), texCoordOf(c));
-        }
+    const auto texCoordOf = [&](int k) { return &texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)]; };
+    const auto store = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
+        Vertex* const welded[3] = {c0, c1, c2};
+        if (textured)
+            StoreWelded(surface, welded, texCoordOf(a), texCoordOf(b), texCoordOf(c));
+        else
+            StoreWelded(surface, welded, nullptr, nullptr, nullptr);
     };
     Vertex* const first = weld(0);
     Vertex* const second = weld(1);
     Vertex* const third = weld(2);
-    addTriangle(first, second, third, 0, 1, 2);
+    store(first, second, third, 0, 1, 2);
     if (corners.size() == 4) {
-        // Welding a finite point again gives the same vertex; one that is
-        // not finite is within tolerance of nothing and adds another, in the
-        // order the corners are welded.
+        // A remembered point welds to the same vertex again; welding any
+        // other again adds a vertex, in corner order.
         const auto again = [&](int k, Vertex* before) {
-            const Vector3D& p = vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
-            const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-            return before && finite ? before : weld(k);
+            const Vector3D& point = vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
+            return before && FileVertexWelds::Remembers(point) ? before : weld(k);
         };
         Vertex* const corner0 = again(0, first);
         Vertex* const corner2 = again(2, third);
-        Vertex* const corner3 = weld(3);
-        addTriangle(corner0, corner2, corner3, 0, 2, 3);
+        store(corner0, corner2, weld(3), 0, 2, 3);
     }
     return true;
 }
@@ -202,25 +193,37 @@ void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool t
     a = std::clamp(a, 0, last);
     b = std::clamp(b, 0, last);
     c = std::clamp(c, 0, last);
-    // As Surface::AddTriangleWithTexCoords, with each corner welded through
-    // the memory of this file's vertices.
-    Vertex* const c0 = welds_.Weld(surface, fileVertices_[a], *positions_[a]);
-    Vertex* const c1 = welds_.Weld(surface, fileVertices_[b], *positions_[b]);
-    Vertex* const c2 = welds_.Weld(surface, fileVertices_[c], *positions_[c]);
-    Triangle* const stored = surface.AddWeldedTriangle(c0, c1, c2);
-    if (!stored) {
-        ++refused_;
-        return;
-    }
-    if (textured)
-        stored->texCoords = surface.AddTexCoordTriple(*texCoords_[a], *texCoords_[b], *texCoords_[c]);
-    // The first stored triangle at a corner tells its vertex.
+    // Each corner is welded through the memory of this file's vertices.
     const int corner[3] = {a, b, c};
+    Vertex* welded[3];
+    for (int k = 0; k < 3; ++k) {
+        const auto at = static_cast<std::size_t>(corner[k]);
+        welded[k] = welds_.Weld(surface, fileVertices_[at], *positions_[at]);
+    }
+    const Triangle* stored = textured ? StoreWelded(surface, welded, texCoords_[a], texCoords_[b], texCoords_[c])
+                                      : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
+    if (!stored)
+        return;
+    // The first stored triangle at a corner tells its vertex.
     for (int k = 0; k < 3; ++k) {
         const std::size_t at = static_cast<std::size_t>(corner[k]);
         if (!known_[at])
             known_[at] = stored->corner[k];
     }
+}
+
+const Triangle* FaceTriangulator::StoreWelded(Surface& surface, Vertex* const (&corners)[3], const Point2D* t0,
+                                               const Point2D* t1, const Point2D* t2)
+{
+    // As Surface::AddTriangleWithTexCoords for corners already welded.
+    Triangle* const stored = surface.AddWeldedTriangle(corners[0], corners[1], corners[2]);
+    if (!stored) {
+        ++refused_;
+        return nullptr;
+    }
+    if (t0 && t1 && t2)
+        stored->texCoords = surface.AddTexCoordTriple(*t0, *t1, *t2);
+    return stored;
 }
 
 const Triangle* FaceTriangulator::StoreTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1,

@@ -54,6 +54,10 @@ private:
     void AddPolygon(Surface& surface, bool textured);
     // Corners a, b, c of the face.
     void AddTriangle(Surface& surface, int a, int b, int c, bool textured);
+    // Adds a triangle over corners welded through welds_, with texture
+    // coordinates when all three are given; counts a refusal.
+    const Triangle* StoreWelded(Surface& surface, Vertex* const (&corners)[3], const Point2D* t0, const Point2D* t1,
+                                const Point2D* t2);
     const Triangle* StoreTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
                                   const Point2D* t0, const Point2D* t1, const Point2D* t2);
     void RecordOutline(Surface& surface);

@@ -1,7 +1,6 @@
 #include "formats/file_vertex_welds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "model/surface.h"
@@ -18,7 +17,7 @@ Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, con
         }
     }
     Vertex* vertex = surface.FindOrAddVertex(point);
-    if (!vertex || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+    if (!vertex || !Remembers(point))
         return vertex;
     try {
         if (fileIndex >= epochs_.size()) {

@@ -4,9 +4,9 @@
 // same answer (the first vertex within tolerance in insertion order, and no
 // vertex moves or goes while a file is read), so a point that many faces
 // share is searched for once per surface instead of once per corner.
-// A point with a coordinate that is not finite is never remembered: it is
-// within tolerance of nothing, so each weld adds a vertex of its own.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +26,13 @@ public:
         if (&surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
             return welded_[fileIndex];
         return WeldAfresh(surface, fileIndex, point);
+    }
+
+    // Whether a weld of point is remembered: one with a coordinate that is
+    // not finite welds to nothing, so each weld of it adds a vertex.
+    static bool Remembers(const Vector3D& point)
+    {
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
     }
 
 private:

@@ -120,6 +120,23 @@ bool TakePlainCorners(std::string_view afterKeyword, std::vector<FaceCorner>& co
     }
 }
 
+// Makes line a Face of the block's corners from first on.
+void MarkFace(LineBlock& block, LineBlock::Line& line, std::size_t first)
+{
+    line.kind = LineBlock::Kind::Face;
+    line.first = static_cast<std::uint32_t>(first);
+    line.count = static_cast<std::uint32_t>(block.corners.size() - first);
+}
+
+// Makes line one of kind, with values appended to the block's numbers.
+template <std::size_t Count>
+void MarkNumbers(LineBlock& block, LineBlock::Line& line, LineBlock::Kind kind, const double (&values)[Count])
+{
+    line.kind = kind;
+    line.first = static_cast<std::uint32_t>(block.numbers.size());
+    block.numbers.insert(block.numbers.end(), values, values + Count);
+}
+
 }  // namespace
 
 void ParseLineBlock(LineBlock& block, double scale)
@@ -136,20 +153,15 @@ void ParseLineBlock(LineBlock& block, double scale)
         if (trimmed.starts_with("f ")) {
             const std::size_t first = block.corners.size();
             if (TakePlainCorners(trimmed.substr(2), block.corners)) {
-                line.kind = LineBlock::Kind::Face;
-                line.first = static_cast<std::uint32_t>(first);
-                line.count = static_cast<std::uint32_t>(block.corners.size() - first);
+                MarkFace(block, line, first);
                 continue;
             }
             block.corners.resize(first);
         }
         if (trimmed.starts_with("v ")) {
             double xyz[3];
-            if (ParseVertex(trimmed.substr(2), scale, xyz)) {
-                line.kind = LineBlock::Kind::Vertex;
-                line.first = static_cast<std::uint32_t>(block.numbers.size());
-                block.numbers.insert(block.numbers.end(), xyz, xyz + 3);
-            }
+            if (ParseVertex(trimmed.substr(2), scale, xyz))
+                MarkNumbers(block, line, LineBlock::Kind::Vertex, xyz);
             continue;
         }
         const int count = SplitAtSpaces(trimmed, words);
@@ -158,11 +170,10 @@ void ParseLineBlock(LineBlock& block, double scale)
             // A "vt" that the reader drops without a word is nothing.
             double uv[2] = {0.0, 0.0};
             const bool taken = count >= 2 && ParseNumber(words[1], uv[0]) && (count <= 2 || ParseNumber(words[2], uv[1]));
-            line.kind = taken ? LineBlock::Kind::TexCoord : LineBlock::Kind::Nothing;
-            if (taken) {
-                line.first = static_cast<std::uint32_t>(block.numbers.size());
-                block.numbers.insert(block.numbers.end(), uv, uv + 2);
-            }
+            if (taken)
+                MarkNumbers(block, line, LineBlock::Kind::TexCoord, uv);
+            else
+                line.kind = LineBlock::Kind::Nothing;
         } else if (keyword == "f") {
             const std::size_t first = block.corners.size();
             bool parsed = true;
@@ -171,13 +182,10 @@ void ParseLineBlock(LineBlock& block, double scale)
                 parsed = ParseFaceCorner(words[static_cast<std::size_t>(i)], corner) == CornerError::None;
                 block.corners.push_back(corner);
             }
-            if (parsed) {
-                line.kind = LineBlock::Kind::Face;
-                line.first = static_cast<std::uint32_t>(first);
-                line.count = static_cast<std::uint32_t>(count - 1);
-            } else {
+            if (parsed)
+                MarkFace(block, line, first);
+            else
                 block.corners.resize(first);
-            }
         }
     }
 }

@@ -11,23 +11,26 @@ GroupEntry WalkGroup(ModelGroup& group)
     GroupEntry entry;
     entry.group = &group;
     entry.name = EntryName(group.name);
-    std::vector<SurfaceEntry> surfaces;
+    // The first entry is kept apart, so that a group of one surface makes
+    // no list.
+    SurfaceEntry first;
+    std::vector<SurfaceEntry> more;
     for (const GeometryItem* item : group.items) {
         SurfaceEntry surface;
         if (!FillSurfaceInfo(*item, surface.info))
             continue;
         surface.item = item;
-        // The first entry stays out of the list until a second one comes.
-        if (entry.surfaces.empty() && surfaces.empty()) {
-            entry.surfaces = SurfaceEntries(surface);
-            continue;
-        }
-        if (surfaces.empty())
-            surfaces.push_back(entry.surfaces[0]);
-        surfaces.push_back(surface);
+        if (!first.item)
+            first = surface;
+        else
+            more.push_back(surface);
     }
-    if (!surfaces.empty())
-        entry.surfaces = SurfaceEntries(std::move(surfaces));
+    if (!more.empty()) {
+        more.insert(more.begin(), first);
+        entry.surfaces = SurfaceEntries(std::move(more));
+    } else if (first.item) {
+        entry.surfaces = SurfaceEntries(first);
+    }
     if (!group.children.Empty()) {
         // Sized exactly: a model of a million groups would otherwise hold
         // the root's entries twice over while the list grows.
