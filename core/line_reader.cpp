@@ -5,14 +5,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvelle {
 
 namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 18;
+
+// The line feeds in data[0..size), sixteen bytes at a time where the
+// processor allows: counting goes through the whole file before reading
+// starts, and finding each feed on its own costs a call per line.
+long long CountFeeds(const char* data, std::size_t size)
+{
+    long long count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed))));
+    }
+#endif
+    return count + std::count(data + i, data + size, '\n');
+}
 
 // Drops every "\r" that a "\n" follows within data[0..size); returns the new size.
 std::size_t DropReturnsBeforeFeeds(char* data, std::size_t size)
@@ -226,18 +248,11 @@ long long LineReader::CountLines()
         return 0;
     Rewind();
     long long count = 0;
-    const auto countIn = [&count](const char* data, std::size_t size) {
-        const char* end = data + size;
-        while (const void* found = std::memchr(data, '\n', static_cast<std::size_t>(end - data))) {
-            ++count;
-            data = static_cast<const char*>(found) + 1;
-        }
-    };
     if (file_) {
         while (const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_.get()))
-            countIn(block_.data(), got);
+            count += CountFeeds(block_.data(), got);
     } else {
-        countIn(memory_ + memoryPos_, memorySize_ - memoryPos_);
+        count = CountFeeds(memory_ + memoryPos_, memorySize_ - memoryPos_);
     }
     Rewind();
     return count;

@@ -6,6 +6,18 @@ namespace tarvelle {
 
 class Surface;
 
+// What the object tree shows of a surface's shape.
+struct ShapeMeasures {
+    bool closed = false;
+    // SignedVolume when closed, else -1.0.
+    double volume = -1.0;
+    double area = 0.0;
+};
+
+// The closedness test and both measures; the test and the measures run side
+// by side when parallel is set.
+ShapeMeasures MeasureShape(const Surface& surface, bool parallel);
+
 // Divergence theorem with the field (x, 0, 0): positive when the triangles
 // run counter-clockwise seen from outside. 0.0 for 3 triangles or fewer;
 // meaningful only for a closed surface.

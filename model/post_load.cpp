@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/measures.h"
 #include "model/model.h"
 #include "model/run_both.h"
 #include "model/surface_internal.h"
@@ -63,8 +64,18 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
     ReturnFreedMemory(surface);
     if (cancelled())
         return false;
-    RunBoth(parallel && !ranks->HasUnorderedVertex(), [&] { BuildTriangleEdges(surface, *groups, *ranks); },
-            [&] { OrientOutward(surface, *groups, true); });
+    // Once oriented, the surface is measured for the object tree while the
+    // edge set is still being built: the orientation is the shorter side.
+    const bool sideBySide = parallel && !ranks->HasUnorderedVertex();
+    std::optional<ShapeMeasures> shape;
+    RunBoth(sideBySide, [&] { BuildTriangleEdges(surface, *groups, *ranks); },
+            [&] {
+                OrientOutward(surface, *groups, true);
+                if (sideBySide)
+                    shape = MeasureShape(surface, false);
+            });
+    if (shape)
+        surface.KeepShape(*shape);
     report(LoadStage::EdgeSets);
     report(LoadStage::Orientation);
     groups.reset();
@@ -132,16 +143,21 @@ bool RunPostLoadSteps(Model& model, const StageCallback& steps, const std::atomi
 void ComputeBounds(Model& model)
 {
     ModelBounds box;
+    const Surface* first = nullptr;
     if (!model.shownItems.Empty()) {
-        const Surface* first = model.shownItems.Head()->element->SurfaceOrNull();
+        first = model.shownItems.Head()->element->SurfaceOrNull();
         if (first && !first->vertices.Empty()) {
             box.Set(first->vertices[0], first->vertices[0]);
             WidenBy(box, *first);
         }
     }
+    // The first surface, walked above, counts even without triangles. A
+    // second walk over the same points would change nothing: a NaN
+    // coordinate makes the box take the next point whole, so the box after
+    // a walk depends only on the points after the last NaN.
     for (const GeometryItem* item : model.shownItems) {
         const Surface* surface = item->SurfaceOrNull();
-        if (surface && !surface->triangles.Empty())
+        if (surface && surface != first && !surface->triangles.Empty())
             WidenBy(box, *surface);
     }
     model.bounds = box;

@@ -1,10 +1,12 @@
 #include "model/surface.h"
 
 #include <new>
+#include <optional>
 #include <tuple>
 
 #include "geom/weld_index.h"
 #include "model/material.h"
+#include "model/measures.h"
 #include "model/surface_internal.h"
 #include "model/topology/edge_set_internal.h"
 
@@ -33,6 +35,10 @@ struct SurfaceExtras {
     // with points appended since and rebuilt after a translation; null after
     // FinishEditing.
     std::unique_ptr<SurfaceWeldIndexes> weld;
+    // With the triangle count it was taken at: adding a triangle makes it
+    // stale without a word on that hot path.
+    std::optional<ShapeMeasures> shape;
+    std::size_t shapeTriangles = 0;
 };
 
 namespace {
@@ -376,14 +382,36 @@ void Surface::TranslateSurface(const Vector3D& offset)
     // Queued outline edges take their order from the coordinates they had
     // when they were recorded.
     CommitFaceEdges();
+    ForgetShape();
     for (Vertex& vertex : vertices)
         vertex += offset;
     if (SurfaceWeldIndexes* weld = Weld())
         weld->verticesMoved = true;
 }
 
+const ShapeMeasures* Surface::KeptShape() const
+{
+    if (!extras_ || !extras_->shape || extras_->shapeTriangles != triangles.Size())
+        return nullptr;
+    return &*extras_->shape;
+}
+
+void Surface::KeepShape(const ShapeMeasures& shape)
+{
+    SurfaceExtras& extras = Extras();
+    extras.shape = shape;
+    extras.shapeTriangles = triangles.Size();
+}
+
+void Surface::ForgetShape()
+{
+    if (extras_)
+        extras_->shape.reset();
+}
+
 void Surface::FlipAllTriangles()
 {
+    ForgetShape();
     for (Triangle& triangle : triangles)
         triangle.SwapCorners(0, 1);
 }

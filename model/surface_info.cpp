@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "model/topology/closedness.h"
 #include "model/geometry_item.h"
 #include "model/measures.h"
 #include "model/run_both.h"
@@ -37,21 +36,16 @@ bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info)
     const Surface* surface = item.SurfaceOrNull();
     if (!surface)
         return false;
-    // The closedness test and the measures only read the surface: on a
-    // large one they run side by side, the volume taken whether or not it
-    // will be shown.
-    std::int32_t code = 0;
-    double volume = 0.0;
-    RunBoth(
-        WorthTwoThreads(*surface), [&] { info.closed = TestClosed(*surface, code); },
-        [&] {
-            volume = SignedVolume(*surface);
-            info.area = SurfaceArea(*surface);
-        });
+    // A large surface kept its measures from the post-load analysis, which
+    // took them beside the edge set.
+    const ShapeMeasures* kept = surface->KeptShape();
+    const ShapeMeasures shape = kept ? *kept : MeasureShape(*surface, WorthTwoThreads(*surface));
+    info.closed = shape.closed;
+    info.volume = shape.volume;
+    info.area = shape.area;
     info.triangleCount = surface->TriangleCount();
     info.pointCount = surface->VertexCount();
     info.edgeCount = surface->EdgeCount();
-    info.volume = info.closed ? volume : -1.0;
     return true;
 }
 

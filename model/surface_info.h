@@ -12,7 +12,7 @@ namespace tarvelle {
 struct GeometryItem;
 
 struct SurfaceInfo {
-    // Closedness is recomputed at every fill.
+    // Closedness is taken afresh at every fill, unless the surface kept it.
     bool closed = false;
     std::int32_t triangleCount = 0;
     std::int32_t pointCount = 0;

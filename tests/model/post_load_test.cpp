@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <tuple>
@@ -121,6 +122,20 @@ TEST(PostLoad, FirstShownItemSeedsTheBox)
     RunPostLoadSteps(unseeded);
     ExpectVector(unseeded.bounds.min, 0, 0, 0);
     ExpectVector(unseeded.bounds.max, 2, 2, 1);
+}
+
+TEST(PostLoad, FirstSurfaceWithANanPointBoundsAsAfterTwoWalks)
+{
+    // A NaN coordinate makes the box take the next point whole: on x the
+    // box is that of the points after the NaN, the 5 before it forgotten.
+    Model model;
+    Surface& first = *model.AddSurfaceItem()->geometry;
+    first.AddTriangle({5, 5, 5}, {std::nan(""), 0, 0}, {2, 3, 4});
+    first.AddTriangle({2, 3, 4}, {3, 3, 4}, {2, 4, 4});
+    model.AddSurfaceItem()->geometry->AddTriangle({4, 4, 4}, {4.5, 4, 4}, {4, 4.5, 4});
+    RunPostLoadSteps(model);
+    ExpectVector(model.bounds.min, 2, 0, 0);
+    ExpectVector(model.bounds.max, 4.5, 5, 5);
 }
 
 TEST(PostLoad, OutlineEdgesAreCommittedForEverySurface)
@@ -273,6 +288,33 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
             << nanVertex;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(reference)))
             << nanVertex;
+        // Without NaN the measures were taken beside the edge set and kept;
+        // any change to the triangles since makes them stale.
+        EXPECT_EQ(analysed.KeptShape() != nullptr, !nanVertex);
+    }
+}
+
+TEST(PostLoad, KeptMeasuresGoWithEveryChangeToTheTriangles)
+{
+    const std::function<void(Surface&)> changes[] = {
+        [](Surface& s) { s.TranslateSurface({0.5, 0, 0}); },
+        [](Surface& s) { s.FlipAllTriangles(); },
+        [](Surface& s) { s.AddTriangle({1000, 0, 0}, {1001, 0, 0}, {1000, 1, 0}); },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        Model model;
+        const GeometryItem& item = *model.AddSurfaceItem();
+        Surface& surface = *item.geometry;
+        AddLargeTorus(surface, false);
+        RunPostLoadSteps(model);
+        ASSERT_NE(surface.KeptShape(), nullptr);
+        changes[k](surface);
+        EXPECT_EQ(surface.KeptShape(), nullptr) << k;
+        SurfaceInfo info;
+        ASSERT_TRUE(FillSurfaceInfo(item, info));
+        // An added triangle opens the torus; otherwise it stays closed.
+        EXPECT_EQ(info.closed, k != 2) << k;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(surface))) << k;
     }
 }
 
