@@ -17,8 +17,7 @@
 #include "app/progress_line.h"
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
-#include "app/window/screenshot.h"
-#include "app/window/window_main.h"
+#include "app/window_launch.h"
 #include "formats/disk_file_source.h"
 #include "formats/model_load.h"
 #include "formats/replay_file_source.h"
@@ -134,10 +133,8 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
 
 int main(int argc, char** argv)
 {
-    if (WantsScreenshot(argc, argv))
-        return RunScreenshot(argc, argv);
-    if (WantsWindow(argc, argv))
-        return RunWindow(argc, argv);
+    if (WantsScreenshot(argc, argv) || WantsWindow(argc, argv))
+        return RunWindowProgram(argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {

@@ -19,15 +19,6 @@
 
 namespace tarvelle {
 
-bool WantsScreenshot(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--screenshot")
-            return true;
-    }
-    return false;
-}
-
 int RunScreenshot(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -4,8 +4,6 @@
 
 namespace tarvelle {
 
-// True when the arguments ask for a screenshot.
-bool WantsScreenshot(int argc, char** argv);
 // The exit status: 0 written, 1 no display, load or write failure, 2 bad
 // arguments.
 int RunScreenshot(int argc, char** argv);

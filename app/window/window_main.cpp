@@ -4,17 +4,11 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <string_view>
 
 #include "app/window/display_check.h"
 #include "app/window/main_dialog.h"
 
 namespace tarvelle {
-
-bool WantsWindow(int argc, char** argv)
-{
-    return argc <= 1 || (argc == 2 && !std::string_view(argv[1]).starts_with("-"));
-}
 
 int RunWindow(int argc, char** argv)
 {

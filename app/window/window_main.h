@@ -3,8 +3,6 @@
 
 namespace tarvelle {
 
-// True for no arguments or one that is not an option.
-bool WantsWindow(int argc, char** argv);
 // The exit status: 0 when the window was closed, 1 without a display.
 int RunWindow(int argc, char** argv);
 

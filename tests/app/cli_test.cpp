@@ -166,6 +166,24 @@ TEST_F(Cli, WindowWithoutADisplaySaysSo)
         setenv(name.c_str(), value.c_str(), 1);
 }
 
+TEST_F(Cli, WindowProgramIsStartedFromTheFolderOfThisOne)
+{
+    // A copy without the window program beside it says what it could not
+    // start; the commands without a window still run.
+    const std::string alone = PathOf("tarvelle");
+    std::filesystem::copy_file(TARVELLE_EXE, alone);
+    const std::string missing = (std::filesystem::canonical(alone).parent_path() / "tarvelle-window").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {Samples + "/unit_cube.obj"}, {"--screenshot", PathOf("shot.png"), Samples + "/unit_cube.obj"}}) {
+        const ProgramRun run = RunTarvelle(args, alone);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "tarvelle: cannot start " + missing + ": No such file or directory\n");
+    }
+    const ProgramRun info = RunTarvelle({"--info", Samples + "/unit_cube.obj"}, alone);
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_NE(info.out.find("No Triangles: 12"), std::string::npos) << info.out;
+}
+
 TEST_F(Cli, UnopenableLibraryAndTextureAreWarningsNotFailures)
 {
     Write("present.mtl", "newmtl wood\nKd 0.5 0.4 0.3\nmap_Kd -s 1 1 1 no such texture.bmp\n");

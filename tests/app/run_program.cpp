@@ -38,7 +38,7 @@ int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
 
 }  // namespace
 
-ProgramRun RunTarvelle(const std::vector<std::string>& args)
+ProgramRun RunTarvelle(const std::vector<std::string>& args, const std::string& path)
 {
     std::string outPath = "/tmp/tarvelle-out-XXXXXX";
     std::string errPath = "/tmp/tarvelle-err-XXXXXX";
@@ -53,7 +53,7 @@ ProgramRun RunTarvelle(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    std::string program = TARVELLE_EXE;
+    std::string program = path;
     std::vector<char*> argv = ArgvOf(args, program);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);

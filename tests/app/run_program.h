@@ -12,8 +12,9 @@ struct ProgramRun {
     std::string err;
 };
 
-// stdout and stderr go to files (not a terminal).
-ProgramRun RunTarvelle(const std::vector<std::string>& args);
+// stdout and stderr go to files (not a terminal). program: another copy of
+// the built tarvelle to run instead.
+ProgramRun RunTarvelle(const std::vector<std::string>& args, const std::string& program = TARVELLE_EXE);
 
 // stdout and stderr both go to a pseudo-terminal; what it showed is in out.
 ProgramRun RunTarvelleOnTerminal(const std::vector<std::string>& args);
