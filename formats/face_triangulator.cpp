@@ -69,10 +69,11 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
 }
 
 bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                                         std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+                                         std::span<const WeldHint> hints, std::span<const Point2D> texCoords,
+                                         Surface& surface, bool recordFaceEdges)
 {
     if (!recordFaceEdges && (corners.size() == 3 || corners.size() == 4))
-        return AddSmallFace(corners, vertices, texCoords, surface);
+        return AddSmallFace(corners, vertices, hints, texCoords, surface);
     Start();
     const int vertexCount = static_cast<int>(vertices.size());
     const int texCoordCount = static_cast<int>(texCoords.size());
@@ -86,7 +87,8 @@ bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, st
 }
 
 bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                                    std::span<const Point2D> texCoords, Surface& surface)
+                                    std::span<const WeldHint> hints, std::span<const Point2D> texCoords,
+                                    Surface& surface)
 {
     // What Build does for three or four corners without an outline, in
     // place: the bulk of most models.
@@ -103,7 +105,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
     }
     const auto weld = [&](int k) {
         const auto file = static_cast<std::size_t>(checked[k].vertex - 1);
-        return welds_.Weld(surface, file, vertices[file]);
+        return welds_.Weld(surface, file, vertices[file], &hints[file]);
     };
     const auto texCoordOf = [&](int k) { return &texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)]; };
     const auto store = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {

@@ -16,6 +16,7 @@
 #include "formats/file_vertex_welds.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
+#include "geom/weld_hint.h"
 
 namespace tarvelle {
 
@@ -35,9 +36,11 @@ public:
 
     // The same for corners parsed ahead (ParseFaceCorner): false, with
     // nothing added, when a corner names a vertex not read so far; the
-    // caller then reads the face's words for the exact error.
+    // caller then reads the face's words for the exact error. hints: the
+    // WeldHint of each vertex, beside vertices.
     bool TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                           std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+                           std::span<const WeldHint> hints, std::span<const Point2D> texCoords, Surface& surface,
+                           bool recordFaceEdges);
 
     // Plain words for the last bad corner.
     const std::string& FailureReason() const { return failureReason_; }
@@ -48,7 +51,7 @@ private:
     void Start();
     void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
     bool AddSmallFace(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                      std::span<const Point2D> texCoords, Surface& surface);
+                      std::span<const WeldHint> hints, std::span<const Point2D> texCoords, Surface& surface);
     // Adds the triangles of the corners gathered.
     void Build(Surface& surface, bool recordFaceEdges);
     void AddPolygon(Surface& surface, bool textured);

@@ -7,7 +7,8 @@
 
 namespace tarvelle {
 
-Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point)
+Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point,
+                                    const WeldHint* hint)
 {
     if (&surface != surface_) {
         surface_ = &surface;
@@ -16,7 +17,7 @@ Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, con
             epoch_ = 1;
         }
     }
-    Vertex* vertex = surface.FindOrAddVertex(point);
+    Vertex* vertex = surface.FindOrAddVertex(point, hint);
     if (!vertex || !Remembers(point))
         return vertex;
     try {

@@ -16,16 +16,18 @@ namespace tarvelle {
 
 class Surface;
 struct Vertex;
+struct WeldHint;
 
 class FileVertexWelds {
 public:
     // The vertex FindOrAddVertex gives for point, which is the file's vertex
-    // fileIndex (0-based); null when memory runs out.
-    Vertex* Weld(Surface& surface, std::size_t fileIndex, const Vector3D& point)
+    // fileIndex (0-based); null when memory runs out. hint: the point's
+    // WeldHint, when the caller has it.
+    Vertex* Weld(Surface& surface, std::size_t fileIndex, const Vector3D& point, const WeldHint* hint = nullptr)
     {
         if (&surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
             return welded_[fileIndex];
-        return WeldAfresh(surface, fileIndex, point);
+        return WeldAfresh(surface, fileIndex, point, hint);
     }
 
     // Whether a weld of point is remembered: one with a coordinate that is
@@ -36,7 +38,7 @@ public:
     }
 
 private:
-    Vertex* WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point);
+    Vertex* WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point, const WeldHint* hint);
 
     const Surface* surface_ = nullptr;
     // Entries of an older epoch belong to another surface: changing surface

@@ -5,6 +5,8 @@
 
 #include "core/line_reader.h"
 #include "formats/line_tokens.h"
+#include "geom/weld_index.h"
+#include "model/vertex.h"
 
 namespace tarvelle {
 
@@ -143,6 +145,7 @@ void ParseLineBlock(LineBlock& block, double scale)
 {
     block.numbers.clear();
     block.corners.clear();
+    block.hints.clear();
     std::vector<std::string_view> words;
     for (LineBlock::Line& line : block.lines) {
         line.kind = LineBlock::Kind::Nothing;
@@ -160,8 +163,11 @@ void ParseLineBlock(LineBlock& block, double scale)
         }
         if (trimmed.starts_with("v ")) {
             double xyz[3];
-            if (ParseVertex(trimmed.substr(2), scale, xyz))
+            if (ParseVertex(trimmed.substr(2), scale, xyz)) {
                 MarkNumbers(block, line, LineBlock::Kind::Vertex, xyz);
+                line.count = static_cast<std::uint32_t>(block.hints.size());
+                block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
+            }
             continue;
         }
         const int count = SplitAtSpaces(trimmed, words);

@@ -3,8 +3,9 @@
 // and then parsed on its own, so that the parsing of one block can run on
 // another thread while the reader applies the block before it.
 //
-// Parsing does only what depends on the line alone: splitting the words and
-// converting the numbers of "v", "vt" and "f" lines. Everything that depends
+// Parsing does only what depends on the line alone: splitting the words,
+// converting the numbers of "v", "vt" and "f" lines, and the weld hints of
+// the vertices. Everything that depends
 // on what came before (vertex ranges, groups, materials, libraries) is left
 // to the reader, which also reads from a line's words whatever parsing did
 // not take, with the exact results of reading the line there.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "formats/face_corner.h"
+#include "geom/weld_hint.h"
 
 namespace tarvelle {
 
@@ -34,13 +36,14 @@ struct LineBlock {
         Kind kind = Kind::Nothing;
         std::uint32_t text = 0;   // Face and Words: where the text starts
         std::uint32_t first = 0;  // Vertex, TexCoord: first number; Face: first corner
-        std::uint32_t count = 0;  // Face: its corners
+        std::uint32_t count = 0;  // Face: its corners; Vertex: its weld hint
     };
 
     std::vector<Line> lines;
     std::string text;  // the lines' bytes, one after another, then room to spare
     std::vector<double> numbers;
     std::vector<FaceCorner> corners;
+    std::vector<WeldHint> hints;  // of the vertices, worked out with the parsing
     bool reachedEnd = false;  // the input ended within this block
 
     std::string_view TextOf(const Line& line) const

@@ -11,6 +11,7 @@
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
 #include "formats/text_encoding.h"
+#include "geom/weld_index.h"
 #include "model/model.h"
 #include "model/name_text.h"
 #include "model/post_load.h"
@@ -97,6 +98,7 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     // Indices count from the start of this file, even when the reader is
     // used again.
     vertices_.clear();
+    hints_.clear();
     texCoords_.clear();
     triangulator_ = FaceTriangulator{};
 
@@ -123,6 +125,7 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     // peak memory of the analysis. Swapping gives the memory back, where
     // assigning an empty list would keep it.
     std::vector<Vector3D>().swap(vertices_);
+    std::vector<WeldHint>().swap(hints_);
     std::vector<Point2D>().swap(texCoords_);
     if (steps_)
         steps_(LoadStage::Reading, 1, 1);
@@ -181,6 +184,7 @@ ObjStatus ObjReader::ApplyLine(const LineBlock& block, const LineBlock::Line& li
     case LineBlock::Kind::Vertex: {
         const double* xyz = &block.numbers[line.first];
         vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
+        hints_.push_back(block.hints[line.count]);
         return ObjStatus::Ok;
     }
     case LineBlock::Kind::TexCoord:
@@ -271,6 +275,7 @@ ObjStatus ObjReader::ReadVertex(int count)
             coordinate *= scale_;
     }
     vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
+    hints_.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
     return ObjStatus::Ok;
 }
 
@@ -318,7 +323,7 @@ ObjStatus ObjReader::ReadParsedFace(const LineBlock& block, const LineBlock::Lin
     if (!StartFace() || line.count < 3)
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.count);
-    if (triangulator_.TriangulateParsed(corners, vertices_, texCoords_, *currentSurface_, recordFaceEdges_))
+    if (triangulator_.TriangulateParsed(corners, vertices_, hints_, texCoords_, *currentSurface_, recordFaceEdges_))
         return ObjStatus::Ok;
     // A corner names a vertex not read yet: the words tell which, exactly.
     // Starting the face again changes nothing.

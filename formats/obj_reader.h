@@ -131,6 +131,7 @@ private:
     std::vector<std::string_view> tokens_;
     std::string name_;
     std::vector<Vector3D> vertices_;
+    std::vector<WeldHint> hints_;  // beside vertices_
     std::vector<Point2D> texCoords_;
     FaceTriangulator triangulator_;
     // Per load: the files met, and each library parsed once.

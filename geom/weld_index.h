@@ -35,6 +35,7 @@
 #include "core/chunked_vector.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
+#include "geom/weld_hint.h"
 
 namespace tarvelle {
 
@@ -46,23 +47,43 @@ class WeldIndex {
 public:
     using Coords = std::array<double, Axes>;
 
+    static WeldHint HintOf(const Coords& p)
+    {
+        WeldHint hint;
+        hint.recentHash = RecentHash(p);
+        hint.finite = AllFinite(p);
+        if (!hint.finite)
+            return hint;
+        Cells cell;
+        hint.oneCell = true;
+        for (std::size_t a = 0; a < Axes; ++a) {
+            cell[a] = CellAt(p[a], BaseInverseCellSize);
+            hint.oneCell = hint.oneCell && CellAt(p[a] - Margin, BaseInverseCellSize) == cell[a] &&
+                           CellAt(p[a] + Margin, BaseInverseCellSize) == cell[a];
+        }
+        hint.tag = static_cast<std::uint32_t>(HashOf(cell));
+        return hint;
+    }
+
     // The lowest number among the filed points of `points` within tolerance
     // of p on every axis; -1 when there is none. Reads only: any number of
     // threads may look up at once.
     std::int32_t Find(const ChunkedVector<Point>& points, const Coords& p) const
     {
         int examined = 0;
-        return Search(points, p, examined);
+        return Search(points, p, nullptr, examined);
     }
 
     // Find for the owner that is filing points: it also remembers the answer
-    // for an exact repeat, and notes crowded cells for Refine.
-    std::int32_t FindAndRemember(const ChunkedVector<Point>& points, const Coords& p)
+    // for an exact repeat, and notes crowded cells for Refine. hint: HintOf(p)
+    // when the caller has it.
+    std::int32_t FindAndRemember(const ChunkedVector<Point>& points, const Coords& p,
+                                 const WeldHint* hint = nullptr)
     {
         int examined = 0;
-        const std::int32_t found = Search(points, p, examined);
+        const std::int32_t found = Search(points, p, hint, examined);
         if (found >= 0)
-            recent_[RecentSlot(p)] = Recent{p, found};
+            recent_[RecentSlot(p, hint)] = Recent{p, found};
         if (examined > CrowdLimit && level_ < FinestLevel)
             crowded_ = true;
         return found;
@@ -70,9 +91,19 @@ public:
 
     // Files point `number` at p under every cell its tolerance box touches.
     // Numbers must be filed in ascending order. Points with a non-finite
-    // coordinate are not filed.
-    void Insert(const Coords& p, std::int32_t number)
+    // coordinate are not filed. hint: HintOf(p) when the caller has it.
+    void Insert(const Coords& p, std::int32_t number, const WeldHint* hint = nullptr)
     {
+        if (hint && level_ == 0) {
+            if (!hint->finite)
+                return;
+            if (hint->oneCell) {
+                Reserve(size_ + 1);
+                recent_[RecentSlot(p, hint)] = Recent{p, number};
+                Place(Slot{static_cast<std::uint32_t>(number), hint->tag});
+                return;
+            }
+        }
         if (!AllFinite(p))
             return;
         Cells lo, hi;
@@ -83,7 +114,7 @@ public:
             cells *= static_cast<std::size_t>(hi[a] - lo[a]) + 1;
         }
         Reserve(size_ + cells);
-        recent_[RecentSlot(p)] = Recent{p, number};
+        recent_[RecentSlot(p, nullptr)] = Recent{p, number};
         Cells cell = lo;
         for (;;) {
             Place(Slot{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(HashOf(cell))});
@@ -173,17 +204,23 @@ private:
 
     // Counts in `examined` the candidates of the query's cell that were not
     // within tolerance.
-    std::int32_t Search(const ChunkedVector<Point>& points, const Coords& p, int& examined) const
+    std::int32_t Search(const ChunkedVector<Point>& points, const Coords& p, const WeldHint* hint,
+                        int& examined) const
     {
-        if (!AllFinite(p) || slots_.empty())
+        if (!(hint ? hint->finite : AllFinite(p)) || slots_.empty())
             return -1;
-        const Recent& recent = recent_[RecentSlot(p)];
+        const Recent& recent = recent_[RecentSlot(p, hint)];
         if (recent.number >= 0 && recent.point == p)
             return recent.number;
-        Cells cell;
-        for (std::size_t a = 0; a < Axes; ++a)
-            cell[a] = CellOf(p[a]);
-        const std::uint32_t tag = static_cast<std::uint32_t>(HashOf(cell));
+        std::uint32_t tag = 0;
+        if (hint && level_ == 0) {
+            tag = hint->tag;
+        } else {
+            Cells cell;
+            for (std::size_t a = 0; a < Axes; ++a)
+                cell[a] = CellOf(p[a]);
+            tag = static_cast<std::uint32_t>(HashOf(cell));
+        }
         // Every point within tolerance is filed under this cell, and filings
         // of one tag lie along the probe run in filing order: the first match
         // is the lowest number.
@@ -199,20 +236,27 @@ private:
         }
     }
 
-    std::size_t RecentSlot(const Coords& p) const
+    static std::uint64_t RecentHash(const Coords& p)
     {
         std::uint64_t h = 0;
         for (std::size_t a = 0; a < Axes; ++a)
             h = (h ^ std::bit_cast<std::uint64_t>(p[a] + 0.0)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> (64 - recentBits_));
+        return h;
     }
 
-    std::int64_t CellOf(double x) const
+    std::size_t RecentSlot(const Coords& p, const WeldHint* hint) const
+    {
+        return static_cast<std::size_t>((hint ? hint->recentHash : RecentHash(p)) >> (64 - recentBits_));
+    }
+
+    std::int64_t CellOf(double x) const { return CellAt(x, inverseCellSize_); }
+
+    static std::int64_t CellAt(double x, double inverseCellSize)
     {
         if (!(std::fabs(x) < ExactRange))
             return std::bit_cast<std::int64_t>(x);
         // floor, exact here: the scaled value is far inside the int64 range.
-        const double scaled = x * inverseCellSize_;
+        const double scaled = x * inverseCellSize;
         const auto truncated = static_cast<std::int64_t>(scaled);
         return static_cast<double>(truncated) > scaled ? truncated - 1 : truncated;
     }

@@ -63,17 +63,17 @@ void SyncIndex(WeldIndex<Point, Axes>& index, const ChunkedVector<Point>& points
 // The first stored point within tolerance of p, or p appended as a new one.
 template <class Point, std::size_t Axes, class Coordinates>
 Point* FindOrAddPoint(WeldIndex<Point, Axes>& index, ChunkedVector<Point>& points, std::size_t& indexed,
-                      const Coordinates& p)
+                      const Coordinates& p, const WeldHint* hint = nullptr)
 {
     const auto coords = WeldCoords(p);
-    const std::int32_t found = index.FindAndRemember(points, coords);
+    const std::int32_t found = index.FindAndRemember(points, coords, hint);
     if (found >= 0)
         return &points[static_cast<std::size_t>(found)];
     if (points.Size() >= Surface::MaxPoints)
         return nullptr;
     const auto number = static_cast<std::int32_t>(points.Size());
     Point& added = points.Append(Point{p, number});
-    index.Insert(coords, number);
+    index.Insert(coords, number, hint);
     indexed = points.Size();
     return &added;
 }
@@ -155,7 +155,7 @@ const ChunkedVector<TexCoordTriple>& Surface::TexCoordTriples() const
     return (extras_ ? *extras_ : NoExtras()).texCoordTriples;
 }
 
-Vertex* Surface::FindOrAddVertex(const Vector3D& point)
+Vertex* Surface::FindOrAddVertex(const Vector3D& point, const WeldHint* hint)
 {
     const Vector3D p = point;
     try {
@@ -164,7 +164,7 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point)
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
         weld.verticesMoved = false;
-        return FindOrAddPoint(weld.vertices, vertices, weld.indexedVertices, p);
+        return FindOrAddPoint(weld.vertices, vertices, weld.indexedVertices, p, hint);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -29,6 +29,7 @@ struct Material;
 class VertexRanks;
 struct ShapeMeasures;
 struct SurfaceWeldIndexes;
+struct WeldHint;
 struct SurfaceExtras;
 
 class Surface {
@@ -58,7 +59,8 @@ public:
 
     // The first stored vertex within tolerance of the point, or a new vertex
     // holding it; null when memory runs out. The point is compared by value.
-    Vertex* FindOrAddVertex(const Vector3D& point);
+    // hint: WeldIndex's HintOf the point, when the caller worked it out ahead.
+    Vertex* FindOrAddVertex(const Vector3D& point, const WeldHint* hint = nullptr);
     // The vertex FindOrAddVertex would return for the point, or null when it
     // would add one. Never inserts, never changes anything: while the weld
     // index is current it answers from there, otherwise (after FinishEditing

@@ -1,4 +1,5 @@
 #include "formats/face_triangulator.h"
+#include "geom/weld_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,15 +241,21 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
     std::vector<Vector3D> vertices;
     for (int i = 0; i < 300; ++i) {
         // A small lattice with a jitter below the tolerance, so that distinct
-        // file vertices often weld to one another.
+        // file vertices often weld to one another: half of it across the
+        // edges of weld cells, half inside them.
         const auto coordinate = [&] {
-            return static_cast<double>(random() % 5) + static_cast<double>(random() % 2) * 0.00007;
+            return static_cast<double>(random() % 5) + static_cast<double>(random() % 2) * 0.5 +
+                   (random() % 2 ? 0.00004 : -0.00003);
         };
         vertices.push_back(Vector3D{coordinate(), coordinate(), coordinate()});
     }
     vertices[5].y = std::nan("");
     vertices[9].z = std::numeric_limits<double>::infinity();
     vertices[11] = Vector3D{1e300, -1e300, 1e300};
+    // The parsed path welds with hints worked out ahead.
+    std::vector<WeldHint> hints;
+    for (const Vector3D& v : vertices)
+        hints.push_back(WeldIndex<Vertex, 3>::HintOf({v.x, v.y, v.z}));
     std::vector<Point2D> texCoords;
     for (int i = 0; i < 50; ++i)
         texCoords.push_back(Point2D{static_cast<double>(random() % 4) * 0.25, static_cast<double>(i)});
@@ -273,7 +280,7 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
         const int which = (face / 3) % 2;
         const std::vector<std::string_view> views(tokens.begin(), tokens.end());
         ASSERT_EQ(wordsTriangulator.Triangulate(views, vertices, texCoords, fromWords[which], false), ObjStatus::Ok);
-        ASSERT_TRUE(parsedTriangulator.TriangulateParsed(corners, vertices, texCoords, fromParsed[which], false));
+        ASSERT_TRUE(parsedTriangulator.TriangulateParsed(corners, vertices, hints, texCoords, fromParsed[which], false));
         const bool textured = std::all_of(corners.begin(), corners.end(), [](const FaceCorner& c) {
             return c.texCoord >= 1 && c.texCoord <= 50;
         });
