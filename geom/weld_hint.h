@@ -9,7 +9,6 @@
 namespace tarvelle {
 
 struct WeldHint {
-    std::uint64_t recentHash = 0;
     std::uint32_t tag = 0;  // the hash of the point's cell
     bool finite = false;
     bool oneCell = false;  // the tolerance box lies in that cell alone

@@ -47,10 +47,11 @@ class WeldIndex {
 public:
     using Coords = std::array<double, Axes>;
 
+    // What FindAndRemember and Insert work out from p alone at the first
+    // cell size; given to them, they skip that work (and the recent answers).
     static WeldHint HintOf(const Coords& p)
     {
         WeldHint hint;
-        hint.recentHash = RecentHash(p);
         hint.finite = AllFinite(p);
         if (!hint.finite)
             return hint;
@@ -82,8 +83,8 @@ public:
     {
         int examined = 0;
         const std::int32_t found = Search(points, p, hint, examined);
-        if (found >= 0)
-            recent_[RecentSlot(p, hint)] = Recent{p, found};
+        if (found >= 0 && !hint)
+            recent_[RecentSlot(p)] = Recent{p, found};
         if (examined > CrowdLimit && level_ < FinestLevel)
             crowded_ = true;
         return found;
@@ -99,7 +100,6 @@ public:
                 return;
             if (hint->oneCell) {
                 Reserve(size_ + 1);
-                recent_[RecentSlot(p, hint)] = Recent{p, number};
                 Place(Slot{static_cast<std::uint32_t>(number), hint->tag});
                 return;
             }
@@ -114,7 +114,7 @@ public:
             cells *= static_cast<std::size_t>(hi[a] - lo[a]) + 1;
         }
         Reserve(size_ + cells);
-        recent_[RecentSlot(p, nullptr)] = Recent{p, number};
+        recent_[RecentSlot(p)] = Recent{p, number};
         Cells cell = lo;
         for (;;) {
             Place(Slot{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(HashOf(cell))});
@@ -209,9 +209,14 @@ private:
     {
         if (!(hint ? hint->finite : AllFinite(p)) || slots_.empty())
             return -1;
-        const Recent& recent = recent_[RecentSlot(p, hint)];
-        if (recent.number >= 0 && recent.point == p)
-            return recent.number;
+        // A caller with hints remembers its own repeats (a file welds each of
+        // its vertices once), so the recent answers, one more cache miss on
+        // a large model, are left to the others; they stay right either way.
+        if (!hint) {
+            const Recent& recent = recent_[RecentSlot(p)];
+            if (recent.number >= 0 && recent.point == p)
+                return recent.number;
+        }
         std::uint32_t tag = 0;
         if (hint && level_ == 0) {
             tag = hint->tag;
@@ -236,17 +241,12 @@ private:
         }
     }
 
-    static std::uint64_t RecentHash(const Coords& p)
+    std::size_t RecentSlot(const Coords& p) const
     {
         std::uint64_t h = 0;
         for (std::size_t a = 0; a < Axes; ++a)
             h = (h ^ std::bit_cast<std::uint64_t>(p[a] + 0.0)) * 0x9E3779B97F4A7C15ull;
-        return h;
-    }
-
-    std::size_t RecentSlot(const Coords& p, const WeldHint* hint) const
-    {
-        return static_cast<std::size_t>((hint ? hint->recentHash : RecentHash(p)) >> (64 - recentBits_));
+        return static_cast<std::size_t>(h >> (64 - recentBits_));
     }
 
     std::int64_t CellOf(double x) const { return CellAt(x, inverseCellSize_); }
