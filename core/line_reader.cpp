@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -248,20 +249,37 @@ std::size_t LineReader::ReadHead(char* into, std::size_t size) const
     return got;
 }
 
-long long LineReader::CountLines()
+long long LineReader::CountLines() const
 {
-    if (!IsOpen())
+    if (memory_)
+        return CountFeeds(memory_ + std::min(start_, memorySize_), memorySize_ - std::min(start_, memorySize_));
+    if (!file_)
         return 0;
-    Rewind();
+    // Reads at its own offsets, with a block of its own.
+    const int fd = fileno(file_.get());
+    std::vector<char> block(BlockSize);
     long long count = 0;
-    if (file_) {
-        while (const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_.get()))
-            count += CountFeeds(block_.data(), got);
-    } else {
-        count = CountFeeds(memory_ + memoryPos_, memorySize_ - memoryPos_);
+    auto offset = static_cast<off_t>(start_);
+    for (;;) {
+        const ssize_t got = pread(fd, block.data(), block.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return count;
+        count += CountFeeds(block.data(), static_cast<std::size_t>(got));
+        offset += got;
     }
-    Rewind();
-    return count;
+}
+
+std::size_t LineReader::Size() const
+{
+    if (memory_)
+        return memorySize_ - std::min(start_, memorySize_);
+    struct stat info {};
+    if (!file_ || fstat(fileno(file_.get()), &info) != 0 || info.st_size < 0)
+        return 0;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    return size - std::min(start_, size);
 }
 
 }  // namespace tarvelle

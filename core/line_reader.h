@@ -61,9 +61,11 @@ public:
     // Lines (and their count) begin offset bytes into the input, as if the
     // bytes before were not there; reading restarts there.
     void StartAt(std::size_t offset);
-    // The number of line-feed bytes in the whole input. Reading restarts from
-    // the beginning, both before and after counting.
-    long long CountLines();
+    // The number of line-feed bytes in the whole input. Reading is not
+    // touched: the count can run on another thread while this one reads.
+    long long CountLines() const;
+    // The bytes of the input that lines come from.
+    std::size_t Size() const;
 
 private:
     struct CloseFile {

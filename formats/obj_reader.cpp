@@ -8,6 +8,8 @@
 #include "core/text_string.h"
 #include "formats/file_path.h"
 #include "formats/line_block_queue.h"
+#include "formats/line_count.h"
+#include "formats/line_progress.h"
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
 #include "formats/text_encoding.h"
@@ -102,14 +104,13 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     texCoords_.clear();
     triangulator_ = FaceTriangulator{};
 
-    const long long totalLines = lines.CountLines();
     folder_ = FolderOf(path);
     model.SetName(SplitPath(path).baseName.Data());
     rootGroup_ = &model;
     currentGroup_ = &model;
     currentMaterial_ = model.GetDefaultMaterial();
 
-    const ObjStatus status = ReadLines(lines, totalLines, model);
+    const ObjStatus status = ReadLines(lines, model);
     if (status != ObjStatus::Ok) {
         if (status == ObjStatus::Cancelled)
             failureReason_ = DescribeObjStatus(status);
@@ -138,16 +139,33 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     return ObjStatus::Ok;
 }
 
-ObjStatus ObjReader::ReadLines(LineReader& lines, long long totalLines, Model& model)
+ObjStatus ObjReader::ReadLines(LineReader& lines, Model& model)
 {
-    // Parsing runs a block ahead on a second thread when there is more than
-    // one block; the lines are applied here, in order.
-    LineBlockQueue blocks(lines, scale_, totalLines >= static_cast<long long>(LineBlockQueue::LinesPerBlock));
+    // A large file is parsed a block ahead on a second thread, and its lines
+    // are counted on a third meanwhile; the lines are applied here, in order.
+    const bool large = lines.Size() >= LargeFileBytes;
+    LineCount count(lines, large);
+    LineProgress progress(progress_);
+    const ObjStatus status = ReadBlocks(lines, large, count, progress, model);
+    // The percentages of every line read are told, also when the count
+    // ends after the reading.
+    if (!progress.KnowsTotal())
+        progress.SetTotal(count.Get());
+    progress.Tell(linesRead_);
+    return status;
+}
+
+ObjStatus ObjReader::ReadBlocks(LineReader& lines, bool large, LineCount& count, LineProgress& progress,
+                                Model& model)
+{
+    LineBlockQueue blocks(lines, scale_, large);
     lineNumber_ = 0;
-    long long linesRead = 0;
-    int largestPercent = 0;
+    linesRead_ = 0;
     bool continuesLine = false;
     while (const LineBlock* block = blocks.Next()) {
+        long long total = 0;
+        if (!progress.KnowsTotal() && count.TryGet(total))
+            progress.SetTotal(total);
         for (const LineBlock::Line& line : block->lines) {
             // A line cut at the piece size goes on in the next piece: the
             // line number counts the file's lines, not the pieces.
@@ -155,15 +173,7 @@ ObjStatus ObjReader::ReadLines(LineReader& lines, long long totalLines, Model& m
                 ++lineNumber_;
             continuesLine = line.length == LinePieceSize - 1;
 
-            ++linesRead;
-            if (totalLines != 0) {
-                const float percent = static_cast<float>(linesRead) * 100.0f / static_cast<float>(totalLines);
-                if (percent >= static_cast<float>(largestPercent) + 1.0f) {
-                    largestPercent = percent < 2.0e9f ? static_cast<int>(percent) : 2000000000;
-                    if (progress_)
-                        progress_(percent);
-                }
-            }
+            progress.Tell(++linesRead_);
             // An atomic load per line costs little beside the parsing;
             // checking every line keeps a cancelled load's end prompt.
             if (Cancelled())

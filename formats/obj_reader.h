@@ -29,6 +29,8 @@
 
 namespace tarvelle {
 
+class LineCount;
+class LineProgress;
 class LineReader;
 class Model;
 class ModelGroup;
@@ -99,7 +101,11 @@ private:
     ObjStatus ReadFrom(LineReader& lines, const char* path, Model& model);
     ObjStatus Read(LineReader& lines, const char* path, Model& model);
     ObjStatus ReadAll(LineReader& lines, const char* path, Model& model);
-    ObjStatus ReadLines(LineReader& lines, long long totalLines, Model& model);
+    ObjStatus ReadLines(LineReader& lines, Model& model);
+    ObjStatus ReadBlocks(LineReader& lines, bool large, LineCount& count, LineProgress& progress, Model& model);
+    // Inputs from this size on are read on more than one thread: about a
+    // block of lines of the usual length.
+    static constexpr std::size_t LargeFileBytes = std::size_t{1} << 19;
     ObjStatus ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model);
     ObjStatus ReadLine(std::string_view line, Model& model);
     ObjStatus ReadVertex(int count);
@@ -145,6 +151,7 @@ private:
     std::vector<std::string> noFiles_;
 
     long long lineNumber_ = 0;
+    long long linesRead_ = 0;  // pieces of lines, as the progress counts them
     long long stoppedAtLine_ = 0;
     std::string failureReason_;
     long long refused_ = 0;

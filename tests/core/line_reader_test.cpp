@@ -171,9 +171,6 @@ TEST(LineReader, ReadsFilesAndCountsLineFeeds)
     LineReader reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
     EXPECT_FALSE(reader.AtEnd());
-    char buffer[4096];
-    reader.ReadLine(buffer, sizeof buffer);
-    // Counting restarts the reading from the first line.
     EXPECT_EQ(reader.CountLines(), 100000);
     const std::vector<Line> lines = ReadAll(reader);
     ASSERT_EQ(lines.size(), 100001u);
@@ -181,8 +178,9 @@ TEST(LineReader, ReadsFilesAndCountsLineFeeds)
     EXPECT_EQ(lines[1], (Line{"v 1 2 3", 7}));
     EXPECT_EQ(lines[100000], (Line{"last", 4}));
     EXPECT_EQ(lines, ReadAllByBytes(content, 4096));
+    // Counting reads at its own offsets: the reading stays where it is.
     EXPECT_EQ(reader.CountLines(), 100000);
-    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_TRUE(reader.AtEnd());
     reader.Close();
     EXPECT_TRUE(reader.AtEnd());
     std::filesystem::remove(path);

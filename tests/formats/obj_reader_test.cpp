@@ -5,12 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "formats/line_progress.h"
 #include "model/topology/closedness.h"
 #include "model/measures.h"
 #include "model/model.h"
@@ -352,6 +354,40 @@ TEST(ObjReader, ProgressReportsEachNewWholePercent)
     ASSERT_EQ(many.progress.size(), 100u);
     EXPECT_FLOAT_EQ(many.progress.front(), 1.0f);
     EXPECT_FLOAT_EQ(many.progress.back(), 100.0f);
+
+    // A large file is counted beside the reading: every whole percent still
+    // comes, in order.
+    Loaded large;
+    text.clear();
+    for (int i = 0; i < 100000; ++i)
+        text += "# a comment line of some length\n";
+    ASSERT_EQ(large.Load(text), ObjStatus::Ok);
+    std::vector<float> wholes;
+    for (int k = 1; k <= 100; ++k)
+        wholes.push_back(static_cast<float>(k));
+    EXPECT_EQ(large.progress, wholes);
+}
+
+TEST(LineProgress, ATotalKnownLateTellsWhatAnEarlyOneWould)
+{
+    for (const long long total : {0LL, 7LL, 1000LL, 3LL}) {
+        std::vector<float> early;
+        std::vector<float> late;
+        const std::function<void(float)> toEarly = [&](float percent) { early.push_back(percent); };
+        const std::function<void(float)> toLate = [&](float percent) { late.push_back(percent); };
+        LineProgress known(toEarly);
+        LineProgress unknown(toLate);
+        known.SetTotal(total);
+        for (long long line = 1; line <= total + 2; ++line) {
+            if (line == total / 2 + 1)
+                unknown.SetTotal(total);
+            known.Tell(line);
+            unknown.Tell(line);
+            EXPECT_EQ(late.size(), line > total / 2 ? early.size() : 0u) << total << " " << line;
+        }
+        EXPECT_EQ(late, early) << total;
+        EXPECT_EQ(early.empty(), total == 0) << total;
+    }
 }
 
 TEST(ObjReader, ScaleMultipliesCoordinatesBeforeWelding)
