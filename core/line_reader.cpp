@@ -20,8 +20,8 @@ namespace {
 constexpr std::size_t BlockSize = std::size_t{1} << 18;
 
 // The line feeds in data[0..size), sixteen bytes at a time where the
-// processor allows: counting goes through the whole file before reading
-// starts, and finding each feed on its own costs a call per line.
+// processor allows: a count goes through the whole file, and finding each
+// feed on its own would cost a call per line.
 long long CountFeeds(const char* data, std::size_t size)
 {
     long long count = 0;

@@ -5,10 +5,10 @@
 //
 // Parsing does only what depends on the line alone: splitting the words,
 // converting the numbers of "v", "vt" and "f" lines, and the weld hints of
-// the vertices. Everything that depends
-// on what came before (vertex ranges, groups, materials, libraries) is left
-// to the reader, which also reads from a line's words whatever parsing did
-// not take, with the exact results of reading the line there.
+// the vertices. Everything that depends on what came before (vertex ranges,
+// groups, materials, libraries) is left to the reader, which also reads from
+// a line's words whatever parsing did not take, with the exact results of
+// reading the line there.
 
 #include <cstddef>
 #include <cstdint>
