@@ -42,6 +42,15 @@ public:
                            std::span<const WeldHint> hints, std::span<const Point2D> texCoords, Surface& surface,
                            bool recordFaceEdges);
 
+    // Lonely weld hints count for the welds into surface, a surface without
+    // vertices, until a face goes into another surface or ForbidLonelyWelds
+    // (see FileVertexWelds::AllowLonely); false when they cannot.
+    bool AllowLonelyWelds(const Surface& surface, std::size_t fileVertices)
+    {
+        return welds_.AllowLonely(surface, fileVertices);
+    }
+    void ForbidLonelyWelds() { welds_.ForbidLonely(); }
+
     // Plain words for the last bad corner.
     const std::string& FailureReason() const { return failureReason_; }
     // Triangles the surface refused as degenerate, over every call.

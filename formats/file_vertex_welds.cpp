@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "geom/weld_hint.h"
 #include "model/surface.h"
 
 namespace tarvelle {
@@ -10,14 +11,16 @@ namespace tarvelle {
 Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point,
                                     const WeldHint* hint)
 {
-    if (&surface != surface_) {
-        surface_ = &surface;
-        if (++epoch_ == 0) {
-            std::fill(epochs_.begin(), epochs_.end(), 0u);
-            epoch_ = 1;
-        }
+    if (&surface != surface_)
+        Enter(surface);
+    Vertex* vertex = nullptr;
+    if (hint && hint->lonely && &surface != lonelySurface_) {
+        WeldHint searched = *hint;
+        searched.lonely = false;
+        vertex = surface.FindOrAddVertex(point, &searched);
+    } else {
+        vertex = surface.FindOrAddVertex(point, hint);
     }
-    Vertex* vertex = surface.FindOrAddVertex(point, hint);
     if (!vertex || !Remembers(point))
         return vertex;
     try {
@@ -34,6 +37,37 @@ Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, con
     epochs_[fileIndex] = epoch_;
     welded_[fileIndex] = vertex;
     return vertex;
+}
+
+bool FileVertexWelds::AllowLonely(const Surface& surface, std::size_t fileVertices)
+{
+    if (!surface.vertices.Empty())
+        return false;
+    try {
+        // Sized now, so that remembering a weld cannot fail later.
+        if (epochs_.size() < fileVertices) {
+            welded_.resize(fileVertices, nullptr);
+            epochs_.resize(fileVertices, 0u);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (&surface != surface_)
+        Enter(surface);
+    lonelySurface_ = &surface;
+    return true;
+}
+
+void FileVertexWelds::Enter(const Surface& surface)
+{
+    // A surface left is forgotten: coming back to it, a lonely vertex may
+    // already have its copy there.
+    lonelySurface_ = nullptr;
+    surface_ = &surface;
+    if (++epoch_ == 0) {
+        std::fill(epochs_.begin(), epochs_.end(), 0u);
+        epoch_ = 1;
+    }
 }
 
 }  // namespace tarvelle

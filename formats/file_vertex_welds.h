@@ -30,6 +30,18 @@ public:
         return WeldAfresh(surface, fileIndex, point, hint);
     }
 
+    // From now on, lonely hints (no other file vertex within tolerance) let
+    // the welds into surface skip the search, for the file's vertices
+    // 0..fileVertices-1: a lonely vertex can only weld to its own copy, and
+    // every weld into the surface is remembered as long as no other surface
+    // is welded into. So this holds only for a surface without vertices,
+    // until a weld into another surface or ForbidLonely. False, changing
+    // nothing, when memory runs out.
+    bool AllowLonely(const Surface& surface, std::size_t fileVertices);
+    // Lonely hints count no more: a vertex read since, or a point stored
+    // without this memory, may lie within tolerance of one that was lonely.
+    void ForbidLonely() { lonelySurface_ = nullptr; }
+
     // Whether a weld of point is remembered: one with a coordinate that is
     // not finite welds to nothing, so each weld of it adds a vertex.
     static bool Remembers(const Vector3D& point)
@@ -38,9 +50,12 @@ public:
     }
 
 private:
+    // Forgets every weld: they belong to the surface left.
+    void Enter(const Surface& surface);
     Vertex* WeldAfresh(Surface& surface, std::size_t fileIndex, const Vector3D& point, const WeldHint* hint);
 
     const Surface* surface_ = nullptr;
+    const Surface* lonelySurface_ = nullptr;
     // Entries of an older epoch belong to another surface: changing surface
     // forgets everything without touching the lists.
     std::uint32_t epoch_ = 0;

@@ -13,6 +13,7 @@
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
 #include "formats/text_encoding.h"
+#include "geom/lonely_points.h"
 #include "geom/weld_index.h"
 #include "model/model.h"
 #include "model/name_text.h"
@@ -102,6 +103,7 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     vertices_.clear();
     hints_.clear();
     texCoords_.clear();
+    lonely_ = LonelyWelds::NotTried;
     triangulator_ = FaceTriangulator{};
 
     folder_ = FolderOf(path);
@@ -195,6 +197,7 @@ ObjStatus ObjReader::ApplyLine(const LineBlock& block, const LineBlock::Line& li
         const double* xyz = &block.numbers[line.first];
         vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
         hints_.push_back(block.hints[line.count]);
+        EndLonelyWelds();
         return ObjStatus::Ok;
     }
     case LineBlock::Kind::TexCoord:
@@ -286,7 +289,36 @@ ObjStatus ObjReader::ReadVertex(int count)
     }
     vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
     hints_.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
+    EndLonelyWelds();
     return ObjStatus::Ok;
+}
+
+void ObjReader::StartLonelyWelds()
+{
+    // Tried once, at the first face: files list their vertices first.
+    lonely_ = LonelyWelds::Off;
+    if (vertices_.size() < LonelyWeldsFrom)
+        return;
+    try {
+        const std::vector<std::uint8_t> lonely = FindLonelyPoints(vertices_);
+        if (!triangulator_.AllowLonelyWelds(*currentSurface_, vertices_.size()))
+            return;
+        for (std::size_t i = 0; i < lonely.size(); ++i)
+            hints_[i].lonely = lonely[i] != 0;
+    } catch (const std::bad_alloc&) {
+        // Only a saving: the welds search as before.
+        return;
+    }
+    lonely_ = LonelyWelds::On;
+}
+
+void ObjReader::EndLonelyWelds()
+{
+    if (lonely_ != LonelyWelds::On)
+        return;
+    // The vertex just read may lie within tolerance of a lonely one.
+    triangulator_.ForbidLonelyWelds();
+    lonely_ = LonelyWelds::Off;
 }
 
 void ObjReader::ReadTexCoord(int count)
@@ -333,6 +365,8 @@ ObjStatus ObjReader::ReadParsedFace(const LineBlock& block, const LineBlock::Lin
     if (!StartFace() || line.count < 3)
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.count);
+    if (lonely_ == LonelyWelds::NotTried)
+        StartLonelyWelds();
     if (triangulator_.TriangulateParsed(corners, vertices_, hints_, texCoords_, *currentSurface_, recordFaceEdges_))
         return ObjStatus::Ok;
     // A corner names a vertex not read yet: the words tell which, exactly.

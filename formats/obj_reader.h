@@ -109,6 +109,8 @@ private:
     ObjStatus ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model);
     ObjStatus ReadLine(std::string_view line, Model& model);
     ObjStatus ReadVertex(int count);
+    void StartLonelyWelds();
+    void EndLonelyWelds();
     void ReadTexCoord(int count);
     bool StartFace();
     ObjStatus ReadFace(int count);
@@ -138,6 +140,12 @@ private:
     std::string name_;
     std::vector<Vector3D> vertices_;
     std::vector<WeldHint> hints_;  // beside vertices_
+    // Whether the hints tell lonely vertices, whose welds skip the search
+    // (FindLonelyPoints): from the first face of a file of many vertices,
+    // until the next vertex or a face in another surface.
+    enum class LonelyWelds { NotTried, On, Off };
+    LonelyWelds lonely_ = LonelyWelds::NotTried;
+    static constexpr std::size_t LonelyWeldsFrom = 16384;
     std::vector<Point2D> texCoords_;
     FaceTriangulator triangulator_;
     // Per load: the files met, and each library parsed once.

@@ -107,28 +107,23 @@ public:
         if (!AllFinite(p))
             return;
         Cells lo, hi;
-        std::size_t cells = 1;
-        for (std::size_t a = 0; a < Axes; ++a) {
-            lo[a] = CellOf(p[a] - Margin);
-            hi[a] = CellOf(p[a] + Margin);
-            cells *= static_cast<std::size_t>(hi[a] - lo[a]) + 1;
-        }
+        const std::size_t cells = BoxCells(p, inverseCellSize_, lo, hi);
         Reserve(size_ + cells);
         recent_[RecentSlot(p)] = Recent{p, number};
-        Cells cell = lo;
-        for (;;) {
+        ForEachCell(lo, hi, [&](const Cells& cell) {
             Place(Slot{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(HashOf(cell))});
-            std::size_t a = 0;
-            for (; a < Axes; ++a) {
-                if (cell[a] < hi[a]) {
-                    ++cell[a];
-                    break;
-                }
-                cell[a] = lo[a];
-            }
-            if (a == Axes)
-                break;
-        }
+        });
+    }
+
+    // Calls visit(tag) with the tag of each cell, at the first cell size,
+    // that Insert files the finite point p under: every point within
+    // tolerance of a point q is filed under q's own cell.
+    template <class Visit>
+    static void ForEachFilingTag(const Coords& p, Visit&& visit)
+    {
+        Cells lo, hi;
+        BoxCells(p, BaseInverseCellSize, lo, hi);
+        ForEachCell(lo, hi, [&](const Cells& cell) { visit(static_cast<std::uint32_t>(HashOf(cell))); });
     }
 
     // True when stored is within tolerance of p on every axis: what every
@@ -251,6 +246,38 @@ private:
 
     std::int64_t CellOf(double x) const { return CellAt(x, inverseCellSize_); }
 
+    // The cells from lo to hi that the tolerance box of p touches; answers
+    // how many.
+    static std::size_t BoxCells(const Coords& p, double inverseCellSize, Cells& lo, Cells& hi)
+    {
+        std::size_t cells = 1;
+        for (std::size_t a = 0; a < Axes; ++a) {
+            lo[a] = CellAt(p[a] - Margin, inverseCellSize);
+            hi[a] = CellAt(p[a] + Margin, inverseCellSize);
+            cells *= static_cast<std::size_t>(hi[a] - lo[a]) + 1;
+        }
+        return cells;
+    }
+
+    template <class Visit>
+    static void ForEachCell(const Cells& lo, const Cells& hi, Visit&& visit)
+    {
+        Cells cell = lo;
+        for (;;) {
+            visit(cell);
+            std::size_t a = 0;
+            for (; a < Axes; ++a) {
+                if (cell[a] < hi[a]) {
+                    ++cell[a];
+                    break;
+                }
+                cell[a] = lo[a];
+            }
+            if (a == Axes)
+                return;
+        }
+    }
+
     static std::int64_t CellAt(double x, double inverseCellSize)
     {
         if (!(std::fabs(x) < ExactRange))
@@ -265,12 +292,16 @@ private:
     {
         static constexpr std::uint64_t Multipliers[3] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
                                                          0x165667B19E3779F9ull};
+        // Summed, not xored: the products of small cell numbers xor to the
+        // same value far too often, and neighbouring cells then share a tag.
         std::uint64_t h = 0;
         for (std::size_t a = 0; a < Axes; ++a)
-            h ^= static_cast<std::uint64_t>(cell[a]) * Multipliers[a];
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 32;
+            h += static_cast<std::uint64_t>(cell[a]) * Multipliers[a];
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
         return h;
     }
 

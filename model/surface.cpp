@@ -159,6 +159,13 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point, const WeldHint* hint)
 {
     const Vector3D p = point;
     try {
+        // Nothing stored lies within tolerance: a search would add it. It is
+        // filed when a search next brings the index up to date.
+        if (hint && hint->lonely) {
+            if (vertices.Size() >= MaxPoints)
+                return nullptr;
+            return &vertices.Append(Vertex{p, static_cast<std::int32_t>(vertices.Size())});
+        }
         if (!Weld() && vertices.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();

@@ -59,7 +59,9 @@ public:
 
     // The first stored vertex within tolerance of the point, or a new vertex
     // holding it; null when memory runs out. The point is compared by value.
-    // hint: WeldIndex's HintOf the point, when the caller worked it out ahead.
+    // hint: WeldIndex's HintOf the point, when the caller worked it out
+    // ahead; a lonely hint is the caller's word that no stored vertex lies
+    // within tolerance of the point.
     Vertex* FindOrAddVertex(const Vector3D& point, const WeldHint* hint = nullptr);
     // The vertex FindOrAddVertex would return for the point, or null when it
     // would add one. Never inserts, never changes anything: while the weld
