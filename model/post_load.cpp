@@ -1,5 +1,6 @@
 #include "model/post_load.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -67,10 +68,19 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
     // Once oriented, the surface is measured for the object tree while the
     // edge set is still being built: the orientation is the shorter side.
     const bool sideBySide = parallel && !ranks->HasUnorderedVertex();
+    // The groups go as soon as the pairs of the edge set and the orientation
+    // are done with them, whichever is last: the edge set reaches its peak
+    // after that, in the memory they leave.
     std::optional<ShapeMeasures> shape;
-    RunBoth(sideBySide, [&] { BuildTriangleEdges(surface, *groups, *ranks); },
+    std::atomic<int> groupReaders{2};
+    const auto doneWithGroups = [&] {
+        if (groupReaders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            groups.reset();
+    };
+    RunBoth(sideBySide, [&] { BuildTriangleEdges(surface, *groups, *ranks, doneWithGroups); },
             [&] {
                 OrientOutward(surface, *groups, true);
+                doneWithGroups();
                 if (sideBySide)
                     shape = MeasureShape(surface, false);
             });
@@ -78,7 +88,6 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
         surface.KeepShape(*shape);
     report(LoadStage::EdgeSets);
     report(LoadStage::Orientation);
-    groups.reset();
     ReturnFreedMemory(surface);
     // Last, once the groups are gone: of the two edge sets built here, the
     // second meets the other's memory at its peak.

@@ -7,6 +7,7 @@
 // need themselves.
 
 #include <cstdint>
+#include <functional>
 
 #include "model/topology/edge_groups.h"
 #include "model/topology/vertex_ranks.h"
@@ -19,7 +20,10 @@ class Surface;
 bool TestClosed(const Surface& surface, const EdgeGroups& groups, std::int32_t& code);
 
 // BuildTriangleEdges from the groups, in one bulk build keyed by the ranks.
-void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks);
+// groupsDone, when given, is called once the groups are read no more, before
+// the set is built.
+void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks,
+                        const std::function<void()>& groupsDone = {});
 
 // OrientConsistently and OrientOutward from the groups of the surface as it
 // is before the call.

@@ -14,18 +14,23 @@ void BuildTriangleEdges(Surface& surface)
     BuildTriangleEdges(surface, EdgeGroups(surface), VertexRanks(surface.vertices));
 }
 
-void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks)
+void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks,
+                        const std::function<void()>& groupsDone)
 {
     surface.triangleEdges.Clear();
     // The groups list each distinct edge once, under its greater vertex
     // number: the key's first vertex.
-    const bool built = AssignEdgeSet(surface.triangleEdges, surface.vertices, ranks, [&](auto&& visit) {
+    std::vector<std::uint64_t> pairs;
+    const bool paired = EdgePairsByRank(ranks, [&](auto&& visit) {
         groups.ForEachEdge([&](std::uint32_t greater, std::uint32_t smaller, std::size_t, std::size_t) {
             visit(static_cast<std::int32_t>(greater), static_cast<std::int32_t>(smaller));
         });
-    });
-    if (built)
+    }, pairs);
+    if (groupsDone)
+        groupsDone();
+    if (paired && AssignPairsIfInThreadOrder(surface.triangleEdges, surface.vertices, pairs))
         return;
+    std::vector<std::uint64_t>().swap(pairs);
     // Vertices without a consistent order: the keys go in one at a time, in
     // the order the triangles list them.
     for (const Triangle& triangle : surface.triangles) {
