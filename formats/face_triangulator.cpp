@@ -235,7 +235,7 @@ const Triangle* FaceTriangulator::StoreTriangle(Surface& surface, const Vector3D
     // These points are welded without the memory of the file's vertices,
     // and the centroid is no file vertex: a lonely vertex may lie within
     // tolerance of them.
-    welds_.ForbidLonely();
+    welds_.Taint();
     // No explicit material: the surface's current one applies.
     const Triangle* stored = t0 ? surface.AddTriangleWithTexCoords(p0, p1, p2, t0, t1, t2, nullptr)
                                 : surface.AddTriangle(p0, p1, p2);

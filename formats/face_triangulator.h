@@ -42,8 +42,8 @@ public:
                            std::span<const WeldHint> hints, std::span<const Point2D> texCoords, Surface& surface,
                            bool recordFaceEdges);
 
-    // Lonely weld hints count for the welds into surface, a surface without
-    // vertices, until a face goes into another surface or ForbidLonelyWelds
+    // Lonely weld hints count for the welds into surface, the surface of the
+    // last face, until a face goes into another surface or ForbidLonelyWelds
     // (see FileVertexWelds::AllowLonely); false when they cannot.
     bool AllowLonelyWelds(const Surface& surface, std::size_t fileVertices)
     {

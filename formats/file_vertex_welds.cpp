@@ -31,7 +31,9 @@ Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, con
             epochs_.resize(size, 0u);
         }
     } catch (const std::bad_alloc&) {
-        // Remembering only saves time: the weld itself stands.
+        // Remembering only saves time: the weld itself stands, but a lonely
+        // weld of the same vertex would now store it twice.
+        Taint();
         return vertex;
     }
     epochs_[fileIndex] = epoch_;
@@ -41,7 +43,7 @@ Vertex* FileVertexWelds::WeldAfresh(Surface& surface, std::size_t fileIndex, con
 
 bool FileVertexWelds::AllowLonely(const Surface& surface, std::size_t fileVertices)
 {
-    if (!surface.vertices.Empty())
+    if (&surface != surface_ || !untainted_)
         return false;
     try {
         // Sized now, so that remembering a weld cannot fail later.
@@ -52,8 +54,6 @@ bool FileVertexWelds::AllowLonely(const Surface& surface, std::size_t fileVertic
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (&surface != surface_)
-        Enter(surface);
     lonelySurface_ = &surface;
     return true;
 }
@@ -63,6 +63,7 @@ void FileVertexWelds::Enter(const Surface& surface)
     // A surface left is forgotten: coming back to it, a lonely vertex may
     // already have its copy there.
     lonelySurface_ = nullptr;
+    untainted_ = surface.vertices.Empty();
     surface_ = &surface;
     if (++epoch_ == 0) {
         std::fill(epochs_.begin(), epochs_.end(), 0u);

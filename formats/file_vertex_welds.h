@@ -34,13 +34,22 @@ public:
     // the welds into surface skip the search, for the file's vertices
     // 0..fileVertices-1: a lonely vertex can only weld to its own copy, and
     // every weld into the surface is remembered as long as no other surface
-    // is welded into. So this holds only for a surface without vertices,
-    // until a weld into another surface or ForbidLonely. False, changing
-    // nothing, when memory runs out.
+    // is welded into. So this holds only for the surface welded into last,
+    // if it had no vertices when the welds into it began and nothing but
+    // these welds has stored points in it since (Taint), until a weld into
+    // another surface or ForbidLonely. False, changing nothing, otherwise or
+    // when memory runs out.
     bool AllowLonely(const Surface& surface, std::size_t fileVertices);
-    // Lonely hints count no more: a vertex read since, or a point stored
-    // without this memory, may lie within tolerance of one that was lonely.
+    // Lonely hints count no more: a vertex read since may lie within
+    // tolerance of one that was lonely.
     void ForbidLonely() { lonelySurface_ = nullptr; }
+    // Points were stored in the current surface without this memory: a
+    // lonely vertex may lie within tolerance of them.
+    void Taint()
+    {
+        lonelySurface_ = nullptr;
+        untainted_ = false;
+    }
 
     // Whether a weld of point is remembered: one with a coordinate that is
     // not finite welds to nothing, so each weld of it adds a vertex.
@@ -56,6 +65,7 @@ private:
 
     const Surface* surface_ = nullptr;
     const Surface* lonelySurface_ = nullptr;
+    bool untainted_ = false;  // the current surface was entered empty and holds only remembered welds
     // Entries of an older epoch belong to another surface: changing surface
     // forgets everything without touching the lists.
     std::uint32_t epoch_ = 0;

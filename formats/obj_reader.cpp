@@ -295,10 +295,9 @@ ObjStatus ObjReader::ReadVertex(int count)
 
 void ObjReader::StartLonelyWelds()
 {
-    // Tried once, at the first face: files list their vertices first.
+    // Tried once, when a surface has become large: files list their
+    // vertices first, and a model of many small surfaces gains nothing.
     lonely_ = LonelyWelds::Off;
-    if (vertices_.size() < LonelyWeldsFrom)
-        return;
     try {
         const std::vector<std::uint8_t> lonely = FindLonelyPoints(vertices_);
         if (!triangulator_.AllowLonelyWelds(*currentSurface_, vertices_.size()))
@@ -365,7 +364,7 @@ ObjStatus ObjReader::ReadParsedFace(const LineBlock& block, const LineBlock::Lin
     if (!StartFace() || line.count < 3)
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.count);
-    if (lonely_ == LonelyWelds::NotTried)
+    if (lonely_ == LonelyWelds::NotTried && currentSurface_->vertices.Size() >= LonelyWeldsFrom)
         StartLonelyWelds();
     if (triangulator_.TriangulateParsed(corners, vertices_, hints_, texCoords_, *currentSurface_, recordFaceEdges_))
         return ObjStatus::Ok;

@@ -141,8 +141,9 @@ private:
     std::vector<Vector3D> vertices_;
     std::vector<WeldHint> hints_;  // beside vertices_
     // Whether the hints tell lonely vertices, whose welds skip the search
-    // (FindLonelyPoints): from the first face of a file of many vertices,
-    // until the next vertex or a face in another surface.
+    // (FindLonelyPoints): from the face at which a surface has
+    // LonelyWeldsFrom vertices, until the next vertex or a face in another
+    // surface.
     enum class LonelyWelds { NotTried, On, Off };
     LonelyWelds lonely_ = LonelyWelds::NotTried;
     static constexpr std::size_t LonelyWeldsFrom = 16384;

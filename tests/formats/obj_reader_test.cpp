@@ -390,44 +390,52 @@ TEST(LineProgress, ATotalKnownLateTellsWhatAnEarlyOneWould)
     }
 }
 
-// A file of many vertices welds its lonely ones (no other vertex within
-// tolerance) without a search. Points that reach the surface otherwise must
-// still be found: the centre of a convex polygon's fan, and a vertex read
-// after the faces began.
+// Once a surface is large, its lonely vertices (no other vertex within
+// tolerance) are stored without a search. Points that reach the surface
+// otherwise must still be found: the centre of a convex polygon's fan, and a
+// vertex read after the faces began.
 TEST(ObjReader, LonelyVerticesStillWeldToPointsAddedOtherwise)
 {
-    std::string grid;
+    // A grid of 20000 vertices; 6600 triangles weld 19800 of them, three new
+    // ones each, so the surface is large from the 5462nd on.
+    std::string large;
     for (int i = 0; i < 20000; ++i)
-        grid += "v " + std::to_string(i % 200) + " " + std::to_string(i / 200) + " 0\n";
-    // The centre of a convex polygon's fan: vertices 20001..20005 make a
-    // pentagon round (500.5, 0, 7), and 20006 lies within tolerance of it.
-    std::string centre = grid;
+        large += "v " + std::to_string(i % 200) + " " + std::to_string(i / 200) + " 0\n";
+    std::string faces;
+    for (int a = 1; a <= 19798; a += 3)
+        faces += "f " + std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + 200) + "\n";
+    // Vertices 20001..20005 make a convex pentagon round (500.5, 0, 7), and
+    // 20006 lies within tolerance of its centre; 19999 and 20000 are not
+    // welded yet.
+    std::string centre = large;
     const char* pentagon[] = {"501.5 0 7", "500.80901699 0.95105652 7", "499.69098301 0.58778525 7",
                               "499.69098301 -0.58778525 7", "500.80901699 -0.95105652 7"};
     for (const char* corner : pentagon)
         centre += std::string("v ") + corner + "\n";
-    centre += "v 500.50005 0.00003 7\nf 1 2 201\nf 20001 20002 20003 20004 20005\nf 20006 3 4\n";
-    // A vertex read after the faces began, within tolerance of vertex 5.
-    const std::string late = grid + "f 1 2 201\nv 4.00004 0 0\nf 20001 202 203\nf 5 204 205\n";
+    centre += "v 500.50005 0.00003 7\n" + faces + "f 20001 20002 20003 20004 20005\nf 20006 19999 20000\n";
+    // Vertex 20001 is read after the faces, within tolerance of vertex 6,
+    // which no face has welded yet.
+    const std::string late =
+        large + faces + "v 5.00004 0 0\nf 20001 19999 20000\nf 6 19801 19802\n";
     for (const bool record : {false, true}) {
         Loaded l;
         l.reader.SetRecordFaceEdges(record);
         ASSERT_EQ(l.Load(centre), ObjStatus::Ok) << l.reader.FailureReason();
         const Surface& s = l.FirstSurface();
-        // 3, then 5 corners and the centre, then 2 more.
-        ASSERT_EQ(s.TriangleCount(), 7) << record;
-        EXPECT_EQ(s.VertexCount(), 3 + 6 + 2) << record;
-        EXPECT_NEAR(s.triangles[6].corner[0]->x, 500.5, 1e-9) << record;
-        EXPECT_NE(s.triangles[6].corner[0]->x, 500.50005) << record;
+        ASSERT_EQ(s.TriangleCount(), 6600 + 5 + 1) << record;
+        // The pentagon's corners and centre, then two more.
+        EXPECT_EQ(s.VertexCount(), 19800 + 6 + 2) << record;
+        EXPECT_NEAR(s.triangles[6605].corner[0]->x, 500.5, 1e-9) << record;
+        EXPECT_NE(s.triangles[6605].corner[0]->x, 500.50005) << record;
 
         Loaded l2;
         l2.reader.SetRecordFaceEdges(record);
         ASSERT_EQ(l2.Load(late), ObjStatus::Ok) << l2.reader.FailureReason();
         const Surface& t = l2.FirstSurface();
-        ASSERT_EQ(t.TriangleCount(), 3) << record;
-        // Vertex 5 welds to the one read before it.
-        EXPECT_EQ(t.VertexCount(), 3 + 3 + 2) << record;
-        EXPECT_EQ(t.triangles[2].corner[0]->x, 4.00004) << record;
+        ASSERT_EQ(t.TriangleCount(), 6602) << record;
+        // Vertex 6 welds to the one read before it.
+        EXPECT_EQ(t.VertexCount(), 19800 + 3 + 2) << record;
+        EXPECT_EQ(t.triangles[6601].corner[0]->x, 5.00004) << record;
     }
 }
 
