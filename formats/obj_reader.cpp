@@ -103,7 +103,7 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     vertices_.clear();
     hints_.clear();
     texCoords_.clear();
-    lonely_ = LonelyWelds::NotTried;
+    lonelyTried_ = false;
     triangulator_ = FaceTriangulator{};
 
     folder_ = FolderOf(path);
@@ -197,7 +197,8 @@ ObjStatus ObjReader::ApplyLine(const LineBlock& block, const LineBlock::Line& li
         const double* xyz = &block.numbers[line.first];
         vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
         hints_.push_back(block.hints[line.count]);
-        EndLonelyWelds();
+        // It may lie within tolerance of a vertex that was lonely.
+        triangulator_.ForbidLonelyWelds();
         return ObjStatus::Ok;
     }
     case LineBlock::Kind::TexCoord:
@@ -289,7 +290,7 @@ ObjStatus ObjReader::ReadVertex(int count)
     }
     vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
     hints_.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
-    EndLonelyWelds();
+    triangulator_.ForbidLonelyWelds();
     return ObjStatus::Ok;
 }
 
@@ -297,27 +298,16 @@ void ObjReader::StartLonelyWelds()
 {
     // Tried once, when a surface has become large: files list their
     // vertices first, and a model of many small surfaces gains nothing.
-    lonely_ = LonelyWelds::Off;
+    lonelyTried_ = true;
     try {
         const std::vector<std::uint8_t> lonely = FindLonelyPoints(vertices_);
-        if (!triangulator_.AllowLonelyWelds(*currentSurface_, vertices_.size()))
-            return;
-        for (std::size_t i = 0; i < lonely.size(); ++i)
-            hints_[i].lonely = lonely[i] != 0;
+        if (triangulator_.AllowLonelyWelds(*currentSurface_, vertices_.size())) {
+            for (std::size_t i = 0; i < lonely.size(); ++i)
+                hints_[i].lonely = lonely[i] != 0;
+        }
     } catch (const std::bad_alloc&) {
         // Only a saving: the welds search as before.
-        return;
     }
-    lonely_ = LonelyWelds::On;
-}
-
-void ObjReader::EndLonelyWelds()
-{
-    if (lonely_ != LonelyWelds::On)
-        return;
-    // The vertex just read may lie within tolerance of a lonely one.
-    triangulator_.ForbidLonelyWelds();
-    lonely_ = LonelyWelds::Off;
 }
 
 void ObjReader::ReadTexCoord(int count)
@@ -364,7 +354,7 @@ ObjStatus ObjReader::ReadParsedFace(const LineBlock& block, const LineBlock::Lin
     if (!StartFace() || line.count < 3)
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.count);
-    if (lonely_ == LonelyWelds::NotTried && currentSurface_->vertices.Size() >= LonelyWeldsFrom)
+    if (!lonelyTried_ && currentSurface_->vertices.Size() >= LonelyWeldsFrom)
         StartLonelyWelds();
     if (triangulator_.TriangulateParsed(corners, vertices_, hints_, texCoords_, *currentSurface_, recordFaceEdges_))
         return ObjStatus::Ok;

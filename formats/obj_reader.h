@@ -110,7 +110,6 @@ private:
     ObjStatus ReadLine(std::string_view line, Model& model);
     ObjStatus ReadVertex(int count);
     void StartLonelyWelds();
-    void EndLonelyWelds();
     void ReadTexCoord(int count);
     bool StartFace();
     ObjStatus ReadFace(int count);
@@ -140,12 +139,11 @@ private:
     std::string name_;
     std::vector<Vector3D> vertices_;
     std::vector<WeldHint> hints_;  // beside vertices_
-    // Whether the hints tell lonely vertices, whose welds skip the search
-    // (FindLonelyPoints): from the face at which a surface has
-    // LonelyWeldsFrom vertices, until the next vertex or a face in another
-    // surface.
-    enum class LonelyWelds { NotTried, On, Off };
-    LonelyWelds lonely_ = LonelyWelds::NotTried;
+    // Whether the hints were given lonely vertices, whose welds skip the
+    // search (FindLonelyPoints): once, at the face at which a surface has
+    // LonelyWeldsFrom vertices. They count until the next vertex or a face
+    // in another surface.
+    bool lonelyTried_ = false;
     static constexpr std::size_t LonelyWeldsFrom = 16384;
     std::vector<Point2D> texCoords_;
     FaceTriangulator triangulator_;

@@ -55,13 +55,12 @@ public:
         hint.finite = AllFinite(p);
         if (!hint.finite)
             return hint;
-        Cells cell;
-        hint.oneCell = true;
-        for (std::size_t a = 0; a < Axes; ++a) {
+        // Cells never decrease with the coordinate, so a box of one cell
+        // lies in the point's own cell.
+        Cells lo, hi, cell;
+        hint.oneCell = BoxCells(p, BaseInverseCellSize, lo, hi) == 1;
+        for (std::size_t a = 0; a < Axes; ++a)
             cell[a] = CellAt(p[a], BaseInverseCellSize);
-            hint.oneCell = hint.oneCell && CellAt(p[a] - Margin, BaseInverseCellSize) == cell[a] &&
-                           CellAt(p[a] + Margin, BaseInverseCellSize) == cell[a];
-        }
         hint.tag = static_cast<std::uint32_t>(HashOf(cell));
         return hint;
     }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/chunked_vector.h"
@@ -79,15 +80,17 @@ bool AssignPairsIfInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& verti
 
 // EdgePairsByRank, then AssignPairsIfInThreadOrder. False, with the set
 // left empty, when a vertex has no consistent order, the keys are not in
-// thread order, or memory ran out.
+// thread order, or memory ran out. pairsMade, when given, is called once
+// forEachPair is called no more, before the set is built.
 template <class ForEachPair>
 bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                   ForEachPair&& forEachPair)
+                   ForEachPair&& forEachPair, const std::function<void()>& pairsMade = {})
 {
     std::vector<std::uint64_t> pairs;
-    if (!EdgePairsByRank(ranks, forEachPair, pairs))
-        return false;
-    return AssignPairsIfInThreadOrder(set, vertices, pairs);
+    const bool paired = EdgePairsByRank(ranks, forEachPair, pairs);
+    if (pairsMade)
+        pairsMade();
+    return paired && AssignPairsIfInThreadOrder(set, vertices, pairs);
 }
 
 }  // namespace tarvelle

@@ -20,17 +20,16 @@ void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const Vertex
     surface.triangleEdges.Clear();
     // The groups list each distinct edge once, under its greater vertex
     // number: the key's first vertex.
-    std::vector<std::uint64_t> pairs;
-    const bool paired = EdgePairsByRank(ranks, [&](auto&& visit) {
-        groups.ForEachEdge([&](std::uint32_t greater, std::uint32_t smaller, std::size_t, std::size_t) {
-            visit(static_cast<std::int32_t>(greater), static_cast<std::int32_t>(smaller));
-        });
-    }, pairs);
-    if (groupsDone)
-        groupsDone();
-    if (paired && AssignPairsIfInThreadOrder(surface.triangleEdges, surface.vertices, pairs))
+    const bool built = AssignEdgeSet(
+        surface.triangleEdges, surface.vertices, ranks,
+        [&](auto&& visit) {
+            groups.ForEachEdge([&](std::uint32_t greater, std::uint32_t smaller, std::size_t, std::size_t) {
+                visit(static_cast<std::int32_t>(greater), static_cast<std::int32_t>(smaller));
+            });
+        },
+        groupsDone);
+    if (built)
         return;
-    std::vector<std::uint64_t>().swap(pairs);
     // Vertices without a consistent order: the keys go in one at a time, in
     // the order the triangles list them.
     for (const Triangle& triangle : surface.triangles) {
