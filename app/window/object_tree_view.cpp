@@ -1,6 +1,7 @@
 #include "app/window/object_tree_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -15,13 +16,15 @@ namespace {
 
 constexpr int RowRole = Qt::UserRole;
 
-void SetImage(QTreeWidgetItem* item, TreeImage image)
-{
-    item->setIcon(0, TreeIcon(image));
-    item->setData(0, ObjectTreeView::ImageRole, static_cast<int>(image));
-}
-
 }  // namespace
+
+void ObjectTreeView::SetImage(QTreeWidgetItem* item, TreeImage image)
+{
+    // One icon for every row that shows it: a 20,000-group tree would
+    // otherwise hold (and paint) 160,000 pixmaps.
+    item->setIcon(0, icons_[static_cast<std::size_t>(image)]);
+    item->setData(0, ImageRole, static_cast<int>(image));
+}
 
 ObjectTreeView::ObjectTreeView(QWidget* parent) : QTreeWidget(parent)
 {
@@ -30,6 +33,11 @@ ObjectTreeView::ObjectTreeView(QWidget* parent) : QTreeWidget(parent)
     setIconSize(QSize(16, 16));
     setRootIsDecorated(true);
     setUniformRowHeights(true);
+    // A double-click is two clicks, each toggling the group; it does not
+    // fold the group besides.
+    setExpandsOnDoubleClick(false);
+    for (TreeImage image : {TreeImage::HiddenGroup, TreeImage::VisibleGroup, TreeImage::Measurement})
+        icons_[static_cast<std::size_t>(image)] = TreeIcon(image);
     // Long measurement lines scroll sideways rather than being cut.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
@@ -149,12 +157,35 @@ void ObjectTreeView::ToggleVisibility(QTreeWidgetItem* item)
 void ObjectTreeView::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
+    ClickAt(event);
+}
+
+void ObjectTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Widgets get the second press of a double-click as this event: it is a
+    // click like the first, and never folds the group.
+    QTreeWidget::mousePressEvent(event);
+    ClickAt(event);
+}
+
+void ObjectTreeView::ClickAt(const QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(pos);
     if (HitsIconOrLabel(item, pos))
         ToggleVisibility(item);
+}
+
+void ObjectTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && GroupOf(currentItem())) {
+        ToggleVisibility(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 }  // namespace tarvelle

@@ -6,6 +6,9 @@
 
 #include <QTreeWidget>
 
+#include "app/window/tree_images.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -42,6 +45,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Space toggles the current row's group, as a click on it does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Row {
@@ -50,9 +56,12 @@ private:
     };
 
     void AddGroup(const GroupEntry& entry, QTreeWidgetItem* item);
+    void SetImage(QTreeWidgetItem* item, TreeImage image);
+    void ClickAt(const QMouseEvent* event);
     void SetShown(QTreeWidgetItem* item, bool shown);
 
     std::vector<Row> rows_;  // row n - 1 for an item whose data is n
+    std::array<QIcon, 3> icons_;  // by TreeImage
 };
 
 }  // namespace tarvelle

@@ -22,7 +22,10 @@ void WindowFixture::Restart()
     dialog->messageReporter = [this](const QString& caption, const QString& text) {
         messages << caption + "|" + text;
     };
-    dialog->questioner = [](const QString&, const QString&, const QStringList&) { return -1; };
+    dialog->questioner = [this](const QString& caption, const QString& text, const QStringList& answers) {
+        questions << caption + "|" + text + "|" + answers.join(',');
+        return answer;
+    };
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         ADD_FAILURE() << "the window was never shown";
@@ -31,6 +34,17 @@ void WindowFixture::Restart()
 QString WindowFixture::Sample(const char* name)
 {
     return QString(TARVELLE_SAMPLES_DIR "/") + name;
+}
+
+bool WindowFixture::Load(const QString& path, double scale)
+{
+    dialog->LoadModel(path, scale);
+    return WaitIdle() && dialog->LastLoadShown();
+}
+
+bool WindowFixture::WaitIdle(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return !dialog->Loading(); }, timeoutMs);
 }
 
 QTreeWidgetItem* WindowFixture::Item(const QString& text) const

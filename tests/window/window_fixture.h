@@ -1,6 +1,6 @@
 #pragma once
-// A shown main window with its own settings file, whose messages are
-// recorded instead of shown in boxes and whose questions are all declined.
+// A shown main window with its own settings file, whose messages and
+// questions are recorded instead of shown in boxes; questions get answer.
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +18,8 @@ struct WindowFixture {
     QTemporaryDir folder;
     std::unique_ptr<MainDialog> dialog;
     QStringList messages;  // "caption|text"
+    QStringList questions;  // "caption|text|answer,answer"
+    int answer = -1;  // every question's answer: declined
 
     WindowFixture();
     void Restart();
@@ -27,6 +29,10 @@ struct WindowFixture {
     QTreeWidgetItem* Item(const QString& text) const;
     // The tree's lines, depth-first, indented two blanks per level.
     QStringList TreeLines() const;
+    // Loads path and waits for the load to end; true when its model shows.
+    bool Load(const QString& path, double scale = 1.0);
+    // Waits at most timeout for the window to be idle; true when it is.
+    bool WaitIdle(int timeoutMs = 20000);
     // Clicks an item in the tree at x pixels from its icon's left edge.
     void ClickItem(QTreeWidgetItem* item, int x);
     // Writes an OBJ file of many small faces, slow enough to watch.
