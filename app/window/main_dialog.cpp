@@ -449,14 +449,15 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     model_ = std::move(result.model);
     ApplyCheckBoxes(*model_);
 
-    FillTree(result.tree);
-    QString rootText = QString::fromStdString(result.tree.name);
+    shownTree_ = std::move(result.tree);
+    FillTree(shownTree_);
+    // Measurements taken at a scale are not the model's own.
+    QString rootSuffix;
     if (bundle.scale != 1.0)
-        rootText += QString(" (at %1)").arg(ScaleText(bundle.scale));
+        rootSuffix += QString(" (at %1)").arg(ScaleText(bundle.scale));
     if (incomplete)
-        rootText += " (incomplete)";
-    if (QTreeWidgetItem* root = tree_->topLevelItem(0))
-        root->setText(0, rootText);
+        rootSuffix += " (incomplete)";
+    tree_->SetRootSuffix(rootSuffix);
     // The measurements show now: the first frame of a big model may take
     // long to draw, and the tree need not wait for it.
     tree_->repaint();

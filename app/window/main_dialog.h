@@ -16,6 +16,7 @@
 #include "app/window/loading/model_loader.h"
 #include "app/window/recent_files.h"
 #include "model/display_settings.h"
+#include "model/object_tree.h"
 #include "view/picture_decoder.h"
 
 class QCheckBox;
@@ -32,7 +33,6 @@ class ObjectTreeView;
 class ProgressDialog;
 class ScaleBar;
 class WarningsList;
-struct GroupEntry;
 
 class MainDialog : public QMainWindow {
 public:
@@ -135,6 +135,7 @@ private:
     ModelLoader* loader_;
 
     std::unique_ptr<Model> model_;
+    GroupEntry shownTree_;  // the model's entries, which the tree lists
     QString modelPath_;  // the model shown, after a load that showed one
     std::vector<std::string> filesRead_;  // what that load read: no command writes over them
     bool lastLoadShown_ = false;

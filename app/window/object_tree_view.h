@@ -1,47 +1,46 @@
 #pragma once
 // ObjectTreeView: the tree of the model's groups with the measurement lines
-// of their surfaces. An item finds the group it stands for through a side
-// table of this view: its data holds a row number of that table (0 for a
-// measurement line), never a pointer.
+// of their surfaces, over an ObjectTreeModel. A row finds the group it
+// stands for through the model, never through a pointer of its own.
 
-#include <QTreeWidget>
+#include <QTreeView>
 
-#include "app/window/tree_images.h"
-
-#include <array>
-#include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "app/window/object_tree_model.h"
 
 namespace tarvelle {
 
 struct GroupEntry;
 class ModelGroup;
 
-class ObjectTreeView : public QTreeWidget {
+class ObjectTreeView : public QTreeView {
 public:
     explicit ObjectTreeView(QWidget* parent = nullptr);
 
-    // Item data: the TreeImage an item shows.
-    static constexpr int ImageRole = Qt::UserRole + 1;
+    static constexpr int ImageRole = ObjectTreeModel::ImageRole;
 
-    // Called after a click changed the visibility of groups.
+    // Called after a click or a key changed the visibility of groups.
     std::function<void()> visibilityChanged;
 
-    // Lists root and everything below it. The groups must outlive the
-    // listing: Clear it before they go away.
+    // Lists root and everything below it, unfolded. The groups must outlive
+    // the listing: Clear it before they go away.
     void Fill(const GroupEntry& root);
     void Clear();
+    // Text after the root's name, e.g. " (incomplete)".
+    void SetRootSuffix(const QString& suffix) { rows_.SetRootSuffix(suffix); }
+    const ObjectTreeModel& Rows() const { return rows_; }
+    QModelIndex Root() const { return rows_.index(0, 0); }
 
-    // The group an item stands for; null for a measurement line or no item.
-    ModelGroup* GroupOf(const QTreeWidgetItem* item) const;
-    QTreeWidgetItem* ItemOf(const ModelGroup& group) const;
-    // True when pos (in viewport coordinates) lies on an item's icon or
+    // The group a row stands for; null for a measurement line or no row.
+    ModelGroup* GroupOf(const QModelIndex& index) const { return rows_.GroupOf(index); }
+    QModelIndex IndexOf(const ModelGroup& group) const { return rows_.IndexOf(group); }
+    // True when pos (in viewport coordinates) lies on a row's icon or
     // label, the only places where a click toggles it.
-    bool HitsIconOrLabel(const QTreeWidgetItem* item, QPoint pos) const;
+    bool HitsIconOrLabel(const QModelIndex& index, QPoint pos) const;
     // The click rule: the group shows when it was hidden and hides when it
     // was shown, with every group below it; showing one shows its ancestors.
-    void ToggleVisibility(QTreeWidgetItem* item);
+    void ToggleVisibility(const QModelIndex& index);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,18 +49,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Row {
-        ModelGroup* group;
-        QTreeWidgetItem* item;
-    };
-
-    void AddGroup(const GroupEntry& entry, QTreeWidgetItem* item);
-    void SetImage(QTreeWidgetItem* item, TreeImage image);
     void ClickAt(const QMouseEvent* event);
-    void SetShown(QTreeWidgetItem* item, bool shown);
 
-    std::vector<Row> rows_;  // row n - 1 for an item whose data is n
-    std::array<QIcon, 3> icons_;  // by TreeImage
+    ObjectTreeModel rows_;
 };
 
 }  // namespace tarvelle

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidgetItem>
 
 #include "app/window/about_box.h"
 #include "app/window/main_dialog.h"
@@ -31,9 +30,9 @@ namespace {
 
 const QString TownSample = WindowFixture::Sample("groups_and_materials.obj");
 
-int ImageOf(const QTreeWidgetItem* item)
+int ImageOf(const QModelIndex& item)
 {
-    return item->data(0, ObjectTreeView::ImageRole).toInt();
+    return item.data(ObjectTreeView::ImageRole).toInt();
 }
 
 QCheckBox* Box(MainDialog& dialog, const QString& text)
@@ -57,7 +56,7 @@ TEST(MainDialog, StartsEmptyWithTheControlsAndTheDarkBackground)
 {
     WindowFixture w;
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle");
-    EXPECT_EQ(w.dialog->Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(w.dialog->Tree().Rows().rowCount(), 0);
     for (const char* text : {"Draw Face Edges", "Draw Normals", "Lights on", "Draw Triangle Edges"})
         ASSERT_NE(Box(*w.dialog, text), nullptr) << text;
     EXPECT_TRUE(Box(*w.dialog, "Draw Face Edges")->isChecked());
@@ -151,7 +150,7 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(ImageOf(w.Item("tower")), static_cast<int>(TreeImage::HiddenGroup));
 
     // On a hidden child's label: it and its ancestors show, its siblings not.
-    const QRect towerRect = tree.visualItemRect(w.Item("tower"));
+    const QRect towerRect = tree.visualRect(w.Item("tower"));
     w.ClickItem(w.Item("tower"), 30);
     EXPECT_EQ(tower->visible, 1);
     EXPECT_EQ(model.visible, 1);
@@ -165,7 +164,7 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(tower->visible, 1);
     // On the expand arrow left of the icon: it folds, nothing else.
     w.ClickItem(w.Item("base"), -10);
-    EXPECT_FALSE(w.Item("base")->isExpanded());
+    EXPECT_FALSE(tree.isExpanded(w.Item("base")));
     EXPECT_EQ(base->visible, 0);
     w.dialog->Tree().expandAll();
     w.ClickItem(w.Item("Volume: 16.0000"), 8);

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
-#include <QTreeWidgetItem>
 
 #include <set>
 
@@ -269,9 +268,9 @@ TEST(WindowKeys, ArrowsGoToTheWidgetWithTheFocus)
     // In the tree they move through the rows; the view stays.
     const float panX = view.camera.panX;
     tree.setFocus();
-    tree.setCurrentItem(tree.topLevelItem(0));
+    tree.setCurrentIndex(tree.Root());
     QTest::keyClick(&tree, Qt::Key_Down);
-    EXPECT_EQ(tree.currentItem()->text(0), "Type: surface3d");
+    EXPECT_EQ(tree.currentIndex().data().toString(), "Type: surface3d");
     EXPECT_EQ(view.camera.panX, panX);
 
     // In the check boxes they move the focus among them.
@@ -313,23 +312,23 @@ TEST(WindowKeys, SpaceTogglesTheSelectedGroupAndTheRowStaysReadable)
     WindowFixture w;
     ASSERT_TRUE(w.Load(TownSample));
     ObjectTreeView& tree = w.dialog->Tree();
-    QTreeWidgetItem* base = w.Item("base");
+    const QModelIndex base = w.Item("base");
     ModelGroup* group = tree.GroupOf(base);
     ASSERT_NE(group, nullptr);
     tree.setFocus();
-    tree.setCurrentItem(base);
+    tree.setCurrentIndex(base);
     QTest::keyClick(&tree, Qt::Key_Space);
     EXPECT_EQ(group->visible, 0);
-    EXPECT_EQ(base->data(0, ObjectTreeView::ImageRole).toInt(), static_cast<int>(TreeImage::HiddenGroup));
+    EXPECT_EQ(base.data(ObjectTreeView::ImageRole).toInt(), static_cast<int>(TreeImage::HiddenGroup));
     // Selected, the row shows its own image, not one tinted alike for both.
-    const QIcon icon = base->icon(0);
+    const QIcon icon = base.data(Qt::DecorationRole).value<QIcon>();
     EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(), icon.pixmap(16, QIcon::Normal).toImage());
     EXPECT_NE(icon.pixmap(16, QIcon::Selected).toImage(),
-              w.Item("tower")->icon(0).pixmap(16, QIcon::Selected).toImage());
+              w.Item("tower").data(Qt::DecorationRole).value<QIcon>().pixmap(16, QIcon::Selected).toImage());
     QTest::keyClick(&tree, Qt::Key_Space);
     EXPECT_EQ(group->visible, 1);
     // On a measurement line Space does nothing.
-    tree.setCurrentItem(w.Item("Volume: 16.0000"));
+    tree.setCurrentIndex(w.Item("Volume: 16.0000"));
     QTest::keyClick(&tree, Qt::Key_Space);
     EXPECT_EQ(group->visible, 1);
 }
@@ -339,14 +338,14 @@ TEST(WindowKeys, ADoubleClickTogglesTwiceAndNeverFolds)
     WindowFixture w;
     ASSERT_TRUE(w.Load(TownSample));
     ObjectTreeView& tree = w.dialog->Tree();
-    QTreeWidgetItem* base = w.Item("base");
-    const QRect rect = tree.visualItemRect(base);
+    const QModelIndex base = w.Item("base");
+    const QRect rect = tree.visualRect(base);
     // Through the window, as the windowing system delivers one: press,
     // release, press (which widgets get as a double-click), release.
     const QPoint at = tree.viewport()->mapTo(w.dialog.get(), QPoint(rect.left() + 8, rect.center().y()));
     QTest::mouseDClick(w.dialog->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(w.dialog->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(base->isExpanded());
+    EXPECT_TRUE(tree.isExpanded(base));
     EXPECT_EQ(tree.GroupOf(base)->visible, 1);
 }
 

@@ -2,6 +2,7 @@
 // A shown main window with its own settings file, whose messages and
 // questions are recorded instead of shown in boxes; questions get answer.
 
+#include <QModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -10,7 +11,6 @@
 
 #include "app/window/main_dialog.h"
 
-class QTreeWidgetItem;
 
 namespace tarvelle {
 
@@ -25,16 +25,17 @@ struct WindowFixture {
     void Restart();
     QString SettingsFile() const { return folder.filePath("settings.ini"); }
     static QString Sample(const char* name);
-    // The tree item whose text is text; null when there is none.
-    QTreeWidgetItem* Item(const QString& text) const;
+    // The first tree row, depth first, whose text is text; invalid when
+    // there is none.
+    QModelIndex Item(const QString& text) const;
     // The tree's lines, depth-first, indented two blanks per level.
     QStringList TreeLines() const;
     // Loads path and waits for the load to end; true when its model shows.
     bool Load(const QString& path, double scale = 1.0);
     // Waits at most timeout for the window to be idle; true when it is.
     bool WaitIdle(int timeoutMs = 20000);
-    // Clicks an item in the tree at x pixels from its icon's left edge.
-    void ClickItem(QTreeWidgetItem* item, int x);
+    // Clicks a tree row at x pixels from its icon's left edge.
+    void ClickItem(const QModelIndex& item, int x);
     // Writes an OBJ file of many small faces, slow enough to watch.
     QString WriteBigModel(int faces) const;
 };
