@@ -531,6 +531,7 @@ void MainDialog::closeEvent(QCloseEvent* event)
     // Closing always closes: a load that runs is cancelled, and its thread
     // is not waited for here.
     loader_->Cancel();
+    CloseProgress();
     SaveLayout();
     warningsList_->hide();
     QMainWindow::closeEvent(event);

@@ -5,7 +5,9 @@
 // a group's image follows the group's own visibility (a view repaints to
 // show a change, nothing is stored). So a model of 20,000
 // groups and 160,000 rows costs a few megabytes, not a widget item and a
-// pixmap per row.
+// pixmap per row (bench/window_open.cpp, BM_TreeOfManyGroups: fill, unfold
+// and first paint in about 80 ms and 40 MB, against about 400 ms and 130 MB
+// with an item per row).
 
 #include <QAbstractItemModel>
 #include <QIcon>

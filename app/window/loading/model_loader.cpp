@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <mutex>
 
 #include "model/post_load.h"
 
@@ -39,10 +40,19 @@ void PrepareBundle(LoadResult& result, ModelSummary& summary, bool& partialShowa
 
 }  // namespace
 
+struct StageReport {
+    LoadStage stage = LoadStage::Reading;
+    std::size_t done = 0;
+    std::size_t total = 0;
+};
+
 struct ModelLoader::Running {
     LoadBundle bundle;  // all but result, filled by the worker's last stage
     std::atomic<float> percent{0.0f};
     std::atomic<bool> percentPosted{false};
+    std::mutex stageLock;
+    StageReport stage;  // the latest, under stageLock
+    std::atomic<bool> stagePosted{false};
     std::unique_ptr<LoadWorker> worker;
 };
 
@@ -78,12 +88,25 @@ void ModelLoader::Start(const QString& path, LoadRequest request, double scale)
             },
             Qt::QueuedConnection);
     };
+    // A stage reports once per surface: the same for its reports.
     request.stages = [this, which](LoadStage stage, std::size_t done, std::size_t total) {
+        {
+            const std::lock_guard<std::mutex> lock(which->stageLock);
+            which->stage = {stage, done, total};
+        }
+        if (which->stagePosted.exchange(true))
+            return;
         QMetaObject::invokeMethod(
             this,
-            [this, which, stage, done, total] {
+            [this, which] {
+                which->stagePosted.store(false);
+                StageReport latest;
+                {
+                    const std::lock_guard<std::mutex> lock(which->stageLock);
+                    latest = which->stage;
+                }
                 if (running_.get() == which)
-                    emit this->stage(static_cast<int>(stage), done, total);
+                    emit this->stage(static_cast<int>(latest.stage), latest.done, latest.total);
             },
             Qt::QueuedConnection);
     };
