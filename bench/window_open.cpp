@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/window/main_dialog.h"
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "view/gl_view.h"

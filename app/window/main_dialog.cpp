@@ -29,7 +29,7 @@
 #include "app/window/about_box.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 #include "app/window/product_picture.h"
 #include "app/window/progress_dialog.h"
 #include "app/window/window_settings.h"

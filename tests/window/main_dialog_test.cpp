@@ -18,9 +18,9 @@
 
 #include "app/window/about_box.h"
 #include "app/window/main_dialog.h"
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 #include "app/window/progress_dialog.h"
-#include "app/window/tree_images.h"
+#include "app/window/tree/tree_images.h"
 #include "model/model.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"

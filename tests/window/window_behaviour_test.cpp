@@ -19,9 +19,9 @@
 
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 #include "app/window/progress_dialog.h"
-#include "app/window/tree_images.h"
+#include "app/window/tree/tree_images.h"
 #include "model/model.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"

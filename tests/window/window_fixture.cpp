@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 
 namespace tarvelle {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/window/tree_images.h"
+#include "app/window/tree/tree_images.h"
 
 namespace tarvelle {
 

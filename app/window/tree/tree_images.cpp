@@ -1,4 +1,4 @@
-#include "app/window/tree_images.h"
+#include "app/window/tree/tree_images.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/window/object_tree_model.h"
+#include "app/window/tree/object_tree_model.h"
 
 #include "model/model_group.h"
 #include "model/object_tree.h"
