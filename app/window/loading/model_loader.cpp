@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "model/post_load.h"
 
@@ -38,13 +39,13 @@ void PrepareBundle(LoadResult& result, ModelSummary& summary, bool& partialShowa
     summary = SummarizeModel(*result.model, result.tree);
 }
 
-}  // namespace
-
 struct StageReport {
     LoadStage stage = LoadStage::Reading;
     std::size_t done = 0;
     std::size_t total = 0;
 };
+
+}  // namespace
 
 struct ModelLoader::Running {
     LoadBundle bundle;  // all but result, filled by the worker's last stage
