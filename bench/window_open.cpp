@@ -138,13 +138,8 @@ void OpenToFirstFrame(benchmark::State& state, const std::string& path)
         });
         clock.start();
         dialog.LoadModel(QString::fromStdString(path));
-        // The load's end (the worker done, the model swapped in, the tree
-        // filled), then the first frame, which records the model's drawing.
-        if (!QTest::qWaitFor([&] { return !dialog.Loading(); }, 120000)) {
-            state.SkipWithError("the load never ended");
-            return;
-        }
-        state.counters["loaded_ms"] = static_cast<double>(clock.elapsed());
+        // The worker's load, the swap on the GUI thread, then the first
+        // frame, which records the model's drawing.
         if (!QTest::qWaitFor([&] { return framed; }, 120000)) {
             state.SkipWithError("no frame after the load");
             return;
