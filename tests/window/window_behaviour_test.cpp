@@ -315,6 +315,8 @@ TEST(WindowKeys, SpaceTogglesTheSelectedGroupAndTheRowStaysReadable)
     const QModelIndex base = w.Item("base");
     ModelGroup* group = tree.GroupOf(base);
     ASSERT_NE(group, nullptr);
+    // The group knows its row again.
+    EXPECT_EQ(tree.IndexOf(*group), base);
     tree.setFocus();
     tree.setCurrentIndex(base);
     QTest::keyClick(&tree, Qt::Key_Space);
