@@ -14,6 +14,7 @@
 #include "app/export_model.h"
 #include "app/json_report.h"
 #include "app/model_report.h"
+#include "app/model_summary.h"
 #include "app/progress_line.h"
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
@@ -75,6 +76,8 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     }
     if (options.autoScale)
         std::fprintf(stderr, "tarvelle: --scale auto chose %.0f\n", load.scale);
+    if (NoFacesRead(report, SummarizeModel(*load.result.model, load.result.tree)))
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path).c_str());
     if (report.refusedTriangles > 0) {
         request.scale = load.scale;
         const long long forSize = options.autoScale ? 0 : RefusedForSize(request, report.refusedTriangles);

@@ -110,10 +110,12 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
     const auto texCoordOf = [&](int k) { return &texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)]; };
     const auto store = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
         Vertex* const welded[3] = {c0, c1, c2};
-        if (textured)
-            StoreWelded(surface, welded, texCoordOf(a), texCoordOf(b), texCoordOf(c));
-        else
-            StoreWelded(surface, welded, nullptr, nullptr, nullptr);
+        const Triangle* stored = textured ? StoreWelded(surface, welded, texCoordOf(a), texCoordOf(b), texCoordOf(c))
+                                          : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
+        if (!stored) {
+            const auto at = [&](int k) { return vertices[static_cast<std::size_t>(checked[k].vertex - 1)]; };
+            small_.Note(at(a), at(b), at(c));
+        }
     };
     Vertex* const first = weld(0);
     Vertex* const second = weld(1);
@@ -204,8 +206,11 @@ void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool t
     }
     const Triangle* stored = textured ? StoreWelded(surface, welded, texCoords_[a], texCoords_[b], texCoords_[c])
                                       : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
-    if (!stored)
+    if (!stored) {
+        small_.Note(*positions_[static_cast<std::size_t>(a)], *positions_[static_cast<std::size_t>(b)],
+                    *positions_[static_cast<std::size_t>(c)]);
         return;
+    }
     // The first stored triangle at a corner tells its vertex.
     for (int k = 0; k < 3; ++k) {
         const std::size_t at = static_cast<std::size_t>(corner[k]);
@@ -239,8 +244,10 @@ const Triangle* FaceTriangulator::StoreTriangle(Surface& surface, const Vector3D
     // No explicit material: the surface's current one applies.
     const Triangle* stored = t0 ? surface.AddTriangleWithTexCoords(p0, p1, p2, t0, t1, t2, nullptr)
                                 : surface.AddTriangle(p0, p1, p2);
-    if (!stored)
+    if (!stored) {
         ++refused_;
+        small_.Note(p0, p1, p2);
+    }
     return stored;
 }
 

@@ -14,6 +14,7 @@
 
 #include "formats/face_corner.h"
 #include "formats/file_vertex_welds.h"
+#include "formats/small_triangles.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 #include "geom/weld_hint.h"
@@ -55,6 +56,8 @@ public:
     const std::string& FailureReason() const { return failureReason_; }
     // Triangles the surface refused as degenerate, over every call.
     long long RefusedTriangles() const { return refused_; }
+    // Of those, the ones only too small, by their corners as read.
+    const SmallTriangles& RefusedSmall() const { return small_; }
 
 private:
     void Start();
@@ -82,6 +85,7 @@ private:
     FileVertexWelds welds_;
     std::string failureReason_;
     long long refused_ = 0;
+    SmallTriangles small_;
 };
 
 }  // namespace tarvelle

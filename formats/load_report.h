@@ -19,6 +19,11 @@ struct LoadReport {
     std::string reason;  // plain words for a failure; empty on success
     std::vector<LoadWarning> warnings;  // in the order they arose
     long long refusedTriangles = 0;
+    // Of refusedTriangles, those refused only for being small, and the
+    // smallest power of ten by which the scale must grow to keep them all
+    // (1 when none is).
+    long long refusedForSize = 0;
+    double keepingGrowth = 1.0;
     // The model, its libraries and their textures, as resolved, each once.
     std::vector<std::string> filesRead;
     std::array<double, LoadStageCount> stageSeconds{};  // indexed by LoadStage

@@ -2,13 +2,19 @@
 
 namespace tarvelle {
 
-LoadWorker::LoadWorker(LoadRequest request)
+LoadWorker::LoadWorker(LoadRequest request, AfterLoad after, std::function<void()> finished)
 {
     request.cancel = &cancel_;
     std::promise<LoadResult> promise;
     result_ = promise.get_future();
-    thread_ = std::thread([request = std::move(request), promise = std::move(promise)]() mutable {
-        promise.set_value(LoadModel(request));
+    thread_ = std::thread([this, request = std::move(request), after = std::move(after),
+                           finished = std::move(finished), promise = std::move(promise)]() mutable {
+        LoadResult result = LoadModel(request);
+        if (after)
+            after(result, cancel_);
+        promise.set_value(std::move(result));
+        if (finished)
+            finished();
     });
 }
 

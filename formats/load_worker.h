@@ -1,11 +1,12 @@
 #pragma once
 // LoadWorker: runs one LoadModel on its own thread, so that a window stays
-// responsive; the caller polls or waits, then takes the result and swaps the
-// model in. The request's callbacks run on the worker thread. Destroying the
-// worker cancels the load and waits for it to end.
+// responsive; the caller waits or is told through finished, then takes the
+// result and swaps the model in. The request's callbacks run on the worker
+// thread. Destroying the worker cancels the load and waits for it to end.
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -13,11 +14,16 @@
 
 namespace tarvelle {
 
+// Further stages of a caller's own, run on the worker after the load (also a
+// failed one) and before the result is ready; cancel is the worker's flag.
+using AfterLoad = std::function<void(LoadResult& result, const std::atomic<bool>& cancel)>;
+
 class LoadWorker {
 public:
     // Starts at once. The request's own cancel flag is replaced by the
-    // worker's, which Cancel raises.
-    explicit LoadWorker(LoadRequest request);
+    // worker's, which Cancel raises. finished runs on the worker thread once
+    // the result is ready, as the last thing the worker does with it.
+    explicit LoadWorker(LoadRequest request, AfterLoad after = {}, std::function<void()> finished = {});
     LoadWorker(const LoadWorker&) = delete;
     LoadWorker& operator=(const LoadWorker&) = delete;
     ~LoadWorker();

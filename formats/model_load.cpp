@@ -67,6 +67,8 @@ void Load(const LoadRequest& request, LoadResult& result)
     report.status = reader.LoadObj(request.path.c_str(), model);
     report.line = reader.StoppedAtLine();
     report.refusedTriangles = reader.RefusedTriangles();
+    report.refusedForSize = reader.RefusedSmall().Count();
+    report.keepingGrowth = reader.RefusedSmall().Growth();
     report.filesRead = reader.FilesRead();
     if (!report.Succeeded()) {
         report.reason = reader.FailureReason().empty() ? DescribeObjStatus(report.status) : reader.FailureReason();

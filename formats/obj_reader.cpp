@@ -27,6 +27,7 @@ void ObjReader::StartLoad()
     stoppedAtLine_ = 0;
     failureReason_.clear();
     refused_ = 0;
+    refusedSmall_ = {};
     session_ = std::make_unique<LoadSession>(*files_, decoder_);
     libraries_.clear();
     lastApplied_ = nullptr;
@@ -216,6 +217,7 @@ void ObjReader::CountTriangulatorRefusals()
 {
     // Counted once, however the load ends.
     refused_ += triangulator_.RefusedTriangles();
+    refusedSmall_.Merge(triangulator_.RefusedSmall());
     triangulator_ = FaceTriangulator{};
 }
 

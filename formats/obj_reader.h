@@ -91,6 +91,8 @@ public:
     // Triangles refused as degenerate by the last load (three corners that
     // coincide or lie on a line within the tolerance).
     long long RefusedTriangles() const { return refused_; }
+    // Of those, the ones a larger scale would keep.
+    const SmallTriangles& RefusedSmall() const { return refusedSmall_; }
     // The files the last load read, each once, in the order first read: the
     // model (not for a load from memory), its libraries and their textures,
     // as resolved.
@@ -162,6 +164,7 @@ private:
     long long stoppedAtLine_ = 0;
     std::string failureReason_;
     long long refused_ = 0;
+    SmallTriangles refusedSmall_;
 };
 
 }  // namespace tarvelle

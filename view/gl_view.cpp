@@ -488,6 +488,14 @@ void GLView::keyReleaseEvent(QKeyEvent* event)
         QOpenGLWidget::keyReleaseEvent(event);
 }
 
+void GLView::focusOutEvent(QFocusEvent* event)
+{
+    // A key held as the focus leaves is released elsewhere: without this it
+    // would stay held and pan at every later poll.
+    input_.ReleaseKeys();
+    QOpenGLWidget::focusOutEvent(event);
+}
+
 void GLView::leaveEvent(QEvent* event)
 {
     PollWheel();

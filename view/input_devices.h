@@ -42,6 +42,9 @@ public:
     }
     void SetButton(int button, bool held);
     void SetKey(std::uint8_t scanCode, bool held) { keys_[scanCode] = held ? KeyHeld : 0; }
+    // Every key up: the window that had them lost the keyboard, and their
+    // releases go elsewhere.
+    void ReleaseKeys() { keys_.fill(0); }
 
     const KeyState& ReadKeyboard() const { return keys_; }
     // The movement since the previous read, and the buttons now.

@@ -1,13 +1,36 @@
 #include "app/window/about_box.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QUrl>
 
 #include "app/window/product_picture.h"
 
 namespace tarvelle {
+
+namespace {
+
+constexpr const char* Makers = "The Tarvelle developers";
+
+}  // namespace
+
+QString BuildText()
+{
+    return QString("Build:  ") + TARVELLE_VERSION;
+}
+
+QString InstalledReadme()
+{
+    // The program lives in <prefix>/bin.
+    const QString readme =
+        QDir(QCoreApplication::applicationDirPath()).filePath("../share/doc/tarvelle/README.md");
+    return QFileInfo(readme).isFile() ? QFileInfo(readme).canonicalFilePath() : QString();
+}
 
 QLabel* MakeLinkLabel(const QString& text, const QString& target, int pixelHeight, QWidget* parent)
 {
@@ -21,6 +44,14 @@ QLabel* MakeLinkLabel(const QString& text, const QString& target, int pixelHeigh
     label->setOpenExternalLinks(true);
     label->setCursor(Qt::PointingHandCursor);
     return label;
+}
+
+QLabel* MakeReadmeLabel(int pixelHeight, QWidget* parent)
+{
+    const QString readme = InstalledReadme();
+    if (!readme.isEmpty())
+        return MakeLinkLabel(Makers, QUrl::fromLocalFile(readme).toString(), pixelHeight, parent);
+    return new QLabel(Makers, parent);
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
@@ -37,17 +68,19 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     grid->addWidget(picture, 0, 0, 3, 1, Qt::AlignTop);
     grid->addWidget(product, 0, 1, 1, 2);
     grid->addWidget(new QLabel("Developed by:", this), 1, 1);
-    auto* developer = new QLabel("The Tarvelle developers", this);
-    grid->addWidget(developer, 1, 2);
-    grid->addWidget(MakeLinkLabel("Click here to send email", QString("mailto:") + ProjectMail, 15, this), 2, 2);
-    grid->addWidget(new QLabel("Web Site:", this), 3, 1);
-    grid->addWidget(MakeLinkLabel(ProjectWebSite, ProjectWebSite, 15, this), 3, 2);
-    auto* build = new QLabel(BuildText, this);
+    grid->addWidget(new QLabel(Makers, this), 1, 2);
+    const QString readme = InstalledReadme();
+    if (!readme.isEmpty()) {
+        grid->addWidget(new QLabel("Read Me:", this), 2, 1);
+        grid->addWidget(MakeLinkLabel(QFileInfo(readme).fileName(), QUrl::fromLocalFile(readme).toString(), 15, this),
+                        2, 2);
+    }
+    auto* build = new QLabel(BuildText(), this);
     build->setObjectName("buildLabel");
-    grid->addWidget(build, 4, 1, 1, 2);
+    grid->addWidget(build, 3, 1, 1, 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    grid->addWidget(buttons, 5, 0, 1, 3);
+    grid->addWidget(buttons, 4, 0, 1, 3);
 }
 
 }  // namespace tarvelle

@@ -8,40 +8,34 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <chrono>
-#include <future>
 #include <set>
 
+#include "app/model_summary.h"
 #include "app/window/about_box.h"
-#include "app/window/object_tree_view.h"
+#include "app/window/loading/scale_bar.h"
+#include "app/window/loading/warnings_list.h"
+#include "app/window/tree/object_tree_view.h"
 #include "app/window/product_picture.h"
 #include "app/window/progress_dialog.h"
-#include "formats/export_guard.h"
-#include "formats/obj_writer.h"
-#include "formats/points_writer.h"
+#include "app/window/window_settings.h"
 #include "model/model.h"
 #include "model/object_tree.h"
 #include "view/gl_view.h"
-#include "view/texture_errors.h"
 
 namespace tarvelle {
 
@@ -57,11 +51,6 @@ QString LoadFailureText(const QString& path, const LoadReport& report)
     return QString("%1:%2: %3 (status %4)").arg(path).arg(report.line).arg(reason).arg(Code(report.status));
 }
 
-bool IsArrow(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
 // The first local file of a drag, when it names an OBJ file.
 QString DraggedObjFile(const QMimeData* mime)
 {
@@ -71,9 +60,15 @@ QString DraggedObjFile(const QMimeData* mime)
     return path.endsWith(".obj", Qt::CaseInsensitive) ? path : QString();
 }
 
+QString ScaleText(double scale)
+{
+    return "scale " + ScaleNumber(scale);
+}
+
 }  // namespace
 
-MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>()), recent_(std::move(settingsFile))
+MainDialog::MainDialog(QString settingsFile)
+    : settingsFile_(settingsFile), model_(std::make_unique<Model>()), recent_(std::move(settingsFile))
 {
     setWindowTitle(Caption);
     // The open dialog starts where the last model opened lives.
@@ -82,24 +77,45 @@ MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>())
     setWindowIcon(QIcon(ProductPicture(64)));
     setAcceptDrops(true);
 
-    auto* splitter = new QSplitter(this);
+    loader_ = new ModelLoader(this);
+    connect(loader_, &ModelLoader::progress, this, [this](float percent) {
+        if (progressDialog_)
+            progressDialog_->SetPercent(percent);
+    });
+    connect(loader_, &ModelLoader::stage, this, [this](int stage, qulonglong done, qulonglong total) {
+        if (progressDialog_)
+            progressDialog_->SetStage(static_cast<LoadStage>(stage), done, total);
+    });
+    connect(loader_, &ModelLoader::finished, this, [this] { LoadEnded(); });
+
+    splitter_ = new QSplitter(this);
+    auto* viewArea = new QWidget(splitter_);
+    auto* viewLayout = new QVBoxLayout(viewArea);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->setSpacing(0);
+    scaleBar_ = new ScaleBar(viewArea);
+    scaleBar_->loadAtScale = [this](const QString& path, double scale) { LoadModel(path, scale); };
+    viewLayout->addWidget(scaleBar_);
     view_ = new GLView;
     view_->lightsOn = true;
     view_->depthTest = true;
     view_->SetClearColour(0.3f, 0.3f, 0.3f);
-    view_->Create(splitter, 0, 0, 640, 480, 1000);
+    view_->Create(viewArea, 0, 0, 640, 480, 1000);
     view_->setMinimumSize(200, 150);
+    view_->setFocusPolicy(Qt::StrongFocus);
     view_->SetModel(model_.get());
-    splitter->addWidget(view_);
-    splitter->addWidget(BuildSidePanel());
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setCollapsible(0, false);
-    setCentralWidget(splitter);
+    viewLayout->addWidget(view_, 1);
+    splitter_->addWidget(viewArea);
+    splitter_->addWidget(BuildSidePanel());
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setCollapsible(0, false);
+    setCentralWidget(splitter_);
     BuildMenus();
-    statusBar()->showMessage("Open a model with \"Open\" (Ctrl+O), or drop an OBJ file on the window.");
+    BuildStatusBar();
     resize(1000, 640);
-    splitter->setSizes({680, 320});
+    splitter_->setSizes({680, 320});
+    RestoreLayout();
 
     messageReporter = [this](const QString& caption, const QString& text) {
         QMessageBox::warning(this, caption, text);
@@ -117,14 +133,13 @@ MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>())
         }
         return -1;
     };
-    // Arrow keys pan the view wherever the focus is in the window.
-    qApp->installEventFilter(this);
     view_->DrawFrame();
 }
 
 MainDialog::~MainDialog()
 {
-    qApp->removeEventFilter(this);
+    // A load that runs is cancelled and waited for before the model goes.
+    delete loader_;
     tree_->Clear();
     view_->SetModel(nullptr);
 }
@@ -149,7 +164,7 @@ QWidget* MainDialog::BuildSidePanel()
         if (!text.isEmpty())
             OpenLater(text);
     });
-    auto* open = new QPushButton("Open", panel);
+    auto* open = new QPushButton("&Open", panel);
     connect(open, &QPushButton::clicked, this, [this] { OpenFile(); });
     openRow->addWidget(recentList_, 1);
     openRow->addWidget(open);
@@ -159,11 +174,12 @@ QWidget* MainDialog::BuildSidePanel()
     tree_->visibilityChanged = [this] { view_->DrawFrame(); };
     layout->addWidget(tree_, 1);
 
+    // Mnemonics clear of the menus' (File, View, Help) and the buttons'.
     auto* boxes = new QGridLayout;
-    faceEdges_ = new QCheckBox("Draw Face Edges", panel);
-    normals_ = new QCheckBox("Draw Normals", panel);
-    lights_ = new QCheckBox("Lights on", panel);
-    triangleEdges_ = new QCheckBox("Draw Triangle Edges", panel);
+    faceEdges_ = new QCheckBox("Draw Face &Edges", panel);
+    normals_ = new QCheckBox("Draw &Normals", panel);
+    lights_ = new QCheckBox("&Lights on", panel);
+    triangleEdges_ = new QCheckBox("Draw T&riangle Edges", panel);
     faceEdges_->setChecked(model_->display.drawFaceEdges == 1);
     normals_->setChecked(model_->display.drawNormals == 1);
     triangleEdges_->setChecked(model_->display.drawTriangleEdges == 1);
@@ -184,10 +200,10 @@ QWidget* MainDialog::BuildSidePanel()
     layout->addLayout(boxes);
 
     auto* infoRow = new QHBoxLayout;
-    auto* info = new QPushButton("Info", panel);
+    auto* info = new QPushButton("&Info", panel);
     connect(info, &QPushButton::clicked, this, [this] { ShowAbout(); });
     infoRow->addWidget(info);
-    infoRow->addWidget(MakeLinkLabel("The Tarvelle developers", ProjectWebSite, 16, panel), 1, Qt::AlignRight);
+    infoRow->addWidget(MakeReadmeLabel(16, panel), 1, Qt::AlignRight);
     auto* picture = new QLabel(panel);
     picture->setPixmap(ProductPicture(48));
     infoRow->addWidget(picture);
@@ -200,9 +216,9 @@ void MainDialog::BuildMenus()
     QMenu* file = menuBar()->addMenu("&File");
     file->addAction("&Open…", QKeySequence::Open, this, [this] { OpenFile(); });
     file->addSeparator();
-    modelActions_.push_back(file->addAction("Export OBJ…", this, [this] { ExportObj(); }));
-    modelActions_.push_back(file->addAction("Export Points…", this, [this] { ExportPoints(); }));
-    file->addAction("Save View as PNG…", this, [this] { SaveViewAsPng(); });
+    modelActions_.push_back(file->addAction("Export &OBJ…", this, [this] { ExportObj(); }));
+    modelActions_.push_back(file->addAction("Export &Points…", this, [this] { ExportPoints(); }));
+    file->addAction("&Save View as PNG…", this, [this] { SaveViewAsPng(); });
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, [this] { close(); });
     for (QAction* action : modelActions_)
@@ -223,7 +239,47 @@ void MainDialog::BuildMenus()
     });
 
     QMenu* help = menuBar()->addMenu("&Help");
-    help->addAction("&About Dravon...", this, [this] { ShowAbout(); });
+    help->addAction("&About Tarvelle…", this, [this] { ShowAbout(); });
+}
+
+void MainDialog::BuildStatusBar()
+{
+    warningsList_ = new WarningsList(this);
+    warningsButton_ = new QPushButton(this);
+    warningsButton_->setFlat(true);
+    warningsButton_->setToolTip("Show the warnings of the last load");
+    warningsButton_->hide();
+    connect(warningsButton_, &QPushButton::clicked, this, [this] {
+        warningsList_->show();
+        warningsList_->raise();
+    });
+    modelStatus_ = new QLabel(this);
+    statusBar()->addPermanentWidget(modelStatus_);
+    statusBar()->addPermanentWidget(warningsButton_);
+    statusBar()->showMessage("Open a model with \"Open\" (Ctrl+O), or drop an OBJ file on the window.");
+}
+
+void MainDialog::RestoreLayout()
+{
+    const WindowLayout layout = ReadWindowLayout(settingsFile_);
+    if (!layout.geometry.isEmpty())
+        restoreGeometry(layout.geometry);
+    if (!layout.splitter.isEmpty())
+        splitter_->restoreState(layout.splitter);
+    faceEdges_->setChecked(layout.display.faceEdges);
+    normals_->setChecked(layout.display.normals);
+    lights_->setChecked(layout.display.lights);
+    triangleEdges_->setChecked(layout.display.triangleEdges);
+}
+
+void MainDialog::SaveLayout()
+{
+    WindowLayout layout;
+    layout.geometry = saveGeometry();
+    layout.splitter = splitter_->saveState();
+    layout.display = {faceEdges_->isChecked(), normals_->isChecked(), lights_->isChecked(),
+                      triangleEdges_->isChecked()};
+    SavedRecent(WriteWindowLayout(settingsFile_, layout));
 }
 
 void MainDialog::FillRecentList()
@@ -241,7 +297,8 @@ void MainDialog::SavedRecent(bool saved)
     if (saved || recentSaveReported_)
         return;
     recentSaveReported_ = true;
-    Report(Caption, QString("%1: cannot be written: the recent files are kept only until the window closes")
+    Report(Caption, QString("%1: cannot be written: the recent files and the window's layout are kept only "
+                            "until the window closes")
                         .arg(recent_.SettingsPath()));
 }
 
@@ -278,8 +335,6 @@ QString MainDialog::ModelFolder() const
 
 void MainDialog::OpenFile()
 {
-    if (loading_)
-        return;
     const QString start = lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_;
     const QString path = QFileDialog::getOpenFileName(this, "Open", start,
                                                       "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)");
@@ -304,8 +359,6 @@ void MainDialog::OpenLater(const QString& path)
 
 bool MainDialog::OpenPath(const QString& chosen)
 {
-    if (loading_)
-        return false;
     // The list outlives the folder the program was started in.
     const QString path = QFileInfo(chosen).isFile() ? QFileInfo(chosen).absoluteFilePath() : chosen;
     if (!QFileInfo(path).isFile()) {
@@ -319,96 +372,33 @@ bool MainDialog::OpenPath(const QString& chosen)
     }
     SavedRecent(recent_.Add(path));
     FillRecentList();
-    return LoadModel(path);
+    LoadModel(path);
+    return true;
 }
 
-LoadRequest MainDialog::MakeRequest(const QString& path, double scale)
+LoadRequest MainDialog::MakeRequest(const QString& path)
 {
     LoadRequest request;
     request.path = path.toStdString();
-    request.scale = scale;
     request.textures = &decoder_;
     return request;
 }
 
-bool MainDialog::LoadModel(const QString& path, double scale)
+void MainDialog::LoadModel(const QString& path, double scale)
 {
-    if (loading_)
-        return false;
     lastFolder_ = QFileInfo(path).absolutePath();
-    ScaledLoad loaded{scale, {}};
-    RunInBackground([&loaded](const LoadRequest& r) { loaded.result = tarvelle::LoadModel(r); },
-                    MakeRequest(path, scale));
-    const bool ok = loaded.result.report.Succeeded();
-    ShowLoaded(std::move(loaded), path, true);
-    return ok;
-}
-
-void MainDialog::RunInBackground(const std::function<void(const LoadRequest&)>& work, const LoadRequest& request,
-                                 const QString& note)
-{
-    loading_ = true;
-    cancel_.store(false);
-    percent_.store(0.0f);
-    stage_.store(-1);
-    LoadRequest running = request;
-    running.cancel = &cancel_;
-    running.progress = [this](float percent) { percent_.store(percent, std::memory_order_relaxed); };
-    running.stages = [this](LoadStage stage, std::size_t done, std::size_t total) {
-        stageDone_.store(done, std::memory_order_relaxed);
-        stageTotal_.store(total, std::memory_order_relaxed);
-        stage_.store(static_cast<int>(stage), std::memory_order_release);
-    };
-    ShowProgress();
-    std::future<void> result = std::async(std::launch::async, [&work, &running] { work(running); });
-
-    QEventLoop loop;
-    QTimer poll;
-    float shownPercent = 0.0f;
-    const auto update = [this, &shownPercent, &note] {
-        if (!note.isEmpty()) {
-            if (progressDialog_)
-                progressDialog_->SetNote(note);
-            return;
-        }
-        const int stage = stage_.load(std::memory_order_acquire);
-        if (stage >= 0 && stage < LoadStageCount && progressDialog_) {
-            progressDialog_->SetStage(static_cast<LoadStage>(stage), stageDone_.load(), stageTotal_.load());
-            return;
-        }
-        // A search of scales reads the file more than once: the box never
-        // runs backwards.
-        shownPercent = std::max(shownPercent, percent_.load(std::memory_order_relaxed));
-        ReportProgress(shownPercent);
-    };
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        update();
-        if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            loop.quit();
-    });
-    poll.start(25);
-    loop.exec();
-    update();
-    // Let the box show where the load ended before it goes.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    result.get();
-    CloseProgress();
-    loading_ = false;
+    scaleBar_->Dismiss();
+    loader_->Start(path, MakeRequest(path), scale);
+    if (!progressDialog_)
+        ShowProgress();
+    progressDialog_->SetPercent(0.0f);
 }
 
 void MainDialog::ShowProgress()
 {
     progressDialog_ = new ProgressDialog(this);
     progressDialog_->cancelled = [this] { CancelLoad(); };
-    progressDialog_->setWindowModality(Qt::WindowModal);
     progressDialog_->show();
-    ReportProgress(0.0f);
-}
-
-void MainDialog::ReportProgress(float percent)
-{
-    if (progressDialog_)
-        progressDialog_->SetPercent(percent);
 }
 
 void MainDialog::CloseProgress()
@@ -423,34 +413,51 @@ void MainDialog::FillTree(const GroupEntry& root)
     tree_->Fill(root);
 }
 
-void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale)
+void MainDialog::LoadEnded()
 {
-    LoadResult& result = loaded.result;
-    const LoadReport& report = result.report;
+    CloseProgress();
+    LoadBundle bundle = loader_->Take();
+    const LoadReport& report = bundle.result.report;
+    lastLoadShown_ = false;
     if (report.status == ObjStatus::Cancelled) {
         statusBar()->showMessage("Load cancelled: the model shown is unchanged", 5000);
         return;
     }
+    if (!report.Succeeded()) {
+        // The model shown stays, as after a cancel; what was read can be
+        // looked at on request.
+        const QString text = LoadFailureText(bundle.path, report);
+        if (!bundle.partialShowable) {
+            Report(Caption, text);
+            return;
+        }
+        if (Ask(Caption, text + "\n\nThe model shown is unchanged.", {"Show What Was Read"}) == 0)
+            ShowModel(std::move(bundle), true);
+        return;
+    }
+    ShowModel(std::move(bundle), false);
+    lastLoadShown_ = true;
+}
+
+void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
+{
+    LoadResult& result = bundle.result;
     // The tree refers into the old model: it goes first.
     tree_->Clear();
     view_->SetModel(nullptr);
     std::unique_ptr<Model> old = std::move(model_);
-    model_ = result.model ? std::move(result.model) : std::make_unique<Model>();
+    model_ = std::move(result.model);
     ApplyCheckBoxes(*model_);
 
-    if (!report.Succeeded()) {
-        // What was read before the failure stays drawn, to be inspected.
-        view_->SetModel(model_.get());
-        view_->DrawFrame();
-        modelPath_.clear();
-        filesRead_.clear();
-        for (QAction* action : modelActions_)
-            action->setEnabled(false);
-        Report(Caption, LoadFailureText(path, report));
-        return;
-    }
-
-    FillTree(result.tree);
+    shownTree_ = std::move(result.tree);
+    FillTree(shownTree_);
+    // Measurements taken at a scale are not the model's own.
+    QString rootSuffix;
+    if (bundle.scale != 1.0)
+        rootSuffix += QString(" (at %1)").arg(ScaleText(bundle.scale));
+    if (incomplete)
+        rootSuffix += " (incomplete)";
+    tree_->SetRootSuffix(rootSuffix);
     // The measurements show now: the first frame of a big model may take
     // long to draw, and the tree need not wait for it.
     tree_->repaint();
@@ -458,211 +465,55 @@ void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerSc
     view_->camera.rotX = view_->camera.rotY = view_->camera.rotZ = 0.0f;
     view_->SetClearColour(0.75f, 0.85f, 0.95f);
     view_->DrawFrame();
-    setWindowTitle(QString("Tarvelle:  ") + path);
-    modelPath_ = path;
-    filesRead_ = report.filesRead;
+    setWindowTitle(QString("Tarvelle:  ") + bundle.path + (incomplete ? " (incomplete)" : ""));
+    modelPath_ = bundle.path;
+    filesRead_ = result.report.filesRead;
     for (QAction* action : modelActions_)
         action->setEnabled(true);
+
     QStringList status;
-    if (loaded.scale != 1.0)
-        status << QString("Loaded at scale %1").arg(loaded.scale);
-    if (report.refusedTriangles > 0)
-        status << QString("%1 degenerate triangle%2 refused")
-                      .arg(report.refusedTriangles)
-                      .arg(report.refusedTriangles == 1 ? "" : "s");
-    statusBar()->showMessage(status.join("; "));
+    if (bundle.scale != 1.0)
+        status << "Loaded at " + ScaleText(bundle.scale);
+    status << QString("%1 triangle%2").arg(bundle.summary.triangles).arg(bundle.summary.triangles == 1 ? "" : "s");
+    status << "size " + QString::fromStdString(SizeText(bundle.summary.size));
+    if (incomplete)
+        status << "incomplete";
+    modelStatus_->setText(status.join("  ·  "));
+    statusBar()->clearMessage();
+    SetWarnings(bundle);
     old.reset();
 
-    TextureErrors textureErrors;
-    QStringList otherWarnings;
+    if (NoFacesRead(result.report, bundle.summary))
+        Report(Caption, QString::fromStdString(NoFacesText(bundle.path.toStdString())));
+    else if (!incomplete)
+        scaleBar_->Offer(bundle);
+}
+
+void MainDialog::SetWarnings(const LoadBundle& bundle)
+{
+    const LoadReport& report = bundle.result.report;
+    QStringList warnings;
+    // A texture shared by many materials is listed once.
     std::set<std::string> seen;
     for (const LoadWarning& warning : report.warnings) {
-        if (warning.kind == LoadWarning::Kind::TextureNotOpened)
-            textureErrors.Add(warning.path, warning.reason);
-        else if (seen.insert(warning.Text()).second)
-            otherWarnings << QString::fromStdString(warning.Text());
+        if (seen.insert(warning.Text()).second)
+            warnings << QString::fromStdString(warning.Text());
     }
-    if (!textureErrors.Empty())
-        Report(TextureErrorCaption, textureErrors.Text());
-    if (!otherWarnings.isEmpty())
-        Report(Caption, otherWarnings.join('\n'));
-    if (report.refusedTriangles <= 0)
-        return;
-    if (!offerScale)
-        return;
-    // Only triangles refused for being small are saved by a larger scale.
-    const LoadRequest request = MakeRequest(path, loaded.scale);
-    long long forSize = 0;
-    RunInBackground([&forSize, refused = report.refusedTriangles](
-                        const LoadRequest& r) { forSize = RefusedForSize(r, refused); },
-                    request, "Checking the refused triangles");
-    if (forSize > 0 && !cancel_.load())
-        OfferScale(request, report.refusedTriangles, forSize);
-}
-
-void MainDialog::OfferScale(const LoadRequest& request, long long refused, long long forSize)
-{
-    const QString path = QString::fromStdString(request.path);
-    const QString text =
-        QString("%1 of the %2 triangle%3 refused as degenerate at scale %4 %5 refused only for being smaller "
-                "than the tolerance of 0.0001, which is absolute: at a larger scale they are kept.")
-            .arg(forSize)
-            .arg(refused)
-            .arg(refused == 1 ? "" : "s")
-            .arg(request.scale)
-            .arg(forSize == 1 ? "was" : "were");
-    const int answer = Ask(Caption, text, {"Find a Scale", "Enter a Scale…"});
-    if (answer == 1) {
-        bool ok = false;
-        const double scale = QInputDialog::getDouble(this, "Load at Scale", "Scale:", request.scale * 1000.0, 1e-9,
-                                                     1e12, 6, &ok);
-        if (ok && scale > 0.0)
-            LoadModel(path, scale);
-        return;
-    }
-    if (answer != 0)
-        return;
-    LoadRequest search = request;
-    search.scale = 1.0;
-    ScaledLoad found;
-    RunInBackground([&found](const LoadRequest& r) { found = LoadAtAutoScale(r); }, search);
-    const LoadReport& report = found.result.report;
-    if (report.status == ObjStatus::Cancelled)
-        return;
-    if (!report.Succeeded() || found.scale == request.scale) {
-        if (report.Succeeded())
-            Report(Caption, QString("No scale keeps more triangles than %1 does.").arg(request.scale));
-        else
-            Report(Caption, LoadFailureText(path, report));
-        return;
-    }
-    const QString question = QString("At scale %1, %2 triangle%3 refused. Load again at scale %1?")
-                                 .arg(found.scale)
-                                 .arg(report.refusedTriangles)
-                                 .arg(report.refusedTriangles == 1 ? " is" : "s are");
-    if (Ask(Caption, question, {QString("Load at Scale %1").arg(found.scale)}) == 0)
-        ShowLoaded(std::move(found), path, false);
-}
-
-void MainDialog::ExportObj()
-{
-    const QString path = QFileDialog::getSaveFileName(this, "Export OBJ…", QDir(ModelFolder()).filePath("points.OBJ"),
-                                                      "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)");
-    if (path.isEmpty())
-        return;
-    const QString library = QString::fromStdString(ObjLibraryPath(path.toStdString().c_str()));
-    if (library != path && QFileInfo::exists(library)) {
-        const QString text = QString("%1 already exists. The export writes only the name and the ambient and "
-                                     "diffuse colours of each material. Replace it?")
-                                 .arg(library);
-        if (Ask("Export OBJ…", text, {"Replace"}) != 0)
-            return;
-    }
-    ExportObjTo(path);
-}
-
-void MainDialog::ExportPoints()
-{
-    const QString path = QFileDialog::getSaveFileName(this, "Export Points…",
-                                                      QDir(ModelFolder()).filePath("points.txt"),
-                                                      "Point List (*.txt);;All Files(*.*) (*)");
-    if (!path.isEmpty())
-        ExportPointsTo(path);
-}
-
-bool MainDialog::ExportObjTo(const QString& path)
-{
-    return WriteModelFile(path, true);
-}
-
-bool MainDialog::ExportPointsTo(const QString& path)
-{
-    return WriteModelFile(path, false);
-}
-
-bool MainDialog::WriteModelFile(const QString& path, bool obj)
-{
-    const char* caption = obj ? "Export OBJ…" : "Export Points…";
-    if (modelPath_.isEmpty()) {
-        Report(caption, "No model is loaded.");
-        return false;
-    }
-    const std::string target = path.toStdString();
-    std::vector<std::string> outputs{target};
-    if (obj && ObjLibraryPath(target.c_str()) != target)
-        outputs.push_back(ObjLibraryPath(target.c_str()));
-    const ExportConflict conflict = FindExportConflict(outputs, filesRead_, false);
-    if (conflict.kind == ExportConflictKind::OverwritesInput) {
-        Report(caption, QString("%1: refusing to write over %2, which the model was read from")
-                            .arg(QString::fromStdString(conflict.output), QString::fromStdString(conflict.other)));
-        return false;
-    }
-    if (conflict.kind == ExportConflictKind::OutputsCoincide) {
-        Report(caption, QString("%1: is the same file as %2, which this export also writes")
-                            .arg(QString::fromStdString(conflict.output), QString::fromStdString(conflict.other)));
-        return false;
-    }
-    std::string error;
-    const int written = obj ? WriteObj(target.c_str(), *model_, &error) : WritePoints(target.c_str(), *model_, &error);
-    if (written != 1) {
-        Report(caption, QString::fromStdString(error));
-        return false;
-    }
-    statusBar()->showMessage(QString("Wrote %1").arg(path), 5000);
-    return true;
-}
-
-void MainDialog::SaveViewAsPng()
-{
-    const QString path = QFileDialog::getSaveFileName(this, "Save View as PNG…",
-                                                      QDir(ModelFolder()).filePath("view.png"), "PNG Image (*.png)");
-    if (!path.isEmpty())
-        SaveViewTo(path);
-}
-
-bool MainDialog::SaveViewTo(const QString& path)
-{
-    const QImage frame = view_->grabFramebuffer();
-    QSaveFile file(path);
-    if (frame.isNull() || !file.open(QIODevice::WriteOnly)) {
-        Report("Save View as PNG…", QString("%1: %2").arg(path, frame.isNull() ? "no frame could be drawn"
-                                                                               : file.errorString()));
-        return false;
-    }
-    // Written whole or not at all: the old file stays until the new one is.
-    if (!frame.convertToFormat(QImage::Format_RGB888).save(&file, "PNG") || !file.commit()) {
-        Report("Save View as PNG…", QString("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    statusBar()->showMessage(QString("Wrote %1").arg(path), 5000);
-    return true;
-}
-
-void MainDialog::ShowAbout()
-{
-    AboutBox about(this);
-    about.exec();
-}
-
-bool MainDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QMainWindow::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!widget || widget == view_ || widget->window() != this || !IsArrow(key->key()))
-        return QMainWindow::eventFilter(watched, event);
-    // A path being typed keeps its cursor keys.
-    if (qobject_cast<QLineEdit*>(widget))
-        return QMainWindow::eventFilter(watched, event);
-    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-    QCoreApplication::sendEvent(view_, &copy);
-    return true;
+    if (report.refusedTriangles > 0)
+        warnings << QString("%1 degenerate triangle%2 refused: corners that coincide or lie on one line within the "
+                            "tolerance of 0.0001")
+                        .arg(report.refusedTriangles)
+                        .arg(report.refusedTriangles == 1 ? "" : "s");
+    warningsList_->SetWarnings(warnings);
+    warningsButton_->setText(WarningCountText(static_cast<int>(warnings.size())));
+    warningsButton_->setVisible(!warnings.isEmpty());
+    if (warnings.isEmpty())
+        warningsList_->hide();
 }
 
 void MainDialog::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!loading_ && !DraggedObjFile(event->mimeData()).isEmpty())
+    if (!DraggedObjFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -677,12 +528,12 @@ void MainDialog::dropEvent(QDropEvent* event)
 
 void MainDialog::closeEvent(QCloseEvent* event)
 {
-    // The load's thread must end before the window goes.
-    if (loading_) {
-        CancelLoad();
-        event->ignore();
-        return;
-    }
+    // Closing always closes: a load that runs is cancelled, and its thread
+    // is not waited for here.
+    loader_->Cancel();
+    CloseProgress();
+    SaveLayout();
+    warningsList_->hide();
     QMainWindow::closeEvent(event);
 }
 

@@ -1,26 +1,29 @@
 #pragma once
 // MainDialog: the window. The 3D view takes the room; beside it the
 // recent-files list with "Open", the object tree with the measurements, the
-// display check boxes, "Info", the link and the picture. Loads run on a
-// worker thread behind a modal progress box; the shown model and the tree
-// change only when a load ends.
+// display check boxes, "Info", the link and the picture. The window is idle
+// or loading: a load runs on its worker behind a modeless progress box, and
+// the shown model, the tree, the title and the status bar change together
+// only when it ends.
 
 #include <QMainWindow>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/scale_search.h"
-#include "model/display_settings.h"
+#include "app/window/loading/model_loader.h"
 #include "app/window/recent_files.h"
+#include "model/display_settings.h"
+#include "model/object_tree.h"
 #include "view/picture_decoder.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
+class QSplitter;
 
 namespace tarvelle {
 
@@ -28,11 +31,12 @@ class GLView;
 class Model;
 class ObjectTreeView;
 class ProgressDialog;
-struct GroupEntry;
+class ScaleBar;
+class WarningsList;
 
 class MainDialog : public QMainWindow {
 public:
-    // settingsFile empty: the user's own settings (the recent files).
+    // settingsFile empty: the user's own settings (recent files, layout).
     explicit MainDialog(QString settingsFile = {});
     ~MainDialog() override;
 
@@ -45,29 +49,33 @@ public:
     GLView& View() { return *view_; }
     ObjectTreeView& Tree() { return *tree_; }
     QComboBox& RecentList() { return *recentList_; }
+    ScaleBar& ScaleOffer() { return *scaleBar_; }
+    WarningsList& Warnings() { return *warningsList_; }
+    QPushButton& WarningsButton() { return *warningsButton_; }
+    QLabel& ModelStatus() { return *modelStatus_; }
     const Model& CurrentModel() const { return *model_; }
     Model& CurrentModel() { return *model_; }
     // The progress box while a load runs, else null.
     ProgressDialog* Progress() { return progressDialog_; }
-    // Raised by the progress box's "Cancel".
-    void CancelLoad() { cancel_.store(true); }
+    bool Loading() const { return loader_->Loading(); }
+    // Whether the last load that ended showed its model.
+    bool LastLoadShown() const { return lastLoadShown_; }
+    void CancelLoad() { loader_->Cancel(); }
 
     // Asks for a model file and opens it.
     void OpenFile();
-    // Puts path at the top of the recent list and loads it; a path whose
-    // file is gone is dropped from the list, with a message.
+    // Puts path at the top of the recent list and starts loading it; a path
+    // whose file is gone is dropped from the list, with a message. False
+    // when no load started.
     bool OpenPath(const QString& path);
-    // Loads path on a worker thread while the progress box runs; true when
-    // the model loaded and is now shown.
-    bool LoadModel(const QString& path, double scale = 1.0);
+    // Starts loading path; a load that runs is cancelled first.
+    void LoadModel(const QString& path, double scale = 1.0);
 
-    void ShowProgress();
-    void ReportProgress(float percent);
-    void CloseProgress();
     void FillTree(const GroupEntry& root);
 
     // The commands of the menus, each asking for its file first; the To
-    // forms write to a chosen file and say whether they did.
+    // forms check the file, ask before replacing one, write it and say
+    // whether they did.
     void ExportObj();
     void ExportPoints();
     void SaveViewAsPng();
@@ -75,9 +83,11 @@ public:
     bool ExportPointsTo(const QString& path);
     bool SaveViewTo(const QString& path);
     void ShowAbout();
+    // The file an export offers: beside the model, named after it, with
+    // suffix ("-export.obj", ".txt", ".png").
+    QString SuggestedPath(const char* suffix) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -85,48 +95,54 @@ protected:
 private:
     QWidget* BuildSidePanel();
     void BuildMenus();
+    void BuildStatusBar();
+    void RestoreLayout();
+    void SaveLayout();
     void FillRecentList();
     void SavedRecent(bool saved);
     void SetFlag(std::uint8_t DisplaySettings::*flag, bool on);
-    // Runs work on a thread of its own behind the progress box, which shows
-    // the work's progress, or note when there is one. Returns once it ends.
-    void RunInBackground(const std::function<void(const LoadRequest&)>& work, const LoadRequest& request,
-                         const QString& note = {});
-    LoadRequest MakeRequest(const QString& path, double scale);
-    bool WriteModelFile(const QString& path, bool obj);
-    void ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale);
+    LoadRequest MakeRequest(const QString& path);
+    void ShowProgress();
+    void CloseProgress();
+    void LoadEnded();
+    void ShowModel(LoadBundle bundle, bool incomplete);
+    void SetWarnings(const LoadBundle& bundle);
     void ApplyCheckBoxes(Model& model) const;
     void OpenLater(const QString& path);
-    void OfferScale(const LoadRequest& request, long long refused, long long forSize);
+    // Every file the command would write, checked against what the load read
+    // and against one another, then each that exists offered for replacing.
+    bool MayWrite(const QString& caption, const std::vector<std::string>& outputs);
+    bool WriteModelFile(const QString& path, bool obj);
     void Report(const QString& caption, const QString& text);
     int Ask(const QString& caption, const QString& text, const QStringList& answers);
     QString ModelFolder() const;
 
+    QString settingsFile_;
     GLView* view_;
+    ScaleBar* scaleBar_;
+    QSplitter* splitter_;
     ObjectTreeView* tree_;
     QComboBox* recentList_;
     QCheckBox* faceEdges_;
     QCheckBox* normals_;
     QCheckBox* lights_;
     QCheckBox* triangleEdges_;
+    QLabel* modelStatus_;
+    QPushButton* warningsButton_;
+    WarningsList* warningsList_;
     std::vector<QAction*> modelActions_;  // enabled only while a loaded model is shown
     ProgressDialog* progressDialog_ = nullptr;
+    ModelLoader* loader_;
 
     std::unique_ptr<Model> model_;
-    QString modelPath_;  // the model shown, after a successful load
-    std::vector<std::string> filesRead_;  // what that load read: exports never overwrite them
+    GroupEntry shownTree_;  // the model's entries, which the tree lists
+    QString modelPath_;  // the model shown, after a load that showed one
+    std::vector<std::string> filesRead_;  // what that load read: no command writes over them
+    bool lastLoadShown_ = false;
     RecentFiles recent_;
     QString lastFolder_;
     bool recentSaveReported_ = false;  // a settings file that cannot be written is told once
     QtTextureDecoder decoder_;
-
-    // Written by the loading thread, read by the window's poll.
-    std::atomic<float> percent_{0.0f};
-    std::atomic<int> stage_{-1};
-    std::atomic<std::size_t> stageDone_{0};
-    std::atomic<std::size_t> stageTotal_{0};
-    std::atomic<bool> cancel_{false};
-    bool loading_ = false;
     QString pendingOpen_;  // a path chosen, opened once the event that chose it is handled
 };
 

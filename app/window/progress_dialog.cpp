@@ -20,7 +20,8 @@ QString PercentText(float percent)
 ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Progress...");
-    setModal(true);
+    // Modeless: the window stays usable, and closing it cancels the load.
+    setModal(false);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setValue(0);
@@ -28,7 +29,7 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     label_->setObjectName("progressLabel");
     label_->setMinimumWidth(320);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar_);

@@ -1,7 +1,7 @@
 #pragma once
 // ProgressDialog: "Progress..." while a load runs on its worker thread: the
 // percentage of lines read, then the analysis step that runs, and a
-// "Cancel" button. Modal over the window, so nothing else starts meanwhile.
+// "Cancel" button. Modeless beside the window, which stays usable.
 
 #include <QDialog>
 

@@ -1,21 +1,14 @@
 #include "app/window/recent_files.h"
 
-#include <QSettings>
-
 #include <memory>
+
+#include "app/window/window_settings.h"
 
 namespace tarvelle {
 
 namespace {
 
 constexpr const char* RecentFilesKey = "recentFiles";
-
-std::unique_ptr<QSettings> OpenSettings(const QString& file)
-{
-    if (file.isEmpty())
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Tarvelle", "Tarvelle");
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
 
 }  // namespace
 

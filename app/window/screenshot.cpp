@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/model_summary.h"
 #include "app/terminal_text.h"
 #include "app/window/display_check.h"
 #include "app/window/screenshot_options.h"
@@ -54,6 +55,8 @@ int RunScreenshot(int argc, char** argv)
         return 1;
     }
     Model& model = *loaded.model;
+    if (NoFacesRead(loaded.report, SummarizeModel(model, loaded.tree)))
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(EscapeControls(o.input)).c_str());
     if (!textureErrors.Empty())
         std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
                      textureErrors.Text().toStdString().c_str());

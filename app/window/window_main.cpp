@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/window/display_check.h"
 #include "app/window/main_dialog.h"
@@ -14,8 +15,8 @@ int RunWindow(int argc, char** argv)
 {
     if (!DisplayReachable()) {
         std::fprintf(stderr,
-                     "tarvelle: the window needs a display: set DISPLAY, or use a command without one "
-                     "(tarvelle --help lists them)\n");
+                     "tarvelle: the window needs a display that can be reached: set DISPLAY, or use a command "
+                     "without one (tarvelle --help lists them)\n");
         return 1;
     }
     QApplication application(argc, argv);
@@ -27,7 +28,12 @@ int RunWindow(int argc, char** argv)
         const QString path = QString::fromLocal8Bit(argv[1]);
         QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.OpenPath(path); });
     }
-    return application.exec();
+    const int status = application.exec();
+    // The window has saved what it keeps. A load cancelled by the close and
+    // the model go with the process: waiting for either could keep a closed
+    // window's process alive for seconds.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace tarvelle

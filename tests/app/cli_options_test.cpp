@@ -69,8 +69,8 @@ TEST(CliOptions, RefusesWrongUsageWithAReason)
 TEST(CliOptions, UsageNamesEveryCommand)
 {
     const std::string usage = UsageText();
-    for (const char* word : {"--info FILE", "--export-obj OUT FILE", "--export-points OUT FILE", "--scale F", "--help",
-                             "--version"})
+    for (const char* word : {"tarvelle [FILE]", "--screenshot OUT.png", "--info FILE", "--export-obj OUT FILE",
+                             "--export-points OUT FILE", "--scale F", "--help", "--version"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

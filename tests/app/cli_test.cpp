@@ -155,12 +155,23 @@ TEST_F(Cli, WindowWithoutADisplaySaysSo)
             saved.emplace_back(name, value);
         unsetenv(name);
     }
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{}, {Samples + "/unit_cube.obj"}}) {
-        const ProgramRun run = RunTarvelle(args);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("tarvelle: the window needs a display", 0), 0u) << run.err;
+    // Unset, or set to one nobody answers at (also when Qt is told to use
+    // it): one line, not the toolkit's abort.
+    const std::vector<std::pair<std::string, std::string>> environments[] = {
+        {}, {{"DISPLAY", ":987"}}, {{"DISPLAY", ":987"}, {"QT_QPA_PLATFORM", "xcb"}}};
+    for (const auto& environment : environments) {
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{}, {Samples + "/unit_cube.obj"}}) {
+            const ProgramRun run = RunTarvelle(args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err.rfind("tarvelle: the window needs a display", 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        }
+        for (const char* name : names)
+            unsetenv(name);
     }
     for (const auto& [name, value] : saved)
         setenv(name.c_str(), value.c_str(), 1);
@@ -218,6 +229,20 @@ TEST_F(Cli, SmallUnitsWarnAndScaleMends)
     EXPECT_EQ(scaled.exitCode, 0);
     EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "4.0000"));
     EXPECT_EQ(scaled.err, "");
+}
+
+// A file that gives no face is probably no OBJ file: a warning says so, and
+// the load still counts as a success.
+TEST_F(Cli, FilesWithoutFacesWarnWithTheStatusUnchanged)
+{
+    for (const char* name : {"no_faces_empty.obj", "no_faces_binary.obj", "no_faces_other_format.obj",
+                             "no_faces_points_only.obj"}) {
+        const std::string path = DataDir + "/window/" + name;
+        const ProgramRun run = RunTarvelle({"--info", path});
+        EXPECT_EQ(run.exitCode, 0) << name;
+        EXPECT_EQ(run.err, "tarvelle: warning: no faces were read from " + path + ": is it an OBJ file?\n");
+        EXPECT_EQ(run.out, std::string(name).substr(0, std::string(name).size() - 4) + "\n");
+    }
 }
 
 // No scale saves a triangle whose corners lie on one line: none is offered.

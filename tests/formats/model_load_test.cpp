@@ -239,5 +239,69 @@ TEST_F(ModelLoad, WorkerDestroyedWhileRunningCancelsTheLoad)
     EXPECT_FALSE(analysed);
 }
 
+// The first load tells which refused triangles a larger scale keeps, and by
+// how much it must grow: through every path a triangle takes (a triangle, a
+// quad's second half, a fan of a pentagon around its centroid).
+TEST_F(ModelLoad, RefusedTrianglesTellWhichAreOnlySmall)
+{
+    const struct {
+        const char* faces;
+        long long refused;
+        long long forSize;
+        double growth;
+    } cases[] = {
+        // 5e-5 apart with an area of 2.5e-9: kept from a thousand times on.
+        {"v 5 5 5\nv 5.00005 5 5\nv 5 5.00005 5\nf 1 2 3\n", 1, 1, 1000.0},
+        // 2e-4 apart, area 4e-8: the area needs a hundred.
+        {"v 0 0 0\nv 0.0002 0 0\nv 0 0.0002 0\nf 1 2 3\n", 1, 1, 100.0},
+        // On one line, or one point twice: no scale keeps them.
+        {"v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\nf 1 1 2\n", 2, 0, 1.0},
+        // A quad whose second half is a sliver 2e-5 wide.
+        {"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 1 1.00002 0\nf 1 2 3 4\n", 1, 1, 10.0},
+        // A tiny convex pentagon fanned around its centroid.
+        {"v 0 0 0\nv 0.00004 0 0\nv 0.00005 0.00003 0\nv 0.00002 0.00005 0\nv -0.00001 0.00003 0\n"
+         "f 1 2 3 4 5\n",
+         5, 5, 1000.0},
+    };
+    for (const auto& c : cases) {
+        LoadRequest request;
+        request.path = Write("small.obj", c.faces);
+        const LoadResult result = LoadModel(request);
+        ASSERT_TRUE(result.report.Succeeded()) << c.faces;
+        EXPECT_EQ(result.report.refusedTriangles, c.refused) << c.faces;
+        EXPECT_EQ(result.report.refusedForSize, c.forSize) << c.faces;
+        EXPECT_EQ(result.report.keepingGrowth, c.growth) << c.faces;
+        if (c.forSize == 0)
+            continue;
+        // The growth told is what a second load needs to keep them all.
+        request.scale = c.growth;
+        EXPECT_EQ(LoadModel(request).report.refusedTriangles, c.refused - c.forSize) << c.faces;
+    }
+}
+
+// The caller's stage runs on the worker after the load and before the
+// result is ready; finished comes last, when the result can be taken.
+TEST_F(ModelLoad, WorkerRunsTheCallersStageThenTellsItFinished)
+{
+    LoadRequest request;
+    request.path = Write("cube.obj", CubeAndTriangle);
+    std::atomic<int> order{0};
+    int afterAt = 0;
+    std::atomic<int> finishedAt{0};
+    LoadWorker worker(
+        request,
+        [&](LoadResult& result, const std::atomic<bool>& cancel) {
+            EXPECT_TRUE(result.report.Succeeded());
+            EXPECT_FALSE(cancel.load());
+            result.report.refusedTriangles = 42;
+            afterAt = ++order;
+        },
+        [&] { finishedAt = ++order; });
+    const LoadResult result = worker.Take();
+    EXPECT_EQ(result.report.refusedTriangles, 42);
+    EXPECT_EQ(afterAt, 1);
+    EXPECT_EQ(finishedAt.load(), 2);
+}
+
 }  // namespace
 }  // namespace tarvelle

@@ -15,13 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidgetItem>
 
 #include "app/window/about_box.h"
 #include "app/window/main_dialog.h"
-#include "app/window/object_tree_view.h"
+#include "app/window/tree/object_tree_view.h"
 #include "app/window/progress_dialog.h"
-#include "app/window/tree_images.h"
+#include "app/window/tree/tree_images.h"
 #include "model/model.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
@@ -31,15 +30,15 @@ namespace {
 
 const QString TownSample = WindowFixture::Sample("groups_and_materials.obj");
 
-int ImageOf(const QTreeWidgetItem* item)
+int ImageOf(const QModelIndex& item)
 {
-    return item->data(0, ObjectTreeView::ImageRole).toInt();
+    return item.data(ObjectTreeView::ImageRole).toInt();
 }
 
 QCheckBox* Box(MainDialog& dialog, const QString& text)
 {
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-        if (box->text() == text)
+        if (QString(box->text()).remove('&') == text)
             return box;
     }
     return nullptr;
@@ -57,7 +56,7 @@ TEST(MainDialog, StartsEmptyWithTheControlsAndTheDarkBackground)
 {
     WindowFixture w;
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle");
-    EXPECT_EQ(w.dialog->Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(w.dialog->Tree().Rows().rowCount(), 0);
     for (const char* text : {"Draw Face Edges", "Draw Normals", "Lights on", "Draw Triangle Edges"})
         ASSERT_NE(Box(*w.dialog, text), nullptr) << text;
     EXPECT_TRUE(Box(*w.dialog, "Draw Face Edges")->isChecked());
@@ -71,7 +70,7 @@ TEST(MainDialog, LoadShowsTitleTreeImagesAndLightBackground)
 {
     WindowFixture w;
     w.dialog->View().camera.rotX = 30.0f;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
     const QStringList lines = w.TreeLines();
     ASSERT_GE(lines.size(), 18);
@@ -92,23 +91,40 @@ TEST(MainDialog, LoadShowsTitleTreeImagesAndLightBackground)
     EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join("\n").toStdString();
 }
 
-TEST(MainDialog, FailedLoadSaysWhereAndWhyAndEmptiesTheTree)
+TEST(MainDialog, FailedLoadKeepsTheShownModelAndOffersWhatWasRead)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
+    const Model* shown = &w.dialog->CurrentModel();
+    const QStringList tree = w.TreeLines();
+    const QString status = w.dialog->ModelStatus().text();
     const QString bad = TARVELLE_TEST_DATA_DIR "/window/face_index_out_of_range.obj";
-    EXPECT_FALSE(w.dialog->LoadModel(bad));
-    ASSERT_EQ(w.messages.size(), 1);
-    EXPECT_EQ(w.messages[0],
-              "Tarvelle|" + bad + ":5: face corner \"9\": the vertex index is outside 1 to 3 (status -4)");
-    EXPECT_EQ(w.dialog->Tree().topLevelItemCount(), 0);
-    // The title still names the last model that loaded.
+    EXPECT_FALSE(w.Load(bad));
+    ASSERT_EQ(w.questions.size(), 1);
+    EXPECT_EQ(w.questions[0], "Tarvelle|" + bad +
+                                  ":5: face corner \"9\": the vertex index is outside 1 to 3 (status -4)\n\nThe "
+                                  "model shown is unchanged.|Show What Was Read");
+    // Title, tree, view and status bar all still show the model before.
+    EXPECT_EQ(&w.dialog->CurrentModel(), shown);
+    EXPECT_EQ(w.TreeLines(), tree);
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
-    // What was read before the failure is what the view draws.
-    EXPECT_EQ(w.dialog->CurrentModel().items.Count(), 1);
+    EXPECT_EQ(w.dialog->ModelStatus().text(), status);
 
-    w.messages.clear();
-    EXPECT_FALSE(w.dialog->LoadModel(w.folder.filePath("missing.obj")));
+    // Accepted, the part read before the failure shows, measured, and every
+    // place says it is incomplete.
+    w.answer = 0;
+    EXPECT_FALSE(w.Load(bad));
+    EXPECT_NE(&w.dialog->CurrentModel(), shown);
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + bad + " (incomplete)");
+    EXPECT_EQ(w.TreeLines().mid(0, 3),
+              QStringList({"face_index_out_of_range (incomplete)", "  Type: surface3d", "  No Triangles: 1"}));
+    EXPECT_TRUE(w.dialog->ModelStatus().text().contains("incomplete"));
+    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("1 triangle "));
+
+    // A file that cannot be opened has nothing to show.
+    w.questions.clear();
+    EXPECT_FALSE(w.Load(w.folder.filePath("missing.obj")));
+    EXPECT_TRUE(w.questions.isEmpty());
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_EQ(w.messages[0], "Tarvelle|" + w.folder.filePath("missing.obj") +
                                  ": cannot open: No such file or directory (status 0)");
@@ -117,7 +133,7 @@ TEST(MainDialog, FailedLoadSaysWhereAndWhyAndEmptiesTheTree)
 TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     Model& model = w.dialog->CurrentModel();
     ObjectTreeView& tree = w.dialog->Tree();
     ModelGroup* base = tree.GroupOf(w.Item("base"));
@@ -134,7 +150,7 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(ImageOf(w.Item("tower")), static_cast<int>(TreeImage::HiddenGroup));
 
     // On a hidden child's label: it and its ancestors show, its siblings not.
-    const QRect towerRect = tree.visualItemRect(w.Item("tower"));
+    const QRect towerRect = tree.visualRect(w.Item("tower"));
     w.ClickItem(w.Item("tower"), 30);
     EXPECT_EQ(tower->visible, 1);
     EXPECT_EQ(model.visible, 1);
@@ -148,7 +164,7 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(tower->visible, 1);
     // On the expand arrow left of the icon: it folds, nothing else.
     w.ClickItem(w.Item("base"), -10);
-    EXPECT_FALSE(w.Item("base")->isExpanded());
+    EXPECT_FALSE(tree.isExpanded(w.Item("base")));
     EXPECT_EQ(base->visible, 0);
     w.dialog->Tree().expandAll();
     w.ClickItem(w.Item("Volume: 16.0000"), 8);
@@ -159,7 +175,7 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
 TEST(MainDialog, HidingAGroupRemovesItFromTheImage)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     const QImage shown = w.dialog->View().grabFramebuffer();
     w.ClickItem(w.Item("groups_and_materials"), 8);
     const QImage hidden = w.dialog->View().grabFramebuffer();
@@ -172,7 +188,7 @@ TEST(MainDialog, HidingAGroupRemovesItFromTheImage)
 TEST(MainDialog, CheckBoxesSetTheFlagsAndChangeTheImage)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     const DisplaySettings& display = w.dialog->CurrentModel().display;
     QImage before = w.dialog->View().grabFramebuffer();
     struct Case {
@@ -198,15 +214,15 @@ TEST(MainDialog, CheckBoxesSetTheFlagsAndChangeTheImage)
         before = after;
     }
     // The boxes hold for the next model too.
-    ASSERT_TRUE(w.dialog->LoadModel(WindowFixture::Sample("unit_cube.obj")));
+    ASSERT_TRUE(w.Load(WindowFixture::Sample("unit_cube.obj")));
     EXPECT_EQ(w.dialog->CurrentModel().display.drawTriangleEdges, 1);
     EXPECT_EQ(w.dialog->CurrentModel().display.drawFaceEdges, 0);
 }
 
-TEST(MainDialog, EnterAndEscapeNeverCloseTheWindowAndArrowsPanTheView)
+TEST(MainDialog, EnterAndEscapeNeverCloseTheWindow)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     for (QWidget* target : {static_cast<QWidget*>(w.dialog.get()), static_cast<QWidget*>(&w.dialog->Tree())}) {
         target->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
@@ -214,17 +230,12 @@ TEST(MainDialog, EnterAndEscapeNeverCloseTheWindowAndArrowsPanTheView)
         QTest::qWait(20);
         EXPECT_TRUE(w.dialog->isVisible());
     }
-    w.dialog->Tree().setFocus();
-    const float panX = w.dialog->View().camera.panX;
-    QTest::keyPress(&w.dialog->Tree(), Qt::Key_Left);
-    QTest::keyRelease(&w.dialog->Tree(), Qt::Key_Left);
-    EXPECT_NE(w.dialog->View().camera.panX, panX);
 }
 
 TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     const QString big = w.WriteBigModel(60000);
 
     QStringList seen;
@@ -232,13 +243,14 @@ TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (ProgressDialog* progress = w.dialog->Progress()) {
             EXPECT_EQ(progress->windowTitle(), "Progress...");
-            EXPECT_TRUE(progress->isModal());
+            // The window stays usable while a load runs.
+            EXPECT_FALSE(progress->isModal());
             if (seen.isEmpty() || seen.last() != progress->Text())
                 seen << progress->Text();
         }
     });
     watch.start(0);
-    ASSERT_TRUE(w.dialog->LoadModel(big));
+    ASSERT_TRUE(w.Load(big));
     watch.stop();
     ASSERT_GE(seen.size(), 3) << seen.join(" | ").toStdString();
     double last = -1.0;
@@ -252,20 +264,18 @@ TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
     EXPECT_TRUE(seen.last().startsWith("100.00 %")) << seen.join(" | ").toStdString();
     EXPECT_EQ(w.dialog->Progress(), nullptr);
 
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     const Model* shown = &w.dialog->CurrentModel();
     const QStringList tree = w.TreeLines();
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
+    w.dialog->LoadModel(big);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         ProgressDialog* progress = w.dialog->Progress();
-        if (progress && progress->Text() != "0.00 %") {
-            // As the "Cancel" button does.
-            QTest::keyClick(progress, Qt::Key_Escape);
-            cancel.stop();
-        }
-    });
-    cancel.start(0);
-    EXPECT_FALSE(w.dialog->LoadModel(big));
+        return progress && progress->Text() != "0.00 %";
+    }));
+    // As the "Cancel" button does.
+    QTest::keyClick(w.dialog->Progress(), Qt::Key_Escape);
+    ASSERT_TRUE(w.WaitIdle());
+    EXPECT_FALSE(w.dialog->LastLoadShown());
     EXPECT_EQ(&w.dialog->CurrentModel(), shown);
     EXPECT_EQ(w.TreeLines(), tree);
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
@@ -275,7 +285,7 @@ TEST(MainDialog, ProgressRisesToTheEndAndCancelLeavesTheShownModel)
 TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     QAction* zoomIn = nullptr;
     QAction* zoomOut = nullptr;
     QAction* reset = nullptr;
@@ -300,7 +310,7 @@ TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
     EXPECT_FLOAT_EQ(camera.rotY, 0.0f);
 }
 
-TEST(AboutBox, HoldsItsTexts)
+TEST(AboutBox, ShowsTheVersionAndNoPlaceholderAddress)
 {
     QWidget parent;
     AboutBox about(&parent);
@@ -308,10 +318,10 @@ TEST(AboutBox, HoldsItsTexts)
     QStringList texts;
     for (QLabel* label : about.findChildren<QLabel*>())
         texts << label->text();
-    for (const char* text : {"Developed by:", "Web Site:", "Build:  1.1.2.299", "Tarvelle"})
-        EXPECT_TRUE(texts.contains(text)) << text;
-    EXPECT_TRUE(texts.join('\n').contains("mailto:")) << texts.join('\n').toStdString();
-    EXPECT_TRUE(texts.join('\n').contains("Click here to send email"));
+    for (const QString& text : {QString("Developed by:"), QString("Build:  ") + TARVELLE_VERSION, QString("Tarvelle")})
+        EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+    // Uninstalled, there is no README to link to, and no other address.
+    EXPECT_FALSE(texts.join('\n').contains("href")) << texts.join('\n').toStdString();
 }
 
 TEST(ProgressText, NamesTheStageThatRuns)
@@ -345,10 +355,10 @@ TEST(MainDialog, RecentFilesMoveToTheTopAndSurviveARestart)
     const QString lower = w.folder.filePath("cube.obj");
     ASSERT_TRUE(QFile::copy(cube, upper));
     ASSERT_TRUE(QFile::copy(cube, lower));
-    ASSERT_TRUE(w.dialog->OpenPath(TownSample));
-    ASSERT_TRUE(w.dialog->OpenPath(upper));
-    ASSERT_TRUE(w.dialog->OpenPath(lower));
-    ASSERT_TRUE(w.dialog->OpenPath(TownSample));
+    ASSERT_TRUE(w.dialog->OpenPath(TownSample) && w.WaitIdle());
+    ASSERT_TRUE(w.dialog->OpenPath(upper) && w.WaitIdle());
+    ASSERT_TRUE(w.dialog->OpenPath(lower) && w.WaitIdle());
+    ASSERT_TRUE(w.dialog->OpenPath(TownSample) && w.WaitIdle());
     EXPECT_EQ(RecentItems(*w.dialog), QStringList({TownSample, lower, upper}));
 
     w.Restart();
@@ -375,6 +385,7 @@ TEST(MainDialog, RecentFilesThatCannotBeSavedAreToldOnce)
     dialog.messageReporter = [&](const QString&, const QString& text) { messages << text; };
     ASSERT_TRUE(dialog.OpenPath(TownSample));
     ASSERT_TRUE(dialog.OpenPath(WindowFixture::Sample("unit_cube.obj")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Loading(); }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(settings + ": cannot be written")) << messages[0].toStdString();
     EXPECT_EQ(RecentItems(dialog).size(), 2);
@@ -387,7 +398,7 @@ TEST(MainDialog, RecentFilesKeepTwenty)
     for (int i = 0; i < 22; ++i) {
         const QString path = w.folder.filePath(QString("cube%1.obj").arg(i));
         ASSERT_TRUE(QFile::copy(cube, path));
-        ASSERT_TRUE(w.dialog->OpenPath(path));
+        ASSERT_TRUE(w.dialog->OpenPath(path) && w.WaitIdle());
     }
     QStringList items = RecentItems(*w.dialog);
     ASSERT_EQ(items.size(), 20);
@@ -398,7 +409,7 @@ TEST(MainDialog, RecentFilesKeepTwenty)
     // absolute path, good from any folder.
     const QString current = QDir::currentPath();
     QDir::setCurrent(w.folder.path());
-    EXPECT_TRUE(w.dialog->OpenPath("cube5.obj"));
+    EXPECT_TRUE(w.dialog->OpenPath("cube5.obj") && w.WaitIdle());
     QDir::setCurrent(current);
     items = RecentItems(*w.dialog);
     EXPECT_EQ(items.first(), w.folder.filePath("cube5.obj"));
@@ -408,12 +419,13 @@ TEST(MainDialog, RecentFilesKeepTwenty)
 TEST(MainDialog, ChoosingARecentEntryLoadsIt)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->OpenPath(TownSample));
-    ASSERT_TRUE(w.dialog->OpenPath(WindowFixture::Sample("unit_cube.obj")));
+    ASSERT_TRUE(w.dialog->OpenPath(TownSample) && w.WaitIdle());
+    ASSERT_TRUE(w.dialog->OpenPath(WindowFixture::Sample("unit_cube.obj")) && w.WaitIdle());
     QComboBox& list = w.dialog->RecentList();
     ASSERT_EQ(list.itemText(1), TownSample);
     emit list.activated(1);
     QTest::qWait(50);
+    ASSERT_TRUE(w.WaitIdle());
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
     EXPECT_EQ(list.itemText(0), TownSample);
 }
@@ -429,6 +441,7 @@ TEST(MainDialog, DroppedObjFileOpens)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QCoreApplication::sendEvent(w.dialog.get(), &drop);
     QTest::qWait(50);
+    ASSERT_TRUE(w.WaitIdle());
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
     EXPECT_EQ(w.dialog->RecentList().itemText(0), TownSample);
 
@@ -445,7 +458,7 @@ TEST(MainDialog, ExportsWriteAndNeverOverwriteTheInputs)
 {
     WindowFixture w;
     EXPECT_FALSE(w.dialog->ExportObjTo(w.folder.filePath("early.obj")));
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     w.messages.clear();
     EXPECT_TRUE(w.dialog->ExportObjTo(w.folder.filePath("points.OBJ")));
     EXPECT_TRUE(QFile::exists(w.folder.filePath("points.OBJ")));
@@ -475,7 +488,7 @@ TEST(MainDialog, ExportsWriteAndNeverOverwriteTheInputs)
 TEST(MainDialog, SavesTheViewAsPng)
 {
     WindowFixture w;
-    ASSERT_TRUE(w.dialog->LoadModel(TownSample));
+    ASSERT_TRUE(w.Load(TownSample));
     const QString path = w.folder.filePath("view.png");
     ASSERT_TRUE(w.dialog->SaveViewTo(path));
     const QImage saved(path);
@@ -483,43 +496,6 @@ TEST(MainDialog, SavesTheViewAsPng)
     EXPECT_FALSE(w.dialog->SaveViewTo(w.folder.filePath("no/such/view.png")));
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages[0].contains("no/such/view.png"));
-}
-
-TEST(MainDialog, RefusedTrianglesOfferTheScaleThatKeepsThem)
-{
-    WindowFixture w;
-    QStringList questions;
-    w.dialog->questioner = [&questions](const QString&, const QString& text, const QStringList&) {
-        questions << text;
-        return 0;  // "Find a Scale", then load at the scale found
-    };
-    const QString tiny = TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj";
-    ASSERT_TRUE(w.dialog->LoadModel(tiny));
-    ASSERT_EQ(questions.size(), 2);
-    EXPECT_TRUE(questions[0].startsWith("1 of the 1 triangle refused as degenerate at scale 1 was refused only"))
-        << questions[0].toStdString();
-    EXPECT_TRUE(questions[1].startsWith("At scale 1000, 0 triangles are refused.")) << questions[1].toStdString();
-    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 2")) << w.TreeLines().join("\n").toStdString();
-    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "Loaded at scale 1000");
-
-    w.dialog->questioner = [](const QString&, const QString&, const QStringList&) { return -1; };
-    ASSERT_TRUE(w.dialog->LoadModel(tiny));
-    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
-    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "1 degenerate triangle refused");
-}
-
-TEST(MainDialog, NoScaleIsOfferedForTrianglesNoScaleSaves)
-{
-    WindowFixture w;
-    int asked = 0;
-    w.dialog->questioner = [&asked](const QString&, const QString&, const QStringList&) {
-        ++asked;
-        return 0;
-    };
-    ASSERT_TRUE(w.dialog->LoadModel(TARVELLE_TEST_DATA_DIR "/window/collinear_triangle.obj"));
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(w.dialog->statusBar()->currentMessage(), "1 degenerate triangle refused");
-    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include <QFile>
 #include <QTest>
-#include <QTreeWidgetItemIterator>
 
-#include "app/window/object_tree_view.h"
+#include <functional>
+
+#include "app/window/tree/object_tree_view.h"
 
 namespace tarvelle {
 
@@ -22,7 +23,10 @@ void WindowFixture::Restart()
     dialog->messageReporter = [this](const QString& caption, const QString& text) {
         messages << caption + "|" + text;
     };
-    dialog->questioner = [](const QString&, const QString&, const QStringList&) { return -1; };
+    dialog->questioner = [this](const QString& caption, const QString& text, const QStringList& answers) {
+        questions << caption + "|" + text + "|" + answers.join(',');
+        return answer;
+    };
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get()))
         ADD_FAILURE() << "the window was never shown";
@@ -33,32 +37,56 @@ QString WindowFixture::Sample(const char* name)
     return QString(TARVELLE_SAMPLES_DIR "/") + name;
 }
 
-QTreeWidgetItem* WindowFixture::Item(const QString& text) const
+bool WindowFixture::Load(const QString& path, double scale)
 {
-    for (QTreeWidgetItemIterator it(&dialog->Tree()); *it; ++it) {
-        if ((*it)->text(0) == text)
-            return *it;
+    dialog->LoadModel(path, scale);
+    return WaitIdle() && dialog->LastLoadShown();
+}
+
+bool WindowFixture::WaitIdle(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return !dialog->Loading(); }, timeoutMs);
+}
+
+namespace {
+
+// Each row below parent, depth first, with its depth.
+void Walk(const QAbstractItemModel& rows, const QModelIndex& parent, int depth,
+          const std::function<void(const QModelIndex&, int)>& visit)
+{
+    for (int row = 0; row < rows.rowCount(parent); ++row) {
+        const QModelIndex index = rows.index(row, 0, parent);
+        visit(index, depth);
+        Walk(rows, index, depth + 1, visit);
     }
-    return nullptr;
+}
+
+}  // namespace
+
+QModelIndex WindowFixture::Item(const QString& text) const
+{
+    QModelIndex found;
+    Walk(dialog->Tree().Rows(), {}, 0, [&](const QModelIndex& index, int) {
+        if (!found.isValid() && index.data().toString() == text)
+            found = index;
+    });
+    return found;
 }
 
 QStringList WindowFixture::TreeLines() const
 {
     QStringList lines;
-    for (QTreeWidgetItemIterator it(&dialog->Tree()); *it; ++it) {
-        int depth = 0;
-        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        lines << QString(2 * depth, ' ') + (*it)->text(0);
-    }
+    Walk(dialog->Tree().Rows(), {}, 0, [&](const QModelIndex& index, int depth) {
+        lines << QString(2 * depth, ' ') + index.data().toString();
+    });
     return lines;
 }
 
-void WindowFixture::ClickItem(QTreeWidgetItem* item, int x)
+void WindowFixture::ClickItem(const QModelIndex& item, int x)
 {
     ObjectTreeView& tree = dialog->Tree();
-    tree.scrollToItem(item);
-    const QRect rect = tree.visualItemRect(item);
+    tree.scrollTo(item);
+    const QRect rect = tree.visualRect(item);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + x, rect.center().y()));
 }
 

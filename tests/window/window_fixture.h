@@ -1,7 +1,8 @@
 #pragma once
-// A shown main window with its own settings file, whose messages are
-// recorded instead of shown in boxes and whose questions are all declined.
+// A shown main window with its own settings file, whose messages and
+// questions are recorded instead of shown in boxes; questions get answer.
 
+#include <QModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -10,7 +11,6 @@
 
 #include "app/window/main_dialog.h"
 
-class QTreeWidgetItem;
 
 namespace tarvelle {
 
@@ -18,17 +18,24 @@ struct WindowFixture {
     QTemporaryDir folder;
     std::unique_ptr<MainDialog> dialog;
     QStringList messages;  // "caption|text"
+    QStringList questions;  // "caption|text|answer,answer"
+    int answer = -1;  // every question's answer: declined
 
     WindowFixture();
     void Restart();
     QString SettingsFile() const { return folder.filePath("settings.ini"); }
     static QString Sample(const char* name);
-    // The tree item whose text is text; null when there is none.
-    QTreeWidgetItem* Item(const QString& text) const;
+    // The first tree row, depth first, whose text is text; invalid when
+    // there is none.
+    QModelIndex Item(const QString& text) const;
     // The tree's lines, depth-first, indented two blanks per level.
     QStringList TreeLines() const;
-    // Clicks an item in the tree at x pixels from its icon's left edge.
-    void ClickItem(QTreeWidgetItem* item, int x);
+    // Loads path and waits for the load to end; true when its model shows.
+    bool Load(const QString& path, double scale = 1.0);
+    // Waits at most timeout for the window to be idle; true when it is.
+    bool WaitIdle(int timeoutMs = 20000);
+    // Clicks a tree row at x pixels from its icon's left edge.
+    void ClickItem(const QModelIndex& item, int x);
     // Writes an OBJ file of many small faces, slow enough to watch.
     QString WriteBigModel(int faces) const;
 };

@@ -1,4 +1,4 @@
-#include "app/window/tree_images.h"
+#include "app/window/tree/tree_images.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -43,7 +43,13 @@ QPixmap Draw(TreeImage image)
 
 QIcon TreeIcon(TreeImage image)
 {
-    return QIcon(Draw(image));
+    // A selected row shows the image as it is: tinted with the selection
+    // colour, a hidden group would read like a shown one.
+    const QPixmap pixmap = Draw(image);
+    QIcon icon;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected, QIcon::Active})
+        icon.addPixmap(pixmap, mode);
+    return icon;
 }
 
 }  // namespace tarvelle

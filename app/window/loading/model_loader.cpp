@@ -1,0 +1,157 @@
+#include "app/window/loading/model_loader.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#include "model/post_load.h"
+
+namespace tarvelle {
+
+namespace {
+
+// What the window needs beyond the load, prepared on the worker: the counts
+// for the status bar, and a failed load's partial model analysed so that
+// the user may look at it.
+void PrepareBundle(LoadResult& result, ModelSummary& summary, bool& partialShowable,
+                   const std::atomic<bool>& cancel)
+{
+    if (!result.model)
+        return;
+    const ObjStatus status = result.report.status;
+    if (!result.report.Succeeded()) {
+        const bool nothingRead = result.model->children.Count() == 0 && result.model->items.Count() == 0;
+        if (status == ObjStatus::Cancelled || status == ObjStatus::OutOfMemory || nothingRead)
+            return;
+        try {
+            if (!RunPostLoadSteps(*result.model, {}, &cancel))
+                return;
+            result.tree = WalkObjectTree(*result.model);
+            CentreModel(*result.model);
+            partialShowable = !cancel.load(std::memory_order_relaxed);
+        } catch (const std::bad_alloc&) {
+            result.tree = {};
+            return;
+        }
+    }
+    summary = SummarizeModel(*result.model, result.tree);
+}
+
+struct StageReport {
+    LoadStage stage = LoadStage::Reading;
+    std::size_t done = 0;
+    std::size_t total = 0;
+};
+
+}  // namespace
+
+struct ModelLoader::Running {
+    LoadBundle bundle;  // all but result, filled by the worker's last stage
+    std::atomic<float> percent{0.0f};
+    std::atomic<bool> percentPosted{false};
+    std::mutex stageLock;
+    StageReport stage;  // the latest, under stageLock
+    std::atomic<bool> stagePosted{false};
+    std::unique_ptr<LoadWorker> worker;
+};
+
+ModelLoader::ModelLoader(QObject* parent) : QObject(parent) {}
+
+ModelLoader::~ModelLoader()
+{
+    // Each worker is cancelled and joined as it goes.
+    running_.reset();
+    retired_.clear();
+}
+
+void ModelLoader::Start(const QString& path, LoadRequest request, double scale)
+{
+    Retire();
+    auto running = std::make_unique<Running>();
+    Running* which = running.get();
+    which->bundle.path = path;
+    which->bundle.scale = scale;
+    request.scale = scale;
+    // A reader reports far more often than a window repaints: one report
+    // waits in the queue at a time, and it shows the latest percentage.
+    request.progress = [this, which](float percent) {
+        which->percent.store(percent, std::memory_order_relaxed);
+        if (which->percentPosted.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, which] {
+                which->percentPosted.store(false);
+                if (running_.get() == which)
+                    emit progress(which->percent.load(std::memory_order_relaxed));
+            },
+            Qt::QueuedConnection);
+    };
+    // A stage reports once per surface: the same for its reports.
+    request.stages = [this, which](LoadStage stage, std::size_t done, std::size_t total) {
+        {
+            const std::lock_guard<std::mutex> lock(which->stageLock);
+            which->stage = {stage, done, total};
+        }
+        if (which->stagePosted.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, which] {
+                which->stagePosted.store(false);
+                StageReport latest;
+                {
+                    const std::lock_guard<std::mutex> lock(which->stageLock);
+                    latest = which->stage;
+                }
+                if (running_.get() == which)
+                    emit this->stage(static_cast<int>(latest.stage), latest.done, latest.total);
+            },
+            Qt::QueuedConnection);
+    };
+    AfterLoad after = [which](LoadResult& result, const std::atomic<bool>& cancel) {
+        PrepareBundle(result, which->bundle.summary, which->bundle.partialShowable, cancel);
+    };
+    auto ended = [this, which] {
+        QMetaObject::invokeMethod(this, [this, which] { Ended(which); }, Qt::QueuedConnection);
+    };
+    running_ = std::move(running);
+    which->worker = std::make_unique<LoadWorker>(std::move(request), std::move(after), std::move(ended));
+}
+
+void ModelLoader::Cancel()
+{
+    if (running_)
+        running_->worker->Cancel();
+}
+
+void ModelLoader::Retire()
+{
+    if (!running_)
+        return;
+    running_->worker->Cancel();
+    retired_.push_back(std::move(running_));
+}
+
+void ModelLoader::Ended(Running* which)
+{
+    if (running_.get() != which) {
+        // A cancelled load's thread is done with: it joins at once.
+        std::erase_if(retired_, [which](const std::unique_ptr<Running>& r) { return r.get() == which; });
+        return;
+    }
+    std::unique_ptr<Running> ended = std::move(running_);
+    done_ = std::move(ended->bundle);
+    done_.result = ended->worker->Take();
+    ended.reset();
+    emit finished();
+}
+
+LoadBundle ModelLoader::Take()
+{
+    return std::move(done_);
+}
+
+}  // namespace tarvelle

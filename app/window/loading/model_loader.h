@@ -1,0 +1,63 @@
+#pragma once
+// ModelLoader: the window's load, one at a time, on the load API's worker.
+// The worker's progress and stages reach the GUI thread as signals; finished
+// comes once the bundle is ready to take. Starting a load cancels the one
+// that runs, whose late signals are dropped; nothing waits on the GUI thread.
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "app/model_summary.h"
+#include "formats/load_worker.h"
+
+namespace tarvelle {
+
+// Everything one load hands the window. The worker prepares all of it: the
+// GUI thread only swaps it in.
+struct LoadBundle {
+    QString path;
+    double scale = 1.0;
+    LoadResult result;
+    ModelSummary summary;
+    // A failed load whose partial model was analysed and measured (into
+    // result.tree) so that it can be shown.
+    bool partialShowable = false;
+};
+
+class ModelLoader : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ModelLoader(QObject* parent = nullptr);
+    ~ModelLoader() override;
+
+    // Starts loading request (its progress, stages and cancel are the
+    // loader's own); a load that runs is cancelled.
+    void Start(const QString& path, LoadRequest request, double scale);
+    void Cancel();
+    bool Loading() const { return running_ != nullptr; }
+    // The bundle of the load that finished; once, after finished.
+    LoadBundle Take();
+
+signals:
+    void progress(float percent);
+    void stage(int stage, qulonglong done, qulonglong total);
+    void finished();
+
+private:
+    struct Running;
+
+    void Retire();
+    void Ended(Running* which);
+
+    std::unique_ptr<Running> running_;
+    // Cancelled loads whose threads still run; each goes when it ends.
+    std::vector<std::unique_ptr<Running>> retired_;
+    LoadBundle done_;
+};
+
+}  // namespace tarvelle

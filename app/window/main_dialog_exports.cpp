@@ -1,0 +1,152 @@
+// The window's commands that write files: the two exports and the view as
+// PNG. Each goes through the export guard before anything else, so a file
+// the model was read from is refused before the user is asked to replace it.
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QStatusBar>
+
+#include "app/window/about_box.h"
+#include "app/window/main_dialog.h"
+#include "formats/export_guard.h"
+#include "formats/obj_writer.h"
+#include "formats/points_writer.h"
+#include "view/gl_view.h"
+
+namespace tarvelle {
+
+namespace {
+
+constexpr const char* ExportObjCaption = "Export OBJ…";
+constexpr const char* ExportPointsCaption = "Export Points…";
+constexpr const char* SavePngCaption = "Save View as PNG…";
+
+// The file dialog's own question would come before the guard's answer.
+QString AskForOutput(QWidget* parent, const char* caption, const QString& suggested, const char* filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+}  // namespace
+
+QString MainDialog::SuggestedPath(const char* suffix) const
+{
+    const QString base = modelPath_.isEmpty() ? QString("model") : QFileInfo(modelPath_).completeBaseName();
+    return QDir(ModelFolder()).filePath(base + suffix);
+}
+
+void MainDialog::ExportObj()
+{
+    const QString path = AskForOutput(this, ExportObjCaption, SuggestedPath("-export.obj"),
+                                      "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)");
+    if (!path.isEmpty())
+        ExportObjTo(path);
+}
+
+void MainDialog::ExportPoints()
+{
+    const QString path =
+        AskForOutput(this, ExportPointsCaption, SuggestedPath(".txt"), "Point List (*.txt);;All Files(*.*) (*)");
+    if (!path.isEmpty())
+        ExportPointsTo(path);
+}
+
+void MainDialog::SaveViewAsPng()
+{
+    const QString path = AskForOutput(this, SavePngCaption, SuggestedPath(".png"), "PNG Image (*.png)");
+    if (!path.isEmpty())
+        SaveViewTo(path);
+}
+
+bool MainDialog::ExportObjTo(const QString& path)
+{
+    return WriteModelFile(path, true);
+}
+
+bool MainDialog::ExportPointsTo(const QString& path)
+{
+    return WriteModelFile(path, false);
+}
+
+bool MainDialog::MayWrite(const QString& caption, const std::vector<std::string>& outputs)
+{
+    const ExportConflict conflict = FindExportConflict(outputs, filesRead_, false);
+    if (conflict.kind == ExportConflictKind::OverwritesInput) {
+        Report(caption, QString("%1: refusing to write over %2, which the model was read from")
+                            .arg(QString::fromStdString(conflict.output), QString::fromStdString(conflict.other)));
+        return false;
+    }
+    if (conflict.kind == ExportConflictKind::OutputsCoincide) {
+        Report(caption, QString("%1: is the same file as %2, which this export also writes")
+                            .arg(QString::fromStdString(conflict.output), QString::fromStdString(conflict.other)));
+        return false;
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const QString output = QString::fromStdString(outputs[i]);
+        if (!QFileInfo::exists(output))
+            continue;
+        // Only the OBJ export writes a second file: its material library.
+        const QString text = i == 0 ? QString("%1 already exists. Replace it?").arg(output)
+                                    : QString("%1 already exists. The export writes only the name and the ambient "
+                                              "and diffuse colours of each material. Replace it?")
+                                          .arg(output);
+        if (Ask(caption, text, {"Replace"}) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool MainDialog::WriteModelFile(const QString& path, bool obj)
+{
+    const char* caption = obj ? ExportObjCaption : ExportPointsCaption;
+    if (modelPath_.isEmpty()) {
+        Report(caption, "No model is loaded.");
+        return false;
+    }
+    const std::string target = path.toStdString();
+    std::vector<std::string> outputs{target};
+    if (obj && ObjLibraryPath(target.c_str()) != target)
+        outputs.push_back(ObjLibraryPath(target.c_str()));
+    if (!MayWrite(caption, outputs))
+        return false;
+    std::string error;
+    const int written = obj ? WriteObj(target.c_str(), *model_, &error) : WritePoints(target.c_str(), *model_, &error);
+    if (written != 1) {
+        Report(caption, QString::fromStdString(error));
+        return false;
+    }
+    statusBar()->showMessage(QString("Wrote %1").arg(path), 5000);
+    return true;
+}
+
+bool MainDialog::SaveViewTo(const QString& path)
+{
+    if (!MayWrite(SavePngCaption, {path.toStdString()}))
+        return false;
+    const QImage frame = view_->grabFramebuffer();
+    QSaveFile file(path);
+    if (frame.isNull() || !file.open(QIODevice::WriteOnly)) {
+        Report(SavePngCaption,
+               QString("%1: %2").arg(path, frame.isNull() ? "no frame could be drawn" : file.errorString()));
+        return false;
+    }
+    // Written whole or not at all: the old file stays until the new one is.
+    if (!frame.convertToFormat(QImage::Format_RGB888).save(&file, "PNG") || !file.commit()) {
+        Report(SavePngCaption, QString("%1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    statusBar()->showMessage(QString("Wrote %1").arg(path), 5000);
+    return true;
+}
+
+void MainDialog::ShowAbout()
+{
+    AboutBox about(this);
+    about.exec();
+}
+
+}  // namespace tarvelle

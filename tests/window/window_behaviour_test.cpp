@@ -1,0 +1,407 @@
+// The window as a user meets it: what it refuses to write, how it closes
+// and loads, what it says of odd files, the keyboard, and what it keeps.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+#include <set>
+
+#include "app/window/loading/scale_bar.h"
+#include "app/window/loading/warnings_list.h"
+#include "app/window/tree/object_tree_view.h"
+#include "app/window/progress_dialog.h"
+#include "app/window/tree/tree_images.h"
+#include "model/model.h"
+#include "tests/window/window_fixture.h"
+#include "view/gl_view.h"
+
+namespace tarvelle {
+namespace {
+
+const QString TownSample = WindowFixture::Sample("groups_and_materials.obj");
+const QString CubeSample = WindowFixture::Sample("textured_cube.obj");
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QCheckBox* Box(MainDialog& dialog, const QString& text)
+{
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        if (QString(box->text()).remove('&') == text)
+            return box;
+    }
+    return nullptr;
+}
+
+// Starts loading a model slow enough to act on while it loads, and waits
+// until its reading is under way.
+void StartSlowLoad(WindowFixture& w)
+{
+    w.dialog->LoadModel(w.WriteBigModel(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        ProgressDialog* progress = w.dialog->Progress();
+        return progress && progress->Text() != "0.00 %";
+    }));
+    ASSERT_TRUE(w.dialog->Loading());
+}
+
+TEST(WindowWrites, NoCommandWritesOverAFileTheModelWasReadFrom)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(CubeSample));
+    w.answer = 0;  // every "Replace it?" would be answered yes
+    const QString inputs[] = {CubeSample, WindowFixture::Sample("textured_cube.mtl"),
+                              WindowFixture::Sample("textured_cube.bmp")};
+    for (const QString& input : inputs) {
+        const QByteArray before = Contents(input);
+        w.messages.clear();
+        EXPECT_FALSE(w.dialog->SaveViewTo(input)) << input.toStdString();
+        EXPECT_FALSE(w.dialog->ExportPointsTo(input)) << input.toStdString();
+        EXPECT_FALSE(w.dialog->ExportObjTo(input)) << input.toStdString();
+        EXPECT_EQ(Contents(input), before) << input.toStdString();
+        ASSERT_EQ(w.messages.size(), 3);
+        for (const QString& message : w.messages)
+            EXPECT_TRUE(message.contains("refusing to write over")) << message.toStdString();
+    }
+    // The guard answered: nobody was asked to replace anything.
+    EXPECT_TRUE(w.questions.isEmpty()) << w.questions.join('\n').toStdString();
+}
+
+TEST(WindowWrites, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(TownSample));
+    const QString png = w.folder.filePath("view.png");
+    {
+        QFile file(png);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    EXPECT_FALSE(w.dialog->SaveViewTo(png));
+    ASSERT_EQ(w.questions.size(), 1);
+    EXPECT_EQ(w.questions[0], "Save View as PNG…|" + png + " already exists. Replace it?|Replace");
+    EXPECT_EQ(Contents(png), "keep me");
+    w.answer = 0;
+    EXPECT_TRUE(w.dialog->SaveViewTo(png));
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST(WindowWrites, ExportsSuggestNamesFromTheModelsFile)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(TownSample));
+    const QString folder = QFileInfo(TownSample).absolutePath();
+    EXPECT_EQ(w.dialog->SuggestedPath("-export.obj"), folder + "/groups_and_materials-export.obj");
+    EXPECT_EQ(w.dialog->SuggestedPath(".png"), folder + "/groups_and_materials.png");
+}
+
+TEST(WindowClose, ClosingOrQuittingDuringALoadCancelsItAndCloses)
+{
+    for (const bool byKey : {false, true}) {
+        WindowFixture w;
+        ASSERT_TRUE(w.Load(TownSample));
+        StartSlowLoad(w);
+        QElapsedTimer clock;
+        clock.start();
+        if (byKey) {
+            w.dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.dialog.get()));
+            QTest::keyClick(w.dialog.get(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            w.dialog->close();
+        }
+        EXPECT_FALSE(w.dialog->isVisible()) << byKey;
+        ASSERT_TRUE(w.WaitIdle(1000)) << byKey;
+        EXPECT_LT(clock.elapsed(), 1000) << byKey;
+        // The cancelled model never showed, and no recent file was added.
+        EXPECT_FALSE(w.dialog->LastLoadShown());
+        EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+        // Nothing was written but the window's settings.
+        EXPECT_EQ(QDir(w.folder.path()).entryList(QDir::Files), QStringList({"big.obj", "settings.ini"}));
+    }
+}
+
+TEST(WindowClose, OpeningAnotherFileDuringALoadCancelsTheFirst)
+{
+    WindowFixture w;
+    StartSlowLoad(w);
+    w.dialog->LoadModel(TownSample);
+    ASSERT_TRUE(w.WaitIdle());
+    EXPECT_TRUE(w.dialog->LastLoadShown());
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    // Nothing of the first load arrives later.
+    QTest::qWait(200);
+    EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
+    EXPECT_EQ(w.dialog->Progress(), nullptr);
+}
+
+TEST(WindowLoads, FilesWithoutFacesSaySoAndShowTheEmptyModel)
+{
+    for (const char* name : {"no_faces_empty.obj", "no_faces_binary.obj", "no_faces_other_format.obj",
+                             "no_faces_points_only.obj"}) {
+        WindowFixture w;
+        const QString path = QString(TARVELLE_TEST_DATA_DIR "/window/") + name;
+        EXPECT_TRUE(w.Load(path)) << name;
+        ASSERT_EQ(w.messages.size(), 1) << name;
+        EXPECT_EQ(w.messages[0], "Tarvelle|no faces were read from " + path + ": is it an OBJ file?");
+        EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + path);
+        EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("0 triangles")) << name;
+    }
+}
+
+TEST(WindowLoads, WarningsAreListedOutOfTheWayAndTheStatusBarCountsThem)
+{
+    WindowFixture w;
+    const QString path = w.folder.filePath("warned.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 0 0\nf 1 2 3\nf 1 2 4\n");
+    }
+    ASSERT_TRUE(w.Load(path));
+    // No box stops the user.
+    EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('\n').toStdString();
+    QPushButton& button = w.dialog->WarningsButton();
+    EXPECT_TRUE(button.isVisible());
+    EXPECT_EQ(button.text(), "2 warnings");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    WarningsList& list = w.dialog->Warnings();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.isModal());
+    const QStringList warnings = list.Warnings();
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings[0].startsWith("cannot open material library " + w.folder.filePath("gone.mtl")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].startsWith("1 degenerate triangle refused")) << warnings[1].toStdString();
+
+    // A clean load clears them.
+    ASSERT_TRUE(w.Load(TownSample));
+    EXPECT_FALSE(button.isVisible());
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST(WindowLoads, StatusBarGivesTheSizeAndTriangles)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(WindowFixture::Sample("unit_cube.obj")));
+    EXPECT_EQ(w.dialog->ModelStatus().text(), "12 triangles  ·  size 1 x 1 x 1");
+}
+
+TEST(ScaleOffer, AppearsWhenASmallModelLosesAShareOfItsTrianglesAndLoadsAtTheScale)
+{
+    WindowFixture w;
+    const QString tiny = TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj";
+    ASSERT_TRUE(w.Load(tiny));
+    ScaleBar& bar = w.dialog->ScaleOffer();
+    ASSERT_TRUE(bar.Offered());
+    EXPECT_EQ(bar.Text(), "1 of the 2 triangles were refused for being smaller than the tolerance of 0.0001 at "
+                          "scale 1. At scale 1000 they are kept.");
+    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1000");
+    // Nothing waits on it.
+    EXPECT_TRUE(w.questions.isEmpty());
+    EXPECT_TRUE(w.messages.isEmpty());
+
+    QTest::mouseClick(&bar.LoadButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.WaitIdle());
+    EXPECT_TRUE(w.dialog->LastLoadShown());
+    EXPECT_FALSE(bar.Offered());
+    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"triangle_smaller_than_tolerance (at scale 1000)",
+                                                    "  Type: surface3d", "  No Triangles: 2"}));
+    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("Loaded at scale 1000  ·  2 triangles"))
+        << w.dialog->ModelStatus().text().toStdString();
+
+    ASSERT_TRUE(w.Load(tiny));
+    ASSERT_TRUE(bar.Offered());
+    QTest::mouseClick(&bar.DismissButton(), Qt::LeftButton);
+    EXPECT_FALSE(bar.Offered());
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
+}
+
+TEST(ScaleOffer, StaysAwayWhenNoScaleHelpsOrFewTrianglesAreLost)
+{
+    WindowFixture w;
+    // A collinear triangle is kept at no scale.
+    ASSERT_TRUE(w.Load(TARVELLE_TEST_DATA_DIR "/window/collinear_triangle.obj"));
+    EXPECT_FALSE(w.dialog->ScaleOffer().Offered());
+    EXPECT_EQ(w.dialog->WarningsButton().text(), "1 warning");
+
+    // One sliver among two hundred triangles is not worth a reload.
+    const QString slivers = w.folder.filePath("one_sliver.obj");
+    QFile file(slivers);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200; ++i)
+        file.write(QString("v %1 0 0\nv %1 1 0\nv %2 0 1\nf %3 %4 %5\n")
+                       .arg(i)
+                       .arg(i + 0.5)
+                       .arg(3 * i + 1)
+                       .arg(3 * i + 2)
+                       .arg(3 * i + 3)
+                       .toLatin1());
+    file.write("v 5 5 5\nv 5.00005 5 5\nv 5 5.00005 5\nf 601 602 603\n");
+    file.close();
+    ASSERT_TRUE(w.Load(slivers));
+    EXPECT_FALSE(w.dialog->ScaleOffer().Offered());
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 200")) << w.TreeLines().join('\n').toStdString();
+}
+
+TEST(WindowKeys, ArrowsGoToTheWidgetWithTheFocus)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(TownSample));
+    GLView& view = w.dialog->View();
+    ObjectTreeView& tree = w.dialog->Tree();
+
+    // In the tree they move through the rows; the view stays.
+    const float panX = view.camera.panX;
+    tree.setFocus();
+    tree.setCurrentIndex(tree.Root());
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(tree.currentIndex().data().toString(), "Type: surface3d");
+    EXPECT_EQ(view.camera.panX, panX);
+
+    // In the check boxes they move the focus among them.
+    QCheckBox* faceEdges = Box(*w.dialog, "Draw Face Edges");
+    faceEdges->setFocus();
+    QTest::keyClick(faceEdges, Qt::Key_Right);
+    EXPECT_FALSE(faceEdges->hasFocus());
+    EXPECT_EQ(view.camera.panX, panX);
+
+    // In the view they pan.
+    view.setFocus();
+    QTest::keyPress(&view, Qt::Key_Left);
+    QTest::keyRelease(&view, Qt::Key_Left);
+    EXPECT_NE(view.camera.panX, panX);
+}
+
+TEST(WindowKeys, AKeyHeldAsTheFocusLeavesTheViewIsReleased)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(TownSample));
+    GLView& view = w.dialog->View();
+    w.dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.dialog.get()));
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
+    QTest::keyPress(&view, Qt::Key_Left);
+    EXPECT_EQ(view.Input().ReadKeyboard()[ScanLeft], KeyHeld);
+    w.dialog->Tree().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.hasFocus(); }));
+    EXPECT_EQ(view.Input().ReadKeyboard()[ScanLeft], 0);
+    // A later poll, as every mouse move makes, pans no more.
+    const float panX = view.camera.panX;
+    view.PollInput(true);
+    EXPECT_EQ(view.camera.panX, panX);
+}
+
+TEST(WindowKeys, SpaceTogglesTheSelectedGroupAndTheRowStaysReadable)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(TownSample));
+    ObjectTreeView& tree = w.dialog->Tree();
+    const QModelIndex base = w.Item("base");
+    ModelGroup* group = tree.GroupOf(base);
+    ASSERT_NE(group, nullptr);
+    // The group knows its row again.
+    EXPECT_EQ(tree.IndexOf(*group), base);
+    tree.setFocus();
+    tree.setCurrentIndex(base);
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(group->visible, 0);
+    EXPECT_EQ(base.data(ObjectTreeView::ImageRole).toInt(), static_cast<int>(TreeImage::HiddenGroup));
+    // Selected, the row shows its own image, not one tinted alike for both.
+    const QIcon icon = base.data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(), icon.pixmap(16, QIcon::Normal).toImage());
+    EXPECT_NE(icon.pixmap(16, QIcon::Selected).toImage(),
+              w.Item("tower").data(Qt::DecorationRole).value<QIcon>().pixmap(16, QIcon::Selected).toImage());
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(group->visible, 1);
+    // On a measurement line Space does nothing.
+    tree.setCurrentIndex(w.Item("Volume: 16.0000"));
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(group->visible, 1);
+}
+
+TEST(WindowKeys, ADoubleClickTogglesTwiceAndNeverFolds)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(TownSample));
+    ObjectTreeView& tree = w.dialog->Tree();
+    const QModelIndex base = w.Item("base");
+    const QRect rect = tree.visualRect(base);
+    // Through the window, as the windowing system delivers one: press,
+    // release, press (which widgets get as a double-click), release.
+    const QPoint at = tree.viewport()->mapTo(w.dialog.get(), QPoint(rect.left() + 8, rect.center().y()));
+    QTest::mouseDClick(w.dialog->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w.dialog->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(tree.isExpanded(base));
+    EXPECT_EQ(tree.GroupOf(base)->visible, 1);
+}
+
+TEST(WindowKeys, EveryCheckBoxButtonAndMenuHasItsOwnMnemonic)
+{
+    WindowFixture w;
+    QStringList texts;
+    for (QAbstractButton* button : w.dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->window() == w.dialog.get())
+            texts << button->text();
+    }
+    for (QAction* menu : w.dialog->menuBar()->actions())
+        texts << menu->text();
+    std::set<QChar> keys;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf('&');
+        ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << text.toStdString();
+        EXPECT_TRUE(keys.insert(text[at + 1].toLower()).second) << text.toStdString();
+    }
+    EXPECT_GE(texts.size(), 9) << texts.join(',').toStdString();
+}
+
+TEST(WindowKeys, TheHelpMenuNamesTheProgram)
+{
+    WindowFixture w;
+    QStringList texts;
+    for (QAction* action : w.dialog->findChildren<QAction*>())
+        texts << action->text();
+    EXPECT_TRUE(texts.contains("&About Tarvelle…")) << texts.join(',').toStdString();
+}
+
+TEST(WindowSettings, LayoutAndDisplayOptionsSurviveARestart)
+{
+    WindowFixture w;
+    w.dialog->resize(900, 560);
+    QSplitter* splitter = w.dialog->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({500, 400});
+    QTest::qWait(20);
+    const QList<int> sizes = splitter->sizes();
+    Box(*w.dialog, "Lights on")->setChecked(false);
+    Box(*w.dialog, "Draw Normals")->setChecked(true);
+    w.dialog->close();
+
+    w.Restart();
+    EXPECT_EQ(w.dialog->size(), QSize(900, 560));
+    EXPECT_EQ(w.dialog->findChild<QSplitter*>()->sizes(), sizes);
+    EXPECT_FALSE(Box(*w.dialog, "Lights on")->isChecked());
+    EXPECT_FALSE(w.dialog->View().lightsOn);
+    EXPECT_TRUE(Box(*w.dialog, "Draw Normals")->isChecked());
+    EXPECT_TRUE(Box(*w.dialog, "Draw Face Edges")->isChecked());
+    ASSERT_TRUE(w.Load(TownSample));
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawNormals, 1);
+}
+
+}  // namespace
+}  // namespace tarvelle
