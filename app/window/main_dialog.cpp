@@ -73,7 +73,8 @@ QString DraggedObjFile(const QMimeData* mime)
 
 }  // namespace
 
-MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>()), recent_(std::move(settingsFile))
+MainDialog::MainDialog(QString settingsFile)
+    : model_(std::make_unique<Model>()), recent_(settingsFile), viewOptions_(std::move(settingsFile))
 {
     setWindowTitle(Caption);
     // The open dialog starts where the last model opened lives.
@@ -89,6 +90,7 @@ MainDialog::MainDialog(QString settingsFile) : model_(std::make_unique<Model>())
     view_->SetClearColour(0.3f, 0.3f, 0.3f);
     view_->Create(splitter, 0, 0, 640, 480, 1000);
     view_->setMinimumSize(200, 150);
+    view_->drawOpenEdges = viewOptions_.DrawOpenEdges();
     view_->SetModel(model_.get());
     splitter->addWidget(view_);
     splitter->addWidget(BuildSidePanel());
@@ -177,10 +179,19 @@ QWidget* MainDialog::BuildSidePanel()
         view_->lightsOn = on;
         view_->DrawFrame();
     });
+    openEdges_ = new QCheckBox("Draw Open Edges", panel);
+    openEdges_->setToolTip("Red: edges of one triangle only, or of more than two");
+    openEdges_->setChecked(view_->drawOpenEdges);
+    connect(openEdges_, &QCheckBox::toggled, this, [this](bool on) {
+        view_->drawOpenEdges = on;
+        SavedRecent(viewOptions_.SetDrawOpenEdges(on));
+        view_->DrawFrame();
+    });
     boxes->addWidget(faceEdges_, 0, 0);
     boxes->addWidget(normals_, 0, 1);
     boxes->addWidget(lights_, 1, 0);
     boxes->addWidget(triangleEdges_, 1, 1);
+    boxes->addWidget(openEdges_, 2, 0);
     layout->addLayout(boxes);
 
     auto* infoRow = new QHBoxLayout;
@@ -209,18 +220,25 @@ void MainDialog::BuildMenus()
         action->setEnabled(false);
 
     QMenu* viewMenu = menuBar()->addMenu("&View");
-    viewMenu->addAction("Zoom &In", QKeySequence::ZoomIn, this, [this] {
-        view_->camera.distance -= 1.0f;
-        view_->DrawFrame();
-    });
-    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] {
+    // The camera looks down -z from a negative distance: in is toward zero.
+    QAction* zoomIn = viewMenu->addAction("Zoom &In", this, [this] {
         view_->camera.distance += 1.0f;
         view_->DrawFrame();
     });
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] {
+        view_->camera.distance -= 1.0f;
+        view_->DrawFrame();
+    });
+    viewMenu->addAction("&Fit Model", QKeySequence(Qt::Key_F), this, [this] { view_->FitModel(); });
     viewMenu->addAction("&Reset View", QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         view_->ResetView();
         view_->DrawFrame();
     });
+    QAction* frameOnLoad = viewMenu->addAction("Frame Models on &Load");
+    frameOnLoad->setCheckable(true);
+    frameOnLoad->setChecked(viewOptions_.FrameOnLoad());
+    connect(frameOnLoad, &QAction::toggled, this, [this](bool on) { SavedRecent(viewOptions_.SetFrameOnLoad(on)); });
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&About Dravon...", this, [this] { ShowAbout(); });
@@ -337,10 +355,17 @@ bool MainDialog::LoadModel(const QString& path, double scale)
         return false;
     lastFolder_ = QFileInfo(path).absolutePath();
     ScaledLoad loaded{scale, {}};
-    RunInBackground([&loaded](const LoadRequest& r) { loaded.result = tarvelle::LoadModel(r); },
-                    MakeRequest(path, scale));
+    DrawData prepared;
+    RunInBackground(
+        [&loaded, &prepared, passes = WantedPasses()](const LoadRequest& r) {
+            loaded.result = tarvelle::LoadModel(r);
+            // The view's arrays are the load's last stage, off the GUI thread.
+            if (loaded.result.report.Succeeded())
+                prepared = PrepareDrawData(*loaded.result.model, passes);
+        },
+        MakeRequest(path, scale));
     const bool ok = loaded.result.report.Succeeded();
-    ShowLoaded(std::move(loaded), path, true);
+    ShowLoaded(std::move(loaded), path, true, std::move(prepared));
     return ok;
 }
 
@@ -423,7 +448,16 @@ void MainDialog::FillTree(const GroupEntry& root)
     tree_->Fill(root);
 }
 
-void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale)
+DrawPasses MainDialog::WantedPasses() const
+{
+    DrawPasses passes;
+    passes.triangleEdges = triangleEdges_->isChecked();
+    passes.faceEdges = faceEdges_->isChecked() && !passes.triangleEdges;
+    passes.openEdges = openEdges_->isChecked();
+    return passes;
+}
+
+void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale, DrawData prepared)
 {
     LoadResult& result = loaded.result;
     const LoadReport& report = result.report;
@@ -454,8 +488,8 @@ void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerSc
     // The measurements show now: the first frame of a big model may take
     // long to draw, and the tree need not wait for it.
     tree_->repaint();
-    view_->SetModel(model_.get());
-    view_->camera.rotX = view_->camera.rotY = view_->camera.rotZ = 0.0f;
+    view_->SetModel(model_.get(), std::move(prepared));
+    view_->ShowLoadedModel(viewOptions_.FrameOnLoad());
     view_->SetClearColour(0.75f, 0.85f, 0.95f);
     view_->DrawFrame();
     setWindowTitle(QString("Tarvelle:  ") + path);

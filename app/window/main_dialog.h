@@ -16,6 +16,8 @@
 #include "app/scale_search.h"
 #include "model/display_settings.h"
 #include "app/window/recent_files.h"
+#include "app/window/view_options.h"
+#include "view/draw_data.h"
 #include "view/picture_decoder.h"
 
 class QCheckBox;
@@ -94,7 +96,8 @@ private:
                          const QString& note = {});
     LoadRequest MakeRequest(const QString& path, double scale);
     bool WriteModelFile(const QString& path, bool obj);
-    void ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale);
+    void ShowLoaded(ScaledLoad loaded, const QString& path, bool offerScale, DrawData prepared = {});
+    DrawPasses WantedPasses() const;
     void ApplyCheckBoxes(Model& model) const;
     void OpenLater(const QString& path);
     void OfferScale(const LoadRequest& request, long long refused, long long forSize);
@@ -109,6 +112,7 @@ private:
     QCheckBox* normals_;
     QCheckBox* lights_;
     QCheckBox* triangleEdges_;
+    QCheckBox* openEdges_;
     std::vector<QAction*> modelActions_;  // enabled only while a loaded model is shown
     ProgressDialog* progressDialog_ = nullptr;
 
@@ -116,6 +120,7 @@ private:
     QString modelPath_;  // the model shown, after a successful load
     std::vector<std::string> filesRead_;  // what that load read: exports never overwrite them
     RecentFiles recent_;
+    ViewOptions viewOptions_;
     QString lastFolder_;
     bool recentSaveReported_ = false;  // a settings file that cannot be written is told once
     QtTextureDecoder decoder_;

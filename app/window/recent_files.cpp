@@ -10,14 +10,14 @@ namespace {
 
 constexpr const char* RecentFilesKey = "recentFiles";
 
+}  // namespace
+
 std::unique_ptr<QSettings> OpenSettings(const QString& file)
 {
     if (file.isEmpty())
         return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Tarvelle", "Tarvelle");
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
-
-}  // namespace
 
 RecentFiles::RecentFiles(QString settingsFile) : settingsFile_(std::move(settingsFile))
 {

@@ -3,12 +3,19 @@
 // compare exactly: Linux file names are case-sensitive, so "a.obj" and
 // "A.obj" are two files and both stay listed.
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tarvelle {
 
 inline constexpr int RecentFilesLimit = 20;
+
+// The settings the program keeps across runs: file empty, the user's own;
+// otherwise that file (tests).
+std::unique_ptr<QSettings> OpenSettings(const QString& file);
 
 class RecentFiles {
 public:
