@@ -511,7 +511,7 @@ void MainDialog::ShowLoaded(ScaledLoad loaded, const QString& path, bool offerSc
     QStringList otherWarnings;
     std::set<std::string> seen;
     for (const LoadWarning& warning : report.warnings) {
-        if (warning.kind == LoadWarning::Kind::TextureNotOpened)
+        if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
             textureErrors.Add(warning.path, warning.reason);
         else if (seen.insert(warning.Text()).second)
             otherWarnings << QString::fromStdString(warning.Text());

@@ -43,7 +43,7 @@ int RunScreenshot(int argc, char** argv)
     request.path = o.input;
     request.textures = &decoder;
     request.warnings = [&textureErrors](const LoadWarning& warning) {
-        if (warning.kind == LoadWarning::Kind::TextureNotOpened)
+        if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
             textureErrors.Add(warning.path, warning.reason);
         else
             std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
