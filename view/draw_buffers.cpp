@@ -51,7 +51,7 @@ void DrawBuffers::Release()
 {
     for (auto& [surface, b] : buffers_) {
         for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer,
-                                    &b.openEdges.buffer})
+                                    &b.openEdges.buffer, &b.normals})
             DeleteBuffer(*name);
     }
     buffers_.clear();
@@ -135,7 +135,7 @@ int DrawBuffers::Draw(Model& model, const TextureNames& textures, const ViewDraw
     return shown;
 }
 
-void DrawBuffers::DrawSurface(const Surface& surface, const SurfaceBuffers& b, Colour colour,
+void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour colour,
                               const DisplaySettings& flags, const TextureNames& textures,
                               const ViewDrawOptions& options)
 {
@@ -182,10 +182,27 @@ void DrawBuffers::DrawSurface(const Surface& surface, const SurfaceBuffers& b, C
         drawLines(b.openEdges);
         EndOpenEdgeLines(lit);
     }
+    if (flags.drawNormals) {
+        const float length = 0.5f * options.modelUnitsPerViewUnit;
+        if (b.normals == 0 || b.normalLength != length) {
+            DeleteBuffer(b.normals);
+            std::vector<float> lines = NormalLines(surface, length);
+            b.normalPoints = static_cast<std::int32_t>(lines.size() / 3);
+            b.normalLength = length;
+            b.normals = MakeBuffer(GL_ARRAY_BUFFER, lines);
+        }
+        // As DrawNormals sets them up.
+        const bool lit = BeginTranslucentLines();
+        glLineWidth(2.0f);
+        glColor3ub(100, 100, 255);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b.normals);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, Offset(0));
+        glDrawArrays(GL_LINES, 0, b.normalPoints);
+        EndTranslucentLines(lit);
+    }
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);
-    if (flags.drawNormals)
-        DrawNormals(surface, 0.5f * options.modelUnitsPerViewUnit);
     if (flags.drawPoints)
         DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
 }

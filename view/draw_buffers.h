@@ -46,12 +46,16 @@ private:
         std::uint32_t points = 0;
         std::vector<FaceRun> runs;
         Lines faceEdges, triangleEdges, openEdges;
+        // Made when first drawn, again when their length in model units changes.
+        std::uint32_t normals = 0;
+        std::int32_t normalPoints = 0;
+        float normalLength = 0.0f;
         DrawPasses made;
     };
 
     SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
     void Upload(SurfaceArrays& arrays, SurfaceBuffers& buffers);
-    void DrawSurface(const Surface& surface, const SurfaceBuffers& buffers, Colour colour,
+    void DrawSurface(const Surface& surface, SurfaceBuffers& buffers, Colour colour,
                      const DisplaySettings& flags, const TextureNames& textures, const ViewDrawOptions& options);
 
     DrawData pending_;

@@ -76,6 +76,24 @@ std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
 
 }  // namespace
 
+std::vector<float> NormalLines(const Surface& surface, float length)
+{
+    std::vector<float> lines;
+    lines.reserve(surface.triangles.Size() * 6);
+    const double scale = static_cast<double>(length) / 0.5;
+    for (const Triangle& triangle : surface.triangles) {
+        const Vector3D start = triangle.Centroid();
+        const Vector3D half = triangle.Normal(true);
+        for (const Vector3D& p : {start, Vector3D{start.x + half.x * scale, start.y + half.y * scale,
+                                                  start.z + half.z * scale}}) {
+            lines.push_back(static_cast<float>(p.x));
+            lines.push_back(static_cast<float>(p.y));
+            lines.push_back(static_cast<float>(p.z));
+        }
+    }
+    return lines;
+}
+
 std::vector<std::uint32_t> OpenEdgePairs(const Surface& surface)
 {
     std::vector<std::uint64_t> keys;

@@ -63,6 +63,10 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes);
 // Adds the passes asked for that `arrays` lacks.
 void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays);
 
+// One line per triangle (degenerate ones too, of zero length) from its
+// centroid along its normal, `length` long: pairs of points, xyz each.
+std::vector<float> NormalLines(const Surface& surface, float length);
+
 // The edges that one triangle only, or more than two, run along: where a
 // surface is open (or not a plain sheet). Pairs of vertex numbers, ordered.
 std::vector<std::uint32_t> OpenEdgePairs(const Surface& surface);

@@ -93,13 +93,9 @@ void DrawNormals(const Surface& surface, float length)
     glLineWidth(2.0f);
     glColor3ub(blue.r, blue.g, blue.b);
     glBegin(GL_LINES);
-    const double scale = static_cast<double>(length) / 0.5;
-    for (const Triangle& triangle : surface.triangles) {
-        const Vector3D start = triangle.Centroid();
-        const Vector3D half = triangle.Normal(true);
-        SendVertex(start);
-        SendVertex({start.x + half.x * scale, start.y + half.y * scale, start.z + half.z * scale});
-    }
+    const std::vector<float> lines = NormalLines(surface, length);
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        glVertex3f(lines[i], lines[i + 1], lines[i + 2]);
     glEnd();
     EndTranslucentLines(lit);
 }

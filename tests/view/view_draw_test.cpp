@@ -80,6 +80,13 @@ TEST(Framing, ASmallAndAHugeModelFillTheViewAlike)
     EXPECT_FALSE(IsBackground(a.pixelColor(a.width() / 2, a.height() / 2)));
     EXPECT_TRUE(BorderIsBackground(a));
     EXPECT_LE(CompareImages(a, b, 24).pixelsOver, a.width() * a.height() / 100);
+    // Normals are half a view unit long in both, and points as big.
+    for (ViewScene* scene : {&small, &huge})
+        scene->model.display.drawNormals = scene->model.display.drawPoints = 1;
+    const QImage withNormals = small.Grab();
+    EXPECT_GT(CompareImages(a, withNormals, 24).pixelsOver, 20);
+    EXPECT_TRUE(BorderIsBackground(withNormals));
+    EXPECT_LE(CompareImages(withNormals, huge.Grab(), 24).pixelsOver, a.width() * a.height() / 100);
 }
 
 TEST(Framing, FitFramesAgainAndKeepsTheTurn)
