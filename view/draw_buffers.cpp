@@ -37,6 +37,27 @@ void DeleteBuffer(std::uint32_t& name)
     name = 0;
 }
 
+template <typename T>
+std::uint32_t MakeBuffer(PieceArray<T>& data)
+{
+    GLuint name = 0;
+    Gl().glGenBuffers(1, &name);
+    Gl().glBindBuffer(GL_ARRAY_BUFFER, name);
+    Gl().glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(data.size() * sizeof(T)), nullptr,
+                      GL_STATIC_DRAW);
+    std::size_t at = 0;
+    for (std::vector<T>& piece : data.Pieces()) {
+        const std::size_t bytes = piece.size() * sizeof(T);
+        Gl().glBufferSubData(GL_ARRAY_BUFFER, static_cast<qopengl_GLintptr>(at), static_cast<qopengl_GLsizeiptr>(bytes),
+                             piece.data());
+        at += bytes;
+        std::vector<T>().swap(piece);
+    }
+    Gl().glBindBuffer(GL_ARRAY_BUFFER, 0);
+    data.clear();
+    return name;
+}
+
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
@@ -68,9 +89,9 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
 {
     if (!arrays.corners.empty() && b.corners == 0) {
         b.runs = std::move(arrays.runs);
-        b.corners = MakeBuffer(GL_ARRAY_BUFFER, arrays.corners);
+        b.corners = MakeBuffer(arrays.corners);
         if (!arrays.texCoords.empty())
-            b.texCoords = MakeBuffer(GL_ARRAY_BUFFER, arrays.texCoords);
+            b.texCoords = MakeBuffer(arrays.texCoords);
     }
     if (!arrays.points.empty() && b.points == 0)
         b.points = MakeBuffer(GL_ARRAY_BUFFER, arrays.points);

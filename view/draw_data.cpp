@@ -16,17 +16,12 @@ std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lr
 
 void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
 {
-    std::size_t drawn = 0;
     bool anyTextured = false;
     for (const Triangle& triangle : surface.triangles) {
         if (!triangle.HasDistinctCorners())
             continue;
-        ++drawn;
         anyTextured = anyTextured || (triangle.material && triangle.material->texture && triangle.texCoords);
     }
-    arrays.corners.reserve(drawn * 3);
-    if (anyTextured)
-        arrays.texCoords.reserve(drawn * 6);
     for (const Triangle& triangle : surface.triangles) {
         if (!triangle.HasDistinctCorners())
             continue;

@@ -23,6 +23,36 @@ struct DrawCorner {
 };
 static_assert(sizeof(DrawCorner) == 20);
 
+// A long array kept in pieces, so that uploading it can free each piece as
+// it goes: the GL's copy and ours never both hold the whole of it.
+template <typename T>
+class PieceArray {
+public:
+    static constexpr std::size_t PieceSize = std::size_t{1} << 16;
+
+    void push_back(const T& value)
+    {
+        if (pieces_.empty() || pieces_.back().size() == PieceSize) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(PieceSize);
+        }
+        pieces_.back().push_back(value);
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::vector<std::vector<T>>& Pieces() { return pieces_; }
+    void clear()
+    {
+        pieces_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::vector<T>> pieces_;
+    std::size_t size_ = 0;
+};
+
 // Consecutive triangles drawn with the same material and texturing.
 struct FaceRun {
     std::uint32_t first = 0;  // in corners
@@ -41,9 +71,9 @@ struct DrawPasses {
 struct SurfaceArrays {
     // Faces: three corners per drawn triangle, in list order; a triangle
     // with two equal corners is not drawn.
-    std::vector<DrawCorner> corners;
+    PieceArray<DrawCorner> corners;
     // Two texture coordinates per corner, only when a run is textured.
-    std::vector<float> texCoords;
+    PieceArray<float> texCoords;
     std::vector<FaceRun> runs;
     // The surface's vertices by number, for the line passes.
     std::vector<float> points;

@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include <cmath>
+#include <cstdio>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -269,6 +272,46 @@ TEST(BufferedDrawing, MatchesTheImmediateDrawing)
         EXPECT_LE(d.pixelsOver, 0) << entry.file << " largest difference " << d.largest;
         EXPECT_GT(ModelPixels(buffered), 100) << entry.file;
     }
+}
+
+TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
+{
+    // 160 x 160 squares of a wavy sheet, 153,600 corners: three pieces of
+    // the upload, with material runs that cross from one to the next.
+    const std::string folder = testing::TempDir();
+    const std::string path = folder + "tarvelle_many_pieces.obj";
+    {
+        std::FILE* f = std::fopen((folder + "tarvelle_many_pieces.mtl").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "newmtl a\nKd 0.9 0.6 0.1\nnewmtl b\nKd 0.1 0.5 0.9\n");
+        std::fclose(f);
+        f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "mtllib tarvelle_many_pieces.mtl\n");
+        const int n = 160;
+        for (int y = 0; y <= n; ++y) {
+            for (int x = 0; x <= n; ++x)
+                std::fprintf(f, "v %d %d %.4f\n", x, y, 4.0 * std::sin(x * 0.2) * std::cos(y * 0.15));
+        }
+        std::fprintf(f, "g sheet\n");
+        for (int y = 0; y < n; ++y) {
+            std::fprintf(f, "usemtl %s\n", y % 70 < 35 ? "a" : "b");
+            for (int x = 0; x < n; ++x) {
+                const int at = y * (n + 1) + x + 1;
+                std::fprintf(f, "f %d %d %d %d\n", at, at + 1, at + n + 2, at + n + 1);
+            }
+        }
+        std::fclose(f);
+    }
+    ViewScene scene(path);
+    scene.Frame();
+    scene.view->camera.AddRotation(-40.0f, 10.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    const QImage buffered = scene.Grab();
+    scene.view->bufferedDrawing = false;
+    const ImageDifference d = CompareImages(buffered, scene.Grab(), 3);
+    EXPECT_LE(d.pixelsOver, 0) << "largest difference " << d.largest;
+    EXPECT_GT(ModelPixels(buffered), 160 * 120 / 8);
 }
 
 TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)

@@ -16,7 +16,9 @@ LoadResult LoadSample(const std::string& sample)
     const QtTextureDecoder decoder;
     LoadRequest request;
     const bool testData = sample.find('/') != std::string::npos;
-    request.path = std::string(testData ? TARVELLE_TEST_DATA_DIR : TARVELLE_SAMPLES_DIR) + "/" + sample;
+    request.path = sample.starts_with('/')
+                       ? sample
+                       : std::string(testData ? TARVELLE_TEST_DATA_DIR : TARVELLE_SAMPLES_DIR) + "/" + sample;
     request.textures = &decoder;
     LoadResult result = LoadModel(request);
     EXPECT_TRUE(result.report.Succeeded()) << sample;
