@@ -3,6 +3,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <malloc.h>
+
 #include "model/model.h"
 #include "model/surface.h"
 #include "view/face_state.h"
@@ -93,6 +95,7 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
         if (!arrays.texCoords.empty())
             b.texCoords = MakeBuffer(arrays.texCoords);
     }
+    uploaded_ = true;
     if (!arrays.points.empty() && b.points == 0)
         b.points = MakeBuffer(GL_ARRAY_BUFFER, arrays.points);
     const auto lines = [](std::vector<std::uint32_t>& pairs, bool made, Lines& target) {
@@ -146,13 +149,21 @@ int DrawBuffers::Draw(Model& model, const TextureNames& textures, const ViewDraw
     passes.triangleEdges = flags.drawTriangleEdges != 0;
     passes.openEdges = options.openEdges;
     int shown = 0;
+    std::vector<std::pair<const Surface*, SurfaceBuffers*>> drawn;
     for (const GeometryItem* item : model.shownItems) {
         ++shown;
         const Surface* surface = item->SurfaceOrNull();
-        if (!surface || surface->TriangleCount() == 0)
-            continue;
-        DrawSurface(*surface, Ensure(*surface, passes), flags.drawColour, flags, textures, options);
+        if (surface && surface->TriangleCount() > 0)
+            drawn.emplace_back(surface, &Ensure(*surface, passes));
     }
+    // The arrays were made on the loading thread, in pieces that its malloc
+    // arena keeps once freed: they go back to the system before the draw
+    // needs memory of its own.
+    if (uploaded_)
+        malloc_trim(0);
+    uploaded_ = false;
+    for (const auto& [surface, buffers] : drawn)
+        DrawSurface(*surface, *buffers, flags.drawColour, flags, textures, options);
     return shown;
 }
 
@@ -168,7 +179,7 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), Offset(0));
-        glNormalPointer(GL_SHORT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
+        glNormalPointer(GL_FLOAT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
         if (b.texCoords != 0) {
             gl.glBindBuffer(GL_ARRAY_BUFFER, b.texCoords);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -59,6 +59,7 @@ private:
                      const DisplaySettings& flags, const TextureNames& textures, const ViewDrawOptions& options);
 
     DrawData pending_;
+    bool uploaded_ = false;  // since the last return of freed memory
     std::unordered_map<const Surface*, SurfaceBuffers> buffers_;
 };
 

@@ -12,8 +12,6 @@ namespace tarvelle {
 
 namespace {
 
-std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
-
 void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
 {
     bool anyTextured = false;
@@ -38,7 +36,7 @@ void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = *triangle.corner[k];
             arrays.corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
-                                      NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
+                                      static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
             if (!anyTextured)
                 continue;
             const TexCoord* uv = textured ? triangle.texCoords->corner[k] : nullptr;
@@ -136,21 +134,23 @@ void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArr
     }
 }
 
-SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes)
+SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, std::size_t pieceCorners)
 {
     SurfaceArrays arrays;
+    arrays.corners = PieceArray<DrawCorner>(pieceCorners);
+    arrays.texCoords = PieceArray<float>(pieceCorners * 2);
     arrays.made = {false, false, false};
     PrepareFaces(surface, arrays);
     PrepareMissing(surface, passes, arrays);
     return arrays;
 }
 
-DrawData PrepareDrawData(const Model& model, const DrawPasses& passes)
+DrawData PrepareDrawData(const Model& model, const DrawPasses& passes, std::size_t pieceCorners)
 {
     DrawData data;
     for (const GeometryItem* item : model.VisibleItems()) {
         if (const Surface* surface = item->SurfaceOrNull(); surface && !data.count(surface))
-            data.emplace(surface, PrepareSurface(*surface, passes));
+            data.emplace(surface, PrepareSurface(*surface, passes, pieceCorners));
     }
     return data;
 }

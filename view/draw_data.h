@@ -15,27 +15,30 @@ class Model;
 class Surface;
 struct Material;
 
-// One filled triangle corner: the position and the triangle's unit normal
-// (as shorts, 32767 = 1), padded to 20 bytes.
+// One filled triangle corner: the position and the triangle's unit normal.
+// Floats: Mesa converts normals of three shorts into a second, float copy
+// of the whole buffer when it draws.
 struct DrawCorner {
     float x, y, z;
-    std::int16_t nx, ny, nz, pad;
+    float nx, ny, nz;
 };
-static_assert(sizeof(DrawCorner) == 20);
+static_assert(sizeof(DrawCorner) == 24);
+
+// Corners in one piece of the face arrays: 48 MB, which the C library
+// always maps apart and unmaps once freed.
+inline constexpr std::size_t DefaultPieceCorners = std::size_t{1} << 21;
 
 // A long array kept in pieces, so that uploading it can free each piece as
 // it goes: the GL's copy and ours never both hold the whole of it.
 template <typename T>
 class PieceArray {
 public:
-    static constexpr std::size_t PieceSize = std::size_t{1} << 16;
+    explicit PieceArray(std::size_t pieceSize = DefaultPieceCorners) : pieceSize_(pieceSize) {}
 
     void push_back(const T& value)
     {
-        if (pieces_.empty() || pieces_.back().size() == PieceSize) {
+        if (pieces_.empty() || pieces_.back().size() == pieceSize_)
             pieces_.emplace_back();
-            pieces_.back().reserve(PieceSize);
-        }
         pieces_.back().push_back(value);
         ++size_;
     }
@@ -49,6 +52,7 @@ public:
     }
 
 private:
+    std::size_t pieceSize_;
     std::vector<std::vector<T>> pieces_;
     std::size_t size_ = 0;
 };
@@ -86,10 +90,13 @@ struct SurfaceArrays {
 
 using DrawData = std::unordered_map<const Surface*, SurfaceArrays>;
 
-// The arrays of every shown surface of a loaded model.
-DrawData PrepareDrawData(const Model& model, const DrawPasses& passes);
+// The arrays of every shown surface of a loaded model; pieceCorners: the
+// corners of one piece of the face arrays.
+DrawData PrepareDrawData(const Model& model, const DrawPasses& passes,
+                         std::size_t pieceCorners = DefaultPieceCorners);
 // One surface's faces and the passes asked for.
-SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes);
+SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
+                             std::size_t pieceCorners = DefaultPieceCorners);
 // Adds the passes asked for that `arrays` lacks.
 void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays);
 

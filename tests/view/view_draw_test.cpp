@@ -304,6 +304,7 @@ TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
         std::fclose(f);
     }
     ViewScene scene(path);
+    scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}, 1 << 16));
     scene.Frame();
     scene.view->camera.AddRotation(-40.0f, 10.0f, 0.0f);
     scene.model.display.drawFaceEdges = 0;
