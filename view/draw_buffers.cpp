@@ -179,7 +179,7 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), Offset(0));
-        glNormalPointer(GL_FLOAT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
+        glNormalPointer(GL_SHORT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
         if (b.texCoords != 0) {
             gl.glBindBuffer(GL_ARRAY_BUFFER, b.texCoords);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -12,6 +12,8 @@ namespace tarvelle {
 
 namespace {
 
+std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
+
 void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
 {
     bool anyTextured = false;
@@ -36,7 +38,7 @@ void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = *triangle.corner[k];
             arrays.corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
-                                      static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
+                                      NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
             if (!anyTextured)
                 continue;
             const TexCoord* uv = textured ? triangle.texCoords->corner[k] : nullptr;

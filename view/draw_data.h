@@ -15,14 +15,13 @@ class Model;
 class Surface;
 struct Material;
 
-// One filled triangle corner: the position and the triangle's unit normal.
-// Floats: Mesa converts normals of three shorts into a second, float copy
-// of the whole buffer when it draws.
+// One filled triangle corner: the position and the triangle's unit normal
+// (as shorts, 32767 = 1), padded to 20 bytes.
 struct DrawCorner {
     float x, y, z;
-    float nx, ny, nz;
+    std::int16_t nx, ny, nz, pad;
 };
-static_assert(sizeof(DrawCorner) == 24);
+static_assert(sizeof(DrawCorner) == 20);
 
 // Corners in one piece of the face arrays: 48 MB, which the C library
 // always maps apart and unmaps once freed.
