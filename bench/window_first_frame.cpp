@@ -36,18 +36,20 @@ int main(int argc, char** argv)
         shown.exec();
 
         const auto start = std::chrono::steady_clock::now();
-        bool swapped = false;
+        // Frames swapped while the load runs show the view without the model;
+        // the model's first frame is drawn once the load has handed it over.
+        bool loaded = false;
         QEventLoop frame;
         QObject::connect(&dialog.View(), &QOpenGLWidget::frameSwapped, &frame, [&] {
-            swapped = true;
-            frame.quit();
+            if (loaded)
+                frame.quit();
         });
         if (!dialog.LoadModel(QString::fromLocal8Bit(argv[1]))) {
             std::fprintf(stderr, "bench_window_first_frame: the model did not load\n");
             return 1;
         }
-        if (!swapped)
-            frame.exec();
+        loaded = true;
+        frame.exec();
         std::printf("%.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         std::fflush(stdout);
     }
