@@ -22,7 +22,7 @@ bool ParseScale(std::string_view text, double& value)
 std::string UsageText()
 {
     return "usage: tarvelle [FILE]\n"
-           "       tarvelle --screenshot OUT.png [--size WxH] FILE\n"
+           "       tarvelle --screenshot OUT.png [--size WxH] [--no-fit] FILE\n"
            "       tarvelle [--scale F|auto] --info FILE\n"
            "       tarvelle [--scale F|auto] --json FILE\n"
            "       tarvelle [--scale F|auto] [--force] --export-obj OUT FILE\n"
@@ -33,7 +33,9 @@ std::string UsageText()
            "                            FILE, open the window empty\n"
            "  --screenshot OUT.png      load FILE as the window does and write one frame\n"
            "                            of the view to OUT.png (--size WxH, 800x600 if\n"
-           "                            not given); needs a display, such as xvfb-run\n"
+           "                            not given), the model framed as the window\n"
+           "                            frames it (--no-fit: the fixed camera); needs a\n"
+           "                            display, such as xvfb-run\n"
            "  --info FILE               load FILE and print its object tree with the\n"
            "                            measurements of every surface\n"
            "  --json FILE               the same tree and how the load went, as JSON\n"

@@ -20,6 +20,8 @@ const char* WarningKindName(LoadWarning::Kind kind)
         return "library failed";
     case LoadWarning::Kind::TextureNotOpened:
         return "texture not opened";
+    case LoadWarning::Kind::TextureNotDecoded:
+        return "texture not decoded";
     case LoadWarning::Kind::TextureUnnamed:
         return "texture unnamed";
     }

@@ -1,8 +1,10 @@
 // Frame time of the 3D view on the 1,000,000-triangle torus (radii 100 and
 // 40, read from an OBJ file of quads) at 800x600, beside the time of
 // drawing the same triangles from one display list with no state changes,
-// measured in the same run. Also the time from the end of the load to the
-// first frame (texture upload and recording included) and the frame time
+// measured in the same run, and beside the immediate drawing that the
+// buffer objects replace. Also the time the load's last stage takes to make
+// the draw arrays (off the GUI thread in the window), the time from there to
+// the first frame (texture and buffer upload included), and the frame time
 // with face and triangle edges on. Needs a display: run it under xvfb-run.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_view_frame
 
@@ -19,6 +21,7 @@
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "model/surface.h"
+#include "view/draw_data.h"
 #include "view/gl_headers.h"
 #include "view/gl_view.h"
 
@@ -67,6 +70,7 @@ struct Scene {
     LoadResult loaded;
     BenchView view;
     GLuint reference = 0;
+    double prepareSeconds = 0.0;
     double firstFrameSeconds = 0.0;
 
     Scene()
@@ -85,8 +89,11 @@ struct Scene {
         view.grabFramebuffer();
         view.camera.distance = -400.0f;
         view.SetClearColour(0.75f, 0.85f, 0.95f);
+        const auto prepareStart = std::chrono::steady_clock::now();
+        DrawData prepared = PrepareDrawData(model, DrawPasses{});
         const auto start = std::chrono::steady_clock::now();
-        view.SetModel(&model);
+        prepareSeconds = std::chrono::duration<double>(start - prepareStart).count();
+        view.SetModel(&model, std::move(prepared));
         view.Frame();
         firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         RecordReference();
@@ -124,6 +131,7 @@ Scene* scene = nullptr;
 void ReportTriangles(benchmark::State& state)
 {
     state.counters["triangles"] = static_cast<double>(scene->Triangles());
+    state.counters["prepare_ms"] = scene->prepareSeconds * 1000.0;
     state.counters["first_frame_ms"] = scene->firstFrameSeconds * 1000.0;
 }
 
@@ -149,6 +157,18 @@ void BM_ReferenceList(benchmark::State& state)
     ReportTriangles(state);
 }
 
+void BM_ViewFrameImmediate(benchmark::State& state)
+{
+    scene->loaded.model->display.drawFaceEdges = 0;
+    scene->loaded.model->display.drawTriangleEdges = 0;
+    scene->view.bufferedDrawing = false;
+    scene->view.Frame();
+    for (auto _ : state)
+        scene->view.Frame();
+    scene->view.bufferedDrawing = true;
+    ReportTriangles(state);
+}
+
 void BM_ViewFrameWithEdges(benchmark::State& state)
 {
     scene->loaded.model->display.drawFaceEdges = 1;
@@ -163,6 +183,7 @@ void BM_ViewFrameWithEdges(benchmark::State& state)
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReferenceList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ViewFrameImmediate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ViewFrameWithEdges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

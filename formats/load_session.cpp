@@ -29,8 +29,11 @@ const LoadSession::Texture& LoadSession::TextureAt(const std::string& path, bool
     if (decoder_) {
         std::string bytes;
         texture.read = files_->Read(path, FileUse::RegularOnly, &bytes);
-        if (texture.read.Ok())
+        if (texture.read.Ok()) {
             texture.image = bitmap ? decoder_->DecodeBmp(bytes) : decoder_->DecodePicture(bytes);
+            if (!texture.image)
+                texture.undecodable = decoder_->WhyNotDecoded(bytes, bitmap);
+        }
     } else {
         // Nothing will decode it: opening it tells whether the user must hear of it.
         texture.read = files_->Read(path, FileUse::RegularOnly, nullptr);

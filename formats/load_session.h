@@ -42,6 +42,7 @@ public:
     struct Texture {
         FileReadResult read;                         // why the file could not be read
         std::shared_ptr<const TextureImage> image;  // null when not decoded
+        std::string undecodable;  // read but not decoded: the decoder's reason
     };
     // The texture file at path (as resolved), through the bitmap decoder or
     // the picture decoder; read and decoded once per session.

@@ -16,6 +16,8 @@ std::string LoadWarning::Text() const
                " (status " + std::to_string(Code(status)) + "); materials after that line are missing";
     case Kind::TextureNotOpened:
         return "cannot open texture " + path + WithReason();
+    case Kind::TextureNotDecoded:
+        return "cannot decode texture " + path + WithReason();
     case Kind::TextureUnnamed:
         return "material library " + path + ":" + std::to_string(line) + ": a \"map_Kd\" line has options but no file name";
     }

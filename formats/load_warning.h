@@ -16,13 +16,14 @@ struct LoadWarning {
         LibraryNotOpened,  // an "mtllib" file cannot be opened
         LibraryFailed,     // a material library stopped at a bad line
         TextureNotOpened,  // a "map_Kd" file cannot be opened
+        TextureNotDecoded, // a "map_Kd" file was read but holds no picture the decoder reads
         TextureUnnamed,    // a "map_Kd" line holds options but no file name
     };
     Kind kind = Kind::LibraryNotOpened;
     std::string path;
     long long line = 0;  // LibraryFailed: the line where reading stopped
     MtlStatus status = MtlStatus::Ok;  // LibraryFailed: the reader's status
-    std::string reason;  // ...NotOpened: the system's words for why
+    std::string reason;  // ...NotOpened, ...NotDecoded: the system's or the decoder's words for why
 
     // One line of plain text, without the program name.
     std::string Text() const;

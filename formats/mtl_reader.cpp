@@ -266,6 +266,9 @@ void MtlReader::ReadTexture(std::string_view line, int count, const std::string&
     if (!texture.read.Ok()) {
         session_->Warn(warnings_,
                       LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, MtlStatus::Ok, texture.read.reason});
+    } else if (!texture.undecodable.empty()) {
+        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::TextureNotDecoded, resolved, lineNumber_,
+                                              MtlStatus::Ok, texture.undecodable});
     }
     MaterialStep step;
     step.kind = MaterialStep::Kind::Texture;

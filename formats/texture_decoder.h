@@ -6,6 +6,7 @@
 // that two loads could share.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "model/texture_image.h"
@@ -19,6 +20,13 @@ public:
     virtual std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const = 0;
     // Any other picture format; null when it cannot be decoded.
     virtual std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const = 0;
+    // Why the decoder chosen by `bitmap` gave no pixels for these bytes,
+    // for the warning that names the file; asked only after a failure.
+    virtual std::string WhyNotDecoded(std::string_view bytes, bool bitmap) const
+    {
+        (void)bytes;
+        return bitmap ? "not an uncompressed 24-bit bitmap" : "not a picture that can be decoded";
+    }
 };
 
 }  // namespace tarvelle

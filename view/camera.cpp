@@ -32,15 +32,10 @@ bool Camera::ApplyInput(const KeyState& keys, const MouseState& mouse)
         panY += static_cast<float>(-mouse.dy * 0.005 * k);
         changed = true;
     }
-    if (mouse.dz != 0) {
-        // Far out a fixed step would barely move the camera, so the wheel
-        // steps in proportion there, as the idle poll does.
-        if (std::fabs(distance) < 100.0f)
-            distance += static_cast<float>(mouse.dz * 0.01);
-        else
-            distance += static_cast<float>(std::fabs(distance) * mouse.dz * 0.0016666666666666668);
+    // One rule for the wheel wherever it is read: 0.4 view units a notch
+    // near the model, so that a notch never jumps through a small one.
+    if (ApplyWheel(mouse.dz))
         changed = true;
-    }
     const float step = 0.1f;
     if (keys[ScanDown] == KeyHeld) {
         panY -= step;

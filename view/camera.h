@@ -14,11 +14,17 @@ struct Camera {
     float rotY = 0.0f;
     float rotZ = 0.0f;
     bool rotationEnabled = true;
+    // View units per model unit: the model is drawn scaled by this, so the
+    // numbers above, the lights, the clip planes and every step of the
+    // input are in view units whatever the model's own units.
+    float viewScale = 1.0f;
 
+    // Distance, pan and rotation as at start; the view scale stays.
     void ResetView();
     void AddRotation(float dx, float dy, float dz);
     // Left drag turns, right drag pans (faster the farther the camera), the
-    // wheel zooms, held arrow keys pan; true when anything moved.
+    // wheel zooms as ApplyWheel does, held arrow keys pan; true when
+    // anything moved.
     bool ApplyInput(const KeyState& keys, const MouseState& mouse);
     // The idle-time wheel zoom: a fixed step near the model, a step
     // proportional to the distance from 30 on. True when dz moved.

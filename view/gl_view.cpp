@@ -18,6 +18,7 @@
 #include "view/extension_search.h"
 #include "view/gl_headers.h"
 #include "view/mesh_drawing.h"
+#include "view/view_framing.h"
 
 namespace tarvelle {
 
@@ -26,7 +27,10 @@ namespace {
 constexpr GLenum MaxSamples = 0x8D57;
 constexpr GLenum Multisample = 0x809D;
 
-// RGBA colour, a depth buffer of 16 bits or better, double buffered, on a
+// RGBA colour, a depth buffer of 24 bits (16 leave the faces and their edges
+// fighting on a framed model of fine triangles: the near plane at 0.1 and
+// the far one at 10000 spend most of the depth range close to the eye),
+// double buffered, on a
 // compatibility context for the fixed-function pipeline. No destination
 // alpha: nothing blends with it, and Qt would composite and grab the frame
 // with whatever alpha the faces wrote (material colours carry alpha 1).
@@ -40,7 +44,7 @@ QSurfaceFormat ViewFormat(int samples)
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     format.setAlphaBufferSize(0);
-    format.setDepthBufferSize(16);
+    format.setDepthBufferSize(24);
     format.setStencilBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     format.setSamples(samples);
@@ -67,15 +71,6 @@ int MouseButtonIndex(Qt::MouseButton button)
 
 bool GLView::multisampleFormatKnown = false;
 int GLView::multisampleFormat = 0;
-
-bool GLView::DrawKey::operator==(const DrawKey& other) const
-{
-    const DisplaySettings& a = display;
-    const DisplaySettings& b = other.display;
-    return changes == other.changes && shown == other.shown && lit == other.lit && a.drawColour == b.drawColour &&
-           a.drawTriangleEdges == b.drawTriangleEdges && a.drawFaceEdges == b.drawFaceEdges &&
-           a.drawNormals == b.drawNormals && a.drawPoints == b.drawPoints && a.drawFaces == b.drawFaces;
-}
 
 GLView::GLView(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -214,9 +209,7 @@ void GLView::ReleaseGLObjects()
     if (bitmapFontBase != NoFontLists)
         glDeleteLists(bitmapFontBase, 100);
     outlineFontBase = bitmapFontBase = NoFontLists;
-    if (modelList_ != 0)
-        glDeleteLists(modelList_, 1);
-    modelList_ = 0;
+    buffers_.Release();
     textures_.Release();
 }
 
@@ -226,7 +219,7 @@ void GLView::Shutdown()
     // deletes nothing twice.
     if (!context() || !context()->isValid()) {
         outlineFontBase = bitmapFontBase = NoFontLists;
-        modelList_ = 0;
+        buffers_.Forget();
         textures_.Forget();
         return;
     }
@@ -259,7 +252,6 @@ void GLView::initializeGL()
     SetupLights();
     if (model_)
         textures_.UploadModel(*model_);
-    recorded_ = DrawKey{};
 }
 
 void GLView::resizeGL(int w, int h)
@@ -293,11 +285,13 @@ void GLView::paintGL()
     } else {
         glDisable(GL_LIGHTING);
     }
+    // The lights sit in view units; the model is scaled into them.
+    glScalef(camera.viewScale, camera.viewScale, camera.viewScale);
     if (drawCallback)
         drawCallback();
 }
 
-void GLView::SetModel(Model* model)
+void GLView::SetModel(Model* model, DrawData prepared)
 {
     model_ = model;
     // Before the first initializeGL there is no context: the upload then
@@ -305,48 +299,63 @@ void GLView::SetModel(Model* model)
     if (context() && context()->isValid()) {
         makeCurrent();
         textures_.Release();
-        if (modelList_ != 0)
-            glDeleteLists(modelList_, 1);
-        modelList_ = 0;
+        buffers_.Release();
         if (model_)
             textures_.UploadModel(*model_);
         doneCurrent();
+    } else {
+        buffers_.Forget();
     }
-    recorded_ = DrawKey{};
-    ++modelChanges_;
+    buffersStale_ = false;
     if (model_)
-        drawCallback = [this] { DrawModelRecorded(); };
+        buffers_.Adopt(std::move(prepared));
+    if (model_)
+        drawCallback = [this] { DrawModelNow(); };
     else
         drawCallback = nullptr;
     DrawFrame();
 }
 
-void GLView::ModelChanged()
+void GLView::FitModel()
 {
-    ++modelChanges_;
+    camera.viewScale = model_ ? FramingScale(*model_) : 1.0f;
+    camera.distance = -15.0f;
+    camera.panX = camera.panY = 0.0f;
     DrawFrame();
 }
 
-void GLView::DrawModelRecorded()
+void GLView::ShowLoadedModel(bool frame)
 {
-    // The passes are recorded once into a display list and replayed until
-    // the model, the shown groups, the flags or the lighting change.
-    model_->RebuildShownItems();
-    DrawKey key;
-    key.changes = modelChanges_;
-    key.display = model_->display;
-    key.lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-    for (const GeometryItem* item : model_->shownItems)
-        key.shown.push_back(item);
-    if (modelList_ == 0 || !(key == recorded_)) {
-        if (modelList_ == 0)
-            modelList_ = glGenLists(1);
-        glNewList(modelList_, GL_COMPILE);
-        DrawModel(*model_, textures_);
-        glEndList();
-        recorded_ = std::move(key);
+    camera.rotX = camera.rotY = camera.rotZ = 0.0f;
+    if (frame) {
+        FitModel();
+        return;
     }
-    glCallList(modelList_);
+    camera.viewScale = 1.0f;
+    DrawFrame();
+}
+
+void GLView::ModelChanged()
+{
+    // The buffers hold the old geometry: made again at the next frame.
+    buffersStale_ = true;
+    DrawFrame();
+}
+
+void GLView::DrawModelNow()
+{
+    ViewDrawOptions options;
+    options.modelUnitsPerViewUnit = 1.0f / camera.viewScale;
+    options.openEdges = drawOpenEdges;
+    if (!bufferedDrawing) {
+        DrawModel(*model_, textures_, options);
+        return;
+    }
+    if (buffersStale_) {
+        buffers_.Release();
+        buffersStale_ = false;
+    }
+    buffers_.Draw(*model_, textures_, options);
 }
 
 bool GLView::PollInput(bool redraw)

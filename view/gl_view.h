@@ -13,6 +13,8 @@
 
 #include "model/display_settings.h"
 #include "view/camera.h"
+#include "view/draw_buffers.h"
+#include "view/draw_data.h"
 #include "view/gl_fonts.h"
 #include "view/input_devices.h"
 #include "view/texture_names.h"
@@ -48,6 +50,11 @@ public:
     std::array<GlyphMetrics, 256> glyphMetrics{};
     std::function<void()> drawCallback;
     std::function<void()> overlayCallback;
+    // Draw in red the edges of each shown surface that one triangle only,
+    // or more than two, run along.
+    bool drawOpenEdges = false;
+    // Draw from buffer objects (the default) or in immediate mode.
+    bool bufferedDrawing = true;
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
     std::function<void(const QString& text, const QString& caption)> errorReporter;
@@ -78,10 +85,19 @@ public:
                    const char* format, ...) __attribute__((format(printf, 10, 11)));
     void DrawAxisLabels();
 
-    // Hands a loaded model to the view (null clears it): its textures are
-    // uploaded now and it becomes what the frame draws. The model must stay
-    // alive until it is replaced or cleared.
-    void SetModel(Model* model);
+    // Hands a loaded model to the view (null clears it), with the arrays
+    // PrepareDrawData made of it off the GUI thread (what is missing is made
+    // when first drawn): its textures are uploaded now and it becomes what
+    // the frame draws. The model must stay alive until it is replaced or
+    // cleared.
+    void SetModel(Model* model, DrawData prepared = {});
+    // Scales the view so that the model fills most of it, and brings the
+    // camera to the starting distance with no pan; the rotation stays.
+    void FitModel();
+    // The camera after a successful load: framed (scaled, at the starting
+    // distance, no pan, no rotation), or, with frame false, the fixed camera
+    // of scale 1 whose distance and pan stay and whose rotation is reset.
+    void ShowLoadedModel(bool frame);
     // The model's geometry, materials, visibility or flags changed.
     void ModelChanged();
     std::size_t TextureCount() const { return textures_.Count(); }
@@ -101,25 +117,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    struct DrawKey {
-        std::uint64_t changes = 0;
-        std::vector<const GeometryItem*> shown;
-        DisplaySettings display;
-        bool lit = false;
-        bool operator==(const DrawKey& other) const;
-    };
-
     void ReportError(const char* text, const char* caption);
     void ReleaseGLObjects();
-    void DrawModelRecorded();
+    void DrawModelNow();
     bool KeyEvent(QKeyEvent* event, bool held);
 
     InputDevices input_;
     TextureNames textures_;
     Model* model_ = nullptr;
-    std::uint64_t modelChanges_ = 0;
-    std::uint32_t modelList_ = 0;
-    DrawKey recorded_;
+    DrawBuffers buffers_;
+    bool buffersStale_ = false;
 };
 
 }  // namespace tarvelle

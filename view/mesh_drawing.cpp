@@ -5,6 +5,8 @@
 #include "model/material.h"
 #include "model/model.h"
 #include "model/surface.h"
+#include "view/draw_data.h"
+#include "view/face_state.h"
 #include "view/gl_headers.h"
 #include "view/texture_names.h"
 
@@ -14,130 +16,44 @@ namespace {
 
 void SendVertex(const Vector3D& p) { glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)); }
 
-// Runs of triangles share one glBegin/glEnd; any state call between them
-// closes the run first, which GL requires and which draws the same pixels.
-class TriangleRun {
-public:
-    ~TriangleRun() { Close(); }
-    void Open()
-    {
-        if (!open_)
-            glBegin(GL_TRIANGLES);
-        open_ = true;
-    }
-    void Close()
-    {
-        if (open_)
-            glEnd();
-        open_ = false;
-    }
-
-private:
-    bool open_ = false;
-};
-
-// The current colour, set only when it differs from the last one sent.
-class ColourState {
-public:
-    void Set(Colour c)
-    {
-        if (known_ && c == last_)
-            return;
-        glColor4ub(c.r, c.g, c.b, c.a);
-        last_ = c;
-        known_ = true;
-    }
-
-private:
-    Colour last_;
-    bool known_ = false;
-};
-
-void SetLightColours(const Colour& diffuse, const Colour& specular, GLint diffuseAlpha, GLint specularAlpha)
-{
-    // The integer form maps the largest integer to 1.0, so these byte values
-    // make very dim lights; the faces take their look from the emission.
-    const GLint d[4] = {diffuse.r, diffuse.g, diffuse.b, diffuseAlpha};
-    const GLint s[4] = {specular.r, specular.g, specular.b, specularAlpha};
-    glLightiv(GL_LIGHT1, GL_DIFFUSE, d);
-    glLightiv(GL_LIGHT2, GL_DIFFUSE, d);
-    glLightiv(GL_LIGHT1, GL_SPECULAR, s);
-    glLightiv(GL_LIGHT2, GL_SPECULAR, s);
-}
-
 void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textures)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    TriangleRun run;
-    ColourState current;
-    GLuint lastBound = 0;
-    // The light and material state the previous triangle left: the same
-    // material on the same path sets the same values again, so it is skipped.
+    FaceState state;
     const Material* stateMaterial = nullptr;
     bool stateTextured = false;
+    bool open = false;
     for (const Triangle& triangle : surface.triangles) {
-        const Material* material = triangle.material;
-        current.Set(material ? material->colour : colour);
         if (!triangle.HasDistinctCorners())
             continue;
+        const Material* material = triangle.material;
         const GLuint name = textures.NameOf(material);
-        const bool textured = name != 0 && triangle.texCoords;
-        if (material && (material != stateMaterial || textured != stateTextured)) {
-            run.Close();
-            SetLightColours(material->diffuse, material->specular, 255, 255);
-            if (!textured) {
-                SetLightColours(material->diffuse, material->specular, material->diffuse.a, material->specular.a);
-                const float scale = 0.003921569f;
-                const GLfloat d[4] = {material->diffuse.r * scale, material->diffuse.g * scale,
-                                      material->diffuse.b * scale, material->diffuse.a * scale};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, d);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, d);
-            }
+        const bool textured = material && material->texture && triangle.texCoords;
+        if (!open || material != stateMaterial || textured != stateTextured) {
+            if (open)
+                glEnd();
+            state.Set(material, colour, textured ? name : 0);
             stateMaterial = material;
             stateTextured = textured;
+            glBegin(GL_TRIANGLES);
+            open = true;
         }
-        if (textured) {
-            if (name != lastBound) {
-                run.Close();
-                glBindTexture(GL_TEXTURE_2D, name);
-                lastBound = name;
-            }
-            run.Open();
-            for (int k = 0; k < 3; ++k) {
+        Vector3D n = triangle.Normal();
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (length > 0.0)
+            n = {n.x / length, n.y / length, n.z / length};
+        glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+        for (int k = 0; k < 3; ++k) {
+            if (textured) {
                 const TexCoord* uv = triangle.texCoords->corner[k];
                 glTexCoord2f(static_cast<float>(uv->x), static_cast<float>(uv->y));
-                SendVertex(*triangle.corner[k]);
             }
-            continue;
-        }
-        run.Open();
-        const Vector3D n = triangle.Normal();
-        glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
-        for (int k = 0; k < 3; ++k)
             SendVertex(*triangle.corner[k]);
+        }
     }
-    run.Close();
+    if (open)
+        glEnd();
     glDisable(GL_TEXTURE_2D);
-}
-
-// Lighting off, blending on, smooth lines; answers whether lighting was on.
-bool BeginTranslucentLines()
-{
-    const bool lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_LINE_SMOOTH);
-    glColor4ub(80, 80, 80, 140);
-    glLineWidth(2.0f);
-    return lit;
-}
-
-void EndTranslucentLines(bool lit)
-{
-    glDisable(GL_BLEND);
-    if (lit)
-        glEnable(GL_LIGHTING);
 }
 
 void DrawEdges(const Surface& surface, bool triangleEdges)
@@ -155,7 +71,20 @@ void DrawEdges(const Surface& surface, bool triangleEdges)
     EndTranslucentLines(lit);
 }
 
-void DrawNormals(const Surface& surface)
+void DrawOpenEdges(const Surface& surface)
+{
+    const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
+    const bool lit = BeginOpenEdgeLines();
+    glBegin(GL_LINES);
+    for (const std::uint32_t number : pairs)
+        SendVertex(surface.vertices[number]);
+    glEnd();
+    EndOpenEdgeLines(lit);
+}
+
+}  // namespace
+
+void DrawNormals(const Surface& surface, float length)
 {
     const bool lit = BeginTranslucentLines();
     const Colour blue = Colour::FromBytes(100, 100, 255);
@@ -164,63 +93,48 @@ void DrawNormals(const Surface& surface)
     glLineWidth(2.0f);
     glColor3ub(blue.r, blue.g, blue.b);
     glBegin(GL_LINES);
-    for (const Triangle& triangle : surface.triangles) {
-        const Vertex& a = *triangle.corner[0];
-        const Vertex& b = *triangle.corner[1];
-        const Vertex& c = *triangle.corner[2];
-        const double third = 0.3333333333333333;
-        const Vector3D start{(a.x + b.x + c.x) * third, (a.y + b.y + c.y) * third, (a.z + b.z + c.z) * third};
-        const Vector3D direction = triangle.Normal(true);
-        SendVertex(start);
-        SendVertex({start.x + direction.x, start.y + direction.y, start.z + direction.z});
-    }
+    const std::vector<float> lines = NormalLines(surface, length);
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        glVertex3f(lines[i], lines[i + 1], lines[i + 2]);
     glEnd();
     EndTranslucentLines(lit);
 }
 
-}  // namespace
+void DrawPoints(const Surface& surface, float radius)
+{
+    for (const Vertex& vertex : surface.vertices)
+        DrawSphere(vertex, radius, 8, Colour::FromBytes(50, 150, 50));
+}
 
-int DrawModel(Model& model, const TextureNames& textures)
+int DrawModel(Model& model, const TextureNames& textures, const ViewDrawOptions& options)
 {
     model.RebuildShownItems();
     int shown = 0;
     for (const GeometryItem* item : model.shownItems) {
         ++shown;
         if (const Surface* surface = item->SurfaceOrNull())
-            DrawSurface(*surface, model.display.drawColour, &model.display, textures);
+            DrawSurface(*surface, model.display.drawColour, &model.display, textures, options);
     }
     return shown;
 }
 
-void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures)
+void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures,
+                 const ViewDrawOptions& options)
 {
     if (surface.TriangleCount() == 0)
         return;
     const DisplaySettings flags = settings ? *settings : DisplaySettings{};
-
-    glHint(GL_POINT_SMOOTH_HINT, GL_DONT_CARE);
-    glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_DONT_CARE);
-    glEnable(GL_POLYGON_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glColor4ub(colour.r, colour.g, colour.b, 255);
-    if (surface.HasTexturedMaterial())
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
-    glEnable(GL_COLOR_MATERIAL);
-
+    BeginSurface(surface.HasTexturedMaterial());
     if (flags.drawFaces)
         DrawFaces(surface, colour, textures);
     if (flags.drawTriangleEdges || flags.drawFaceEdges)
         DrawEdges(surface, flags.drawTriangleEdges != 0);
+    if (options.openEdges)
+        DrawOpenEdges(surface);
     if (flags.drawNormals)
-        DrawNormals(surface);
-    if (flags.drawPoints) {
-        for (const Vertex& vertex : surface.vertices)
-            DrawSphere(vertex, 0.05f, 8, Colour::FromBytes(50, 150, 50));
-    }
+        DrawNormals(surface, 0.5f * options.modelUnitsPerViewUnit);
+    if (flags.drawPoints)
+        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
 }
 
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour)

@@ -1,7 +1,9 @@
 #pragma once
-// Drawing the model with fixed-function OpenGL: filled triangles with their
-// material colours and textures, triangle or face edges as grey translucent
-// lines, normals as short blue lines, vertices as small green spheres.
+// Drawing the model with fixed-function OpenGL in immediate mode: filled
+// triangles with their material colours and textures, triangle or face
+// edges as grey translucent lines, open edges in red, normals as short blue
+// lines, vertices as small green spheres. The view draws from buffer
+// objects (draw_buffers.h); this is the plain form it must match.
 
 #include "geom/vector3d.h"
 #include "model/colour.h"
@@ -13,12 +15,24 @@ class Model;
 class Surface;
 class TextureNames;
 
+// What the view adds to the model's flags.
+struct ViewDrawOptions {
+    // Model units per view unit: normals and points keep their size on
+    // screen whatever the model's units.
+    float modelUnitsPerViewUnit = 1.0f;
+    bool openEdges = false;
+};
+
 // Rebuilds the shown items and draws each surface among them with the
 // model's flags; answers the number of shown items.
-int DrawModel(Model& model, const TextureNames& textures);
+int DrawModel(Model& model, const TextureNames& textures, const ViewDrawOptions& options = {});
 // `settings` null means the flags a new model starts with.
-void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures);
+void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures,
+                 const ViewDrawOptions& options = {});
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour);
 void DrawSphere(const Vector3D& centre, float radius, int segments, Colour colour);
+// The passes after the faces and edges, shared with the buffered drawing.
+void DrawNormals(const Surface& surface, float length);
+void DrawPoints(const Surface& surface, float radius);
 
 }  // namespace tarvelle

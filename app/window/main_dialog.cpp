@@ -193,10 +193,18 @@ QWidget* MainDialog::BuildSidePanel()
         view_->lightsOn = on;
         view_->DrawFrame();
     });
+    openEdges_ = new QCheckBox("Draw O&pen Edges", panel);
+    openEdges_->setToolTip("Red: edges of one triangle only, or of more than two");
+    openEdges_->setChecked(view_->drawOpenEdges);
+    connect(openEdges_, &QCheckBox::toggled, this, [this](bool on) {
+        view_->drawOpenEdges = on;
+        view_->DrawFrame();
+    });
     boxes->addWidget(faceEdges_, 0, 0);
     boxes->addWidget(normals_, 0, 1);
     boxes->addWidget(lights_, 1, 0);
     boxes->addWidget(triangleEdges_, 1, 1);
+    boxes->addWidget(openEdges_, 2, 0);
     layout->addLayout(boxes);
 
     auto* infoRow = new QHBoxLayout;
@@ -225,18 +233,24 @@ void MainDialog::BuildMenus()
         action->setEnabled(false);
 
     QMenu* viewMenu = menuBar()->addMenu("&View");
-    viewMenu->addAction("Zoom &In", QKeySequence::ZoomIn, this, [this] {
-        view_->camera.distance -= 1.0f;
-        view_->DrawFrame();
-    });
-    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] {
+    // The camera looks down -z from a negative distance: in is toward zero.
+    QAction* zoomIn = viewMenu->addAction("Zoom &In", this, [this] {
         view_->camera.distance += 1.0f;
         view_->DrawFrame();
     });
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] {
+        view_->camera.distance -= 1.0f;
+        view_->DrawFrame();
+    });
+    viewMenu->addAction("&Fit Model", QKeySequence(Qt::Key_F), this, [this] { view_->FitModel(); });
     viewMenu->addAction("&Reset View", QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         view_->ResetView();
         view_->DrawFrame();
     });
+    frameOnLoad_ = viewMenu->addAction("Frame Models on &Load");
+    frameOnLoad_->setCheckable(true);
+    frameOnLoad_->setChecked(DisplayOptions{}.frameOnLoad);
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&About Tarvelle…", this, [this] { ShowAbout(); });
@@ -270,6 +284,8 @@ void MainDialog::RestoreLayout()
     normals_->setChecked(layout.display.normals);
     lights_->setChecked(layout.display.lights);
     triangleEdges_->setChecked(layout.display.triangleEdges);
+    openEdges_->setChecked(layout.display.openEdges);
+    frameOnLoad_->setChecked(layout.display.frameOnLoad);
 }
 
 void MainDialog::SaveLayout()
@@ -277,8 +293,8 @@ void MainDialog::SaveLayout()
     WindowLayout layout;
     layout.geometry = saveGeometry();
     layout.splitter = splitter_->saveState();
-    layout.display = {faceEdges_->isChecked(), normals_->isChecked(), lights_->isChecked(),
-                      triangleEdges_->isChecked()};
+    layout.display = {faceEdges_->isChecked(),     normals_->isChecked(),   lights_->isChecked(),
+                      triangleEdges_->isChecked(), openEdges_->isChecked(), frameOnLoad_->isChecked()};
     SavedRecent(WriteWindowLayout(settingsFile_, layout));
 }
 
@@ -388,7 +404,7 @@ void MainDialog::LoadModel(const QString& path, double scale)
 {
     lastFolder_ = QFileInfo(path).absolutePath();
     scaleBar_->Dismiss();
-    loader_->Start(path, MakeRequest(path), scale);
+    loader_->Start(path, MakeRequest(path), scale, WantedPasses());
     if (!progressDialog_)
         ShowProgress();
     progressDialog_->SetPercent(0.0f);
@@ -411,6 +427,15 @@ void MainDialog::CloseProgress()
 void MainDialog::FillTree(const GroupEntry& root)
 {
     tree_->Fill(root);
+}
+
+DrawPasses MainDialog::WantedPasses() const
+{
+    DrawPasses passes;
+    passes.triangleEdges = triangleEdges_->isChecked();
+    passes.faceEdges = faceEdges_->isChecked() && !passes.triangleEdges;
+    passes.openEdges = openEdges_->isChecked();
+    return passes;
 }
 
 void MainDialog::LoadEnded()
@@ -461,8 +486,8 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     // The measurements show now: the first frame of a big model may take
     // long to draw, and the tree need not wait for it.
     tree_->repaint();
-    view_->SetModel(model_.get());
-    view_->camera.rotX = view_->camera.rotY = view_->camera.rotZ = 0.0f;
+    view_->SetModel(model_.get(), std::move(bundle.drawData));
+    view_->ShowLoadedModel(frameOnLoad_->isChecked());
     view_->SetClearColour(0.75f, 0.85f, 0.95f);
     view_->DrawFrame();
     setWindowTitle(QString("Tarvelle:  ") + bundle.path + (incomplete ? " (incomplete)" : ""));

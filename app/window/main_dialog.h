@@ -107,6 +107,7 @@ private:
     void LoadEnded();
     void ShowModel(LoadBundle bundle, bool incomplete);
     void SetWarnings(const LoadBundle& bundle);
+    DrawPasses WantedPasses() const;
     void ApplyCheckBoxes(Model& model) const;
     void OpenLater(const QString& path);
     // Every file the command would write, checked against what the load read
@@ -127,6 +128,8 @@ private:
     QCheckBox* normals_;
     QCheckBox* lights_;
     QCheckBox* triangleEdges_;
+    QCheckBox* openEdges_;
+    QAction* frameOnLoad_;
     QLabel* modelStatus_;
     QPushButton* warningsButton_;
     WarningsList* warningsList_;

@@ -14,6 +14,7 @@
 #include "app/window/screenshot_options.h"
 #include "formats/model_load.h"
 #include "model/model.h"
+#include "view/draw_data.h"
 #include "view/gl_view.h"
 #include "view/picture_decoder.h"
 #include "view/texture_errors.h"
@@ -43,12 +44,16 @@ int RunScreenshot(int argc, char** argv)
     request.path = o.input;
     request.textures = &decoder;
     request.warnings = [&textureErrors](const LoadWarning& warning) {
-        if (warning.kind == LoadWarning::Kind::TextureNotOpened)
+        if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
             textureErrors.Add(warning.path, warning.reason);
         else
             std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
     };
     const LoadResult loaded = LoadModel(request);
+    // The view's arrays are the load's last stage, as in the window.
+    DrawData prepared;
+    if (loaded.report.Succeeded())
+        prepared = PrepareDrawData(*loaded.model, DrawPasses{});
     if (!loaded.report.Succeeded()) {
         std::fprintf(stderr, "tarvelle: %s: %s (status %d)\n", EscapeControls(o.input).c_str(),
                      EscapeControls(loaded.report.reason).c_str(), Code(loaded.report.status));
@@ -62,7 +67,7 @@ int RunScreenshot(int argc, char** argv)
                      textureErrors.Text().toStdString().c_str());
 
     // The window's state after a load: lights on, the default flags, the
-    // default camera, the light background.
+    // camera framed (or fixed), the light background.
     GLView view;
     bool failed = false;
     view.errorReporter = [&failed](const QString& text, const QString& caption) {
@@ -74,8 +79,8 @@ int RunScreenshot(int argc, char** argv)
     view.SetClearColour(0.3f, 0.3f, 0.3f);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.Create(nullptr, 0, 0, o.width, o.height, 1000);
-    view.SetModel(&model);
-    view.camera.rotX = view.camera.rotY = view.camera.rotZ = 0.0f;
+    view.SetModel(&model, std::move(prepared));
+    view.ShowLoadedModel(o.fit);
     view.SetClearColour(0.75f, 0.85f, 0.95f);
     QImage frame = view.grabFramebuffer();
     if (failed || frame.isNull()) {

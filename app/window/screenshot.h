@@ -1,6 +1,8 @@
 #pragma once
-// tarvelle --screenshot OUT.png [--size WxH] FILE: loads FILE as the window
-// does and writes one frame of the view after the load as a PNG.
+// tarvelle --screenshot OUT.png [--size WxH] [--no-fit] FILE: loads FILE as
+// the window does and writes one frame of the view after the load as a PNG,
+// framed as the window frames a model, or with --no-fit from the fixed
+// camera.
 
 namespace tarvelle {
 

@@ -38,6 +38,8 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
                 parsed.error = "--size takes WIDTHxHEIGHT, each 1 to 16384, not '" + std::string(value) + "'";
                 return parsed;
             }
+        } else if (arg == "--no-fit") {
+            o.fit = false;
         } else if (arg.size() > 1 && arg[0] == '-') {
             parsed.error = "unknown option '" + std::string(arg) + "' for --screenshot";
             return parsed;
@@ -49,7 +51,7 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
         }
     }
     if (o.output.empty() || o.input.empty()) {
-        parsed.error = "usage: tarvelle --screenshot OUT.png [--size WxH] FILE";
+        parsed.error = "usage: tarvelle --screenshot OUT.png [--size WxH] [--no-fit] FILE";
         return parsed;
     }
     parsed.ok = true;

@@ -12,6 +12,8 @@ struct ScreenshotOptions {
     std::string input;
     int width = 800;
     int height = 600;
+    // The fixed camera instead of framing the model.
+    bool fit = true;
 };
 
 struct ScreenshotParse {

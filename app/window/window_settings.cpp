@@ -10,6 +10,8 @@ constexpr const char* FaceEdgesKey = "display/faceEdges";
 constexpr const char* NormalsKey = "display/normals";
 constexpr const char* LightsKey = "display/lights";
 constexpr const char* TriangleEdgesKey = "display/triangleEdges";
+constexpr const char* OpenEdgesKey = "display/openEdges";
+constexpr const char* FrameOnLoadKey = "display/frameModelsOnLoad";
 
 }  // namespace
 
@@ -31,6 +33,8 @@ WindowLayout ReadWindowLayout(const QString& file)
     layout.display.normals = settings->value(NormalsKey, defaults.normals).toBool();
     layout.display.lights = settings->value(LightsKey, defaults.lights).toBool();
     layout.display.triangleEdges = settings->value(TriangleEdgesKey, defaults.triangleEdges).toBool();
+    layout.display.openEdges = settings->value(OpenEdgesKey, defaults.openEdges).toBool();
+    layout.display.frameOnLoad = settings->value(FrameOnLoadKey, defaults.frameOnLoad).toBool();
     return layout;
 }
 
@@ -43,6 +47,8 @@ bool WriteWindowLayout(const QString& file, const WindowLayout& layout)
     settings->setValue(NormalsKey, layout.display.normals);
     settings->setValue(LightsKey, layout.display.lights);
     settings->setValue(TriangleEdgesKey, layout.display.triangleEdges);
+    settings->setValue(OpenEdgesKey, layout.display.openEdges);
+    settings->setValue(FrameOnLoadKey, layout.display.frameOnLoad);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }

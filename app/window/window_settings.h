@@ -19,6 +19,9 @@ struct DisplayOptions {
     bool normals = false;
     bool lights = true;
     bool triangleEdges = false;
+    bool openEdges = false;
+    // A load frames the model; off, the camera stays where it was.
+    bool frameOnLoad = true;
 };
 
 struct WindowLayout {

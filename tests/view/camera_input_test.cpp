@@ -81,8 +81,16 @@ TEST_F(CameraEvents, BothButtonsTurnAndPanInOnePoll)
 
 TEST_F(CameraEvents, WheelStepsInThePoll)
 {
+    // A notch toward the screen brings the model 0.4 view units closer, so a
+    // notch never jumps through a model framed to radius 5.
     Wheel(120);
-    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f + 1.2f);
+    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f + 0.4f);
+    Wheel(-120);
+    Wheel(-120);
+    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f - 0.4f);
+    view_.camera.distance = -29.99f;
+    Wheel(120);
+    EXPECT_FLOAT_EQ(view_.camera.distance, -29.99f + 0.4f);
     view_.camera.distance = -200.0f;
     Wheel(-120);
     // Far out the step is proportional: 200 * 120 / 600 away from the model.

@@ -21,6 +21,10 @@ TEST(ScreenshotOptions, SizeDefaultsAndErrors)
     EXPECT_EQ(plain.options.input, "model.obj");
     EXPECT_EQ(plain.options.width, 800);
     EXPECT_EQ(plain.options.height, 600);
+    EXPECT_TRUE(plain.options.fit);
+    const ScreenshotParse fixed = ParseScreenshotOptions({"--no-fit", "--screenshot", "out.png", "model.obj"});
+    ASSERT_TRUE(fixed.ok) << fixed.error;
+    EXPECT_FALSE(fixed.options.fit);
 
     const ScreenshotParse sized = ParseScreenshotOptions({"model.obj", "--size", "320x200", "--screenshot", "o.png"});
     ASSERT_TRUE(sized.ok) << sized.error;

@@ -15,7 +15,10 @@ LoadResult LoadSample(const std::string& sample)
 {
     const QtTextureDecoder decoder;
     LoadRequest request;
-    request.path = std::string(TARVELLE_SAMPLES_DIR) + "/" + sample;
+    const bool testData = sample.find('/') != std::string::npos;
+    request.path = sample.starts_with('/')
+                       ? sample
+                       : std::string(testData ? TARVELLE_TEST_DATA_DIR : TARVELLE_SAMPLES_DIR) + "/" + sample;
     request.textures = &decoder;
     LoadResult result = LoadModel(request);
     EXPECT_TRUE(result.report.Succeeded()) << sample;
@@ -35,8 +38,13 @@ ViewScene::ViewScene(const std::string& sample, int width, int height)
     view->SetClearColour(0.3f, 0.3f, 0.3f);
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->Create(nullptr, 0, 0, width, height, 1000);
-    view->SetModel(&model);
+    view->SetModel(&model, PrepareDrawData(model, DrawPasses{}));
     view->SetClearColour(0.75f, 0.85f, 0.95f);
+}
+
+void ViewScene::Frame()
+{
+    view->ShowLoadedModel(true);
 }
 
 QImage ViewScene::Grab() { return view->grabFramebuffer().convertToFormat(QImage::Format_RGB888); }

@@ -19,8 +19,12 @@ struct ViewScene {
     Model& model;
     std::unique_ptr<GLView> view;
 
-    // Loads samples/<name> (with its textures) into a shown view.
+    // Loads samples/<name> (with its textures), or tests/data/<name> when
+    // the name holds a folder, or the absolute path, into a shown view with
+    // the fixed camera.
     explicit ViewScene(const std::string& sample, int width = 160, int height = 120);
+    // As the window does after a load: scaled to fill the view, unturned.
+    void Frame();
     QImage Grab();
 };
 

@@ -94,6 +94,8 @@ TEST(ViewImage, TexturedCubeShowsBothCheckerColours)
     ViewScene scene("textured_cube.obj");
     EXPECT_EQ(scene.view->TextureCount(), 1u);
     scene.view->camera.distance = -2.5f;
+    // Unlit, the texels show as they are (the material is white).
+    scene.view->lightsOn = false;
     const QImage image = scene.Grab();
     ExpectMatchesBaseline(image, "textured_cube_texels");
     const QColor light(0xE8, 0xD8, 0xB0);
@@ -106,6 +108,7 @@ TEST(ViewImage, TexturesComeBackWhenQtRecreatesTheContext)
 {
     ViewScene scene("textured_cube.obj");
     scene.view->camera.distance = -2.5f;
+    scene.view->lightsOn = false;
     const QImage before = scene.Grab();
     // Moving the view into another window makes Qt destroy its context and
     // create a new one, which knows none of the old names.
@@ -198,24 +201,23 @@ TEST(DrawSurface, EdgePassesRestoreLightingAsTheyFoundIt)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST(DrawModel, LightsKeepTheLastMaterialsColours)
+TEST(DrawModel, LightsStayWhiteWhateverTheMaterials)
 {
     ViewScene scene("groups_and_materials.obj");
     scene.view->grabFramebuffer();
     scene.view->makeCurrent();
     TextureNames none;
     EXPECT_EQ(DrawModel(scene.model, none), 4);
-    // The roof is drawn last, in slate: diffuse 0.25, 0.25, 0.35 as bytes,
-    // through the integer form, which GL maps as (2i + 1) / (2^32 - 1).
-    const Material* slate = scene.model.FindMaterial("slate");
-    ASSERT_NE(slate, nullptr);
-    const auto fromInteger = [](int i) { return (2.0 * i + 1.0) / 4294967295.0; };
+    // The materials colour the faces, not the lights: both lights keep the
+    // white diffuse and grey ambient they were set up with.
     for (const GLenum light : {GL_LIGHT1, GL_LIGHT2}) {
         GLfloat diffuse[4] = {};
+        GLfloat ambient[4] = {};
         glGetLightfv(light, GL_DIFFUSE, diffuse);
-        EXPECT_NEAR(diffuse[0], fromInteger(slate->diffuse.r), 1e-12);
-        EXPECT_NEAR(diffuse[2], fromInteger(slate->diffuse.b), 1e-12);
-        EXPECT_NEAR(diffuse[3], fromInteger(slate->diffuse.a), 1e-12);
+        glGetLightfv(light, GL_AMBIENT, ambient);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(diffuse[k], 1.0f);
+        EXPECT_FLOAT_EQ(ambient[0], 0.2f);
     }
     EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL), GL_TRUE);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);

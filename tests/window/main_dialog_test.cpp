@@ -300,11 +300,15 @@ TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
     ASSERT_TRUE(zoomIn && zoomOut && reset);
     Camera& camera = w.dialog->View().camera;
     const float start = camera.distance;
+    // In brings the model closer: the camera's negative distance grows.
     zoomIn->trigger();
-    EXPECT_FLOAT_EQ(camera.distance, start - 1.0f);
-    zoomOut->trigger();
-    zoomOut->trigger();
     EXPECT_FLOAT_EQ(camera.distance, start + 1.0f);
+    zoomOut->trigger();
+    zoomOut->trigger();
+    EXPECT_FLOAT_EQ(camera.distance, start - 1.0f);
+    // Ctrl+= is Ctrl++ without the Shift that most keyboards need for "+".
+    EXPECT_TRUE(zoomIn->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Equal)));
+    EXPECT_TRUE(zoomIn->shortcuts().contains(QKeySequence(QKeySequence::ZoomIn)));
     camera.rotY = 40.0f;
     reset->trigger();
     EXPECT_FLOAT_EQ(camera.rotY, 0.0f);

@@ -13,13 +13,15 @@ namespace tarvelle {
 namespace {
 
 // What the window needs beyond the load, prepared on the worker: the counts
-// for the status bar, and a failed load's partial model analysed so that
-// the user may look at it.
-void PrepareBundle(LoadResult& result, ModelSummary& summary, bool& partialShowable,
+// for the status bar, a failed load's partial model analysed so that the
+// user may look at it, and the view's arrays of the model to show.
+void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& passes,
                    const std::atomic<bool>& cancel)
 {
     if (!result.model)
         return;
+    ModelSummary& summary = bundle.summary;
+    bool& partialShowable = bundle.partialShowable;
     const ObjStatus status = result.report.status;
     if (!result.report.Succeeded()) {
         const bool nothingRead = result.model->children.Count() == 0 && result.model->items.Count() == 0;
@@ -37,6 +39,14 @@ void PrepareBundle(LoadResult& result, ModelSummary& summary, bool& partialShowa
         }
     }
     summary = SummarizeModel(*result.model, result.tree);
+    if (cancel.load(std::memory_order_relaxed))
+        return;
+    try {
+        bundle.drawData = PrepareDrawData(*result.model, passes);
+    } catch (const std::bad_alloc&) {
+        // The view makes what it lacks when it first draws.
+        bundle.drawData = {};
+    }
 }
 
 struct StageReport {
@@ -66,7 +76,7 @@ ModelLoader::~ModelLoader()
     retired_.clear();
 }
 
-void ModelLoader::Start(const QString& path, LoadRequest request, double scale)
+void ModelLoader::Start(const QString& path, LoadRequest request, double scale, const DrawPasses& passes)
 {
     Retire();
     auto running = std::make_unique<Running>();
@@ -111,8 +121,8 @@ void ModelLoader::Start(const QString& path, LoadRequest request, double scale)
             },
             Qt::QueuedConnection);
     };
-    AfterLoad after = [which](LoadResult& result, const std::atomic<bool>& cancel) {
-        PrepareBundle(result, which->bundle.summary, which->bundle.partialShowable, cancel);
+    AfterLoad after = [which, passes](LoadResult& result, const std::atomic<bool>& cancel) {
+        PrepareBundle(result, which->bundle, passes, cancel);
     };
     auto ended = [this, which] {
         QMetaObject::invokeMethod(this, [this, which] { Ended(which); }, Qt::QueuedConnection);

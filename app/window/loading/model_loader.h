@@ -13,6 +13,7 @@
 
 #include "app/model_summary.h"
 #include "formats/load_worker.h"
+#include "view/draw_data.h"
 
 namespace tarvelle {
 
@@ -26,6 +27,8 @@ struct LoadBundle {
     // A failed load whose partial model was analysed and measured (into
     // result.tree) so that it can be shown.
     bool partialShowable = false;
+    // The view's arrays of the model to show, the load's last stage.
+    DrawData drawData;
 };
 
 class ModelLoader : public QObject {
@@ -36,8 +39,9 @@ public:
     ~ModelLoader() override;
 
     // Starts loading request (its progress, stages and cancel are the
-    // loader's own); a load that runs is cancelled.
-    void Start(const QString& path, LoadRequest request, double scale);
+    // loader's own), then preparing the view's arrays for passes; a load
+    // that runs is cancelled.
+    void Start(const QString& path, LoadRequest request, double scale, const DrawPasses& passes);
     void Cancel();
     bool Loading() const { return running_ != nullptr; }
     // The bundle of the load that finished; once, after finished.

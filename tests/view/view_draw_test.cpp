@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <cmath>
+#include <cstdio>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/surface.h"
+#include "view/draw_data.h"
+#include "view_fixture.h"
+
+namespace tarvelle {
+namespace {
+
+const QColor Background(191, 217, 242);  // 0.75, 0.85, 0.95
+
+bool IsBackground(QColor c)
+{
+    return std::abs(c.red() - Background.red()) <= 1 && std::abs(c.green() - Background.green()) <= 1 &&
+           std::abs(c.blue() - Background.blue()) <= 1;
+}
+
+int ModelPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += IsBackground(image.pixelColor(x, y)) ? 0 : 1;
+    }
+    return count;
+}
+
+bool BorderIsBackground(const QImage& image)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (!IsBackground(image.pixelColor(x, 0)) || !IsBackground(image.pixelColor(x, image.height() - 1)))
+            return false;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        if (!IsBackground(image.pixelColor(0, y)) || !IsBackground(image.pixelColor(image.width() - 1, y)))
+            return false;
+    }
+    return true;
+}
+
+int RedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(Framing, ASmallAndAHugeModelFillTheViewAlike)
+{
+    ViewScene small("view/small_cube.obj");
+    ViewScene huge("view/huge_cube.obj");
+    // From the fixed camera the small cube is a speck and the huge one
+    // holds the camera.
+    EXPECT_LT(ModelPixels(small.Grab()), 10);
+    for (ViewScene* scene : {&small, &huge}) {
+        scene->view->camera.distance = -40.0f;
+        scene->view->camera.panX = 3.0f;
+        scene->view->camera.rotY = 70.0f;
+        scene->Frame();
+        EXPECT_EQ(scene->view->camera.distance, -15.0f);
+        EXPECT_EQ(scene->view->camera.panX, 0.0f);
+        EXPECT_EQ(scene->view->camera.rotY, 0.0f);
+        scene->view->camera.AddRotation(25.0f, 35.0f, 0.0f);
+    }
+    const QImage a = small.Grab();
+    const QImage b = huge.Grab();
+    // Most of the view, centred, nothing cut off at the edges.
+    EXPECT_GT(ModelPixels(a), a.width() * a.height() / 5);
+    EXPECT_FALSE(IsBackground(a.pixelColor(a.width() / 2, a.height() / 2)));
+    EXPECT_TRUE(BorderIsBackground(a));
+    EXPECT_LE(CompareImages(a, b, 24).pixelsOver, a.width() * a.height() / 100);
+    // Normals are half a view unit long in both, and points as big.
+    for (ViewScene* scene : {&small, &huge})
+        scene->model.display.drawNormals = scene->model.display.drawPoints = 1;
+    const QImage withNormals = small.Grab();
+    EXPECT_GT(CompareImages(a, withNormals, 24).pixelsOver, 20);
+    EXPECT_TRUE(BorderIsBackground(withNormals));
+    EXPECT_LE(CompareImages(withNormals, huge.Grab(), 24).pixelsOver, a.width() * a.height() / 100);
+}
+
+TEST(Framing, FitFramesAgainAndKeepsTheTurn)
+{
+    ViewScene scene("view/huge_cube.obj");
+    scene.Frame();
+    const QImage framed = scene.Grab();
+    scene.view->camera.AddRotation(0.0f, 90.0f, 0.0f);
+    scene.view->camera.distance = -3.0f;
+    scene.view->camera.panY = 2.0f;
+    scene.view->FitModel();
+    EXPECT_EQ(scene.view->camera.rotY, 90.0f);
+    // A cube turned a quarter looks as it did.
+    EXPECT_LE(CompareImages(framed, scene.Grab(), 24).pixelsOver, 160 * 120 / 100);
+    scene.view->ResetView();
+    EXPECT_EQ(scene.view->camera.rotY, 0.0f);
+    EXPECT_LE(CompareImages(framed, scene.Grab(), 0).pixelsOver, 0);
+}
+
+// The colours met along the middle row, left to right, each once.
+std::vector<std::string> ColoursAlongTheMiddle(const QImage& image)
+{
+    std::vector<std::string> seen;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, image.height() / 2);
+        std::string name;
+        if (c.green() > 150 && c.red() < 60 && c.blue() < 60)
+            name = "green";
+        else if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+            name = "red";
+        else if (c.blue() > 150 && c.red() < 60 && c.green() < 60)
+            name = "blue";
+        if (!name.empty() && (seen.empty() || seen.back() != name))
+            seen.push_back(name);
+    }
+    return seen;
+}
+
+TEST(Colours, EachTriangleShowsItsOwnMaterial)
+{
+    ViewScene scene("view/three_quads.obj");
+    scene.Frame();
+    const std::vector<std::string> expected{"green", "red", "blue"};
+    EXPECT_EQ(ColoursAlongTheMiddle(scene.Grab()), expected);
+    // A second frame draws the same: nothing is left over from the first.
+    const QImage lit = scene.Grab();
+    EXPECT_EQ(CompareImages(lit, scene.Grab(), 0).pixelsOver, 0);
+    scene.view->lightsOn = false;
+    const QImage unlit = scene.Grab();
+    EXPECT_EQ(ColoursAlongTheMiddle(unlit), expected);
+    EXPECT_EQ(unlit.pixelColor(unlit.width() / 2, unlit.height() / 2), QColor(255, 0, 0));
+}
+
+TEST(Lighting, LitFacesShowTheShapeUnlitAreFlat)
+{
+    ViewScene scene("view/small_torus.obj");
+    scene.Frame();
+    scene.view->camera.AddRotation(-60.0f, 0.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    const QImage lit = scene.Grab();
+    scene.view->lightsOn = false;
+    const QImage unlit = scene.Grab();
+    std::set<QRgb> litShades;
+    int flat = 0;
+    int inside = 0;
+    for (int y = 0; y < lit.height(); ++y) {
+        for (int x = 0; x < lit.width(); ++x) {
+            if (IsBackground(unlit.pixelColor(x, y)))
+                continue;
+            ++inside;
+            litShades.insert(lit.pixel(x, y));
+            flat += unlit.pixelColor(x, y) == QColor(200, 100, 100) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(inside, 1000);
+    // Unlit: the colour of faces without a material, everywhere but at the
+    // antialiased outline.
+    EXPECT_GT(flat, inside * 9 / 10);
+    EXPECT_GT(litShades.size(), 100u);
+}
+
+TEST(Lighting, TexturesAreLitToo)
+{
+    ViewScene scene("textured_cube.obj");
+    scene.view->camera.distance = -2.5f;
+    scene.view->camera.AddRotation(30.0f, 30.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    const QImage lit = scene.Grab();
+    scene.view->lightsOn = false;
+    const QImage unlit = scene.Grab();
+    // The same texels, darker where the faces turn from the lights.
+    int darker = 0;
+    for (int y = 0; y < lit.height(); ++y) {
+        for (int x = 0; x < lit.width(); ++x)
+            darker += qGray(lit.pixel(x, y)) + 20 < qGray(unlit.pixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(darker, 500);
+    EXPECT_EQ(ModelPixels(lit), ModelPixels(unlit));
+}
+
+TEST(OpenEdges, RedOnlyWhereASurfaceIsOpen)
+{
+    ViewScene box("view/open_box.obj");
+    box.Frame();
+    box.view->camera.AddRotation(-50.0f, 20.0f, 0.0f);
+    EXPECT_EQ(RedPixels(box.Grab()), 0);
+    box.view->drawOpenEdges = true;
+    EXPECT_GT(RedPixels(box.Grab()), 100);
+
+    ViewScene cube("unit_cube.obj");
+    cube.Frame();
+    cube.view->camera.AddRotation(-50.0f, 20.0f, 0.0f);
+    cube.view->drawOpenEdges = true;
+    EXPECT_EQ(RedPixels(cube.Grab()), 0);
+}
+
+TEST(OpenEdges, EdgesOfOneTriangleOrOfMoreThanTwo)
+{
+    // Three triangles on one edge (a fin), and their nine other edges.
+    Surface fin;
+    ASSERT_NE(fin.AddTriangle({0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}), nullptr);
+    ASSERT_NE(fin.AddTriangle({1, 0, 0}, {0, 0, 0}, {0.5, -1, 0}), nullptr);
+    ASSERT_NE(fin.AddTriangle({0, 0, 0}, {1, 0, 0}, {0.5, 0, 1}), nullptr);
+    const std::vector<std::uint32_t> pairs = OpenEdgePairs(fin);
+    ASSERT_EQ(pairs.size(), 2u * 7);
+    EXPECT_EQ(pairs[0], 1u);
+    EXPECT_EQ(pairs[1], 0u);
+
+    ViewScene box("view/open_box.obj");
+    for (ModelGroup* group : box.model.children) {
+        for (GeometryItem* item : group->items)
+            EXPECT_EQ(OpenEdgePairs(*item->SurfaceOrNull()).size(), 2u * 4);
+    }
+}
+
+struct Scene {
+    const char* file;
+    void (*set)(ViewScene&);
+};
+
+TEST(BufferedDrawing, MatchesTheImmediateDrawing)
+{
+    const std::vector<Scene> scenes{
+        {"view/three_quads.obj", [](ViewScene& s) { s.Frame(); }},
+        {"groups_and_materials.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->camera.AddRotation(-50.0f, 0.0f, 30.0f);
+         }},
+        {"polygons.obj",
+         [](ViewScene& s) {
+             s.view->camera.AddRotation(30.0f, 40.0f, 0.0f);
+             s.model.display.drawTriangleEdges = 1;
+         }},
+        {"textured_cube.obj",
+         [](ViewScene& s) {
+             s.view->camera.distance = -2.5f;
+             s.view->camera.AddRotation(30.0f, 30.0f, 0.0f);
+         }},
+        {"view/open_box.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->camera.AddRotation(-50.0f, 20.0f, 0.0f);
+             s.view->drawOpenEdges = true;
+             s.model.display.drawNormals = 1;
+         }},
+        {"view/small_torus.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->lightsOn = false;
+         }},
+    };
+    for (const Scene& entry : scenes) {
+        ViewScene scene(entry.file);
+        entry.set(scene);
+        const QImage buffered = scene.Grab();
+        scene.view->bufferedDrawing = false;
+        const QImage immediate = scene.Grab();
+        const ImageDifference d = CompareImages(buffered, immediate, 3);
+        EXPECT_LE(d.pixelsOver, 0) << entry.file << " largest difference " << d.largest;
+        EXPECT_GT(ModelPixels(buffered), 100) << entry.file;
+    }
+}
+
+TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
+{
+    // 160 x 160 squares of a wavy sheet, 153,600 corners: three pieces of
+    // the upload, with material runs that cross from one to the next.
+    const std::string folder = testing::TempDir();
+    const std::string path = folder + "tarvelle_many_pieces.obj";
+    {
+        std::FILE* f = std::fopen((folder + "tarvelle_many_pieces.mtl").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "newmtl a\nKd 0.9 0.6 0.1\nnewmtl b\nKd 0.1 0.5 0.9\n");
+        std::fclose(f);
+        f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "mtllib tarvelle_many_pieces.mtl\n");
+        const int n = 160;
+        for (int y = 0; y <= n; ++y) {
+            for (int x = 0; x <= n; ++x)
+                std::fprintf(f, "v %d %d %.4f\n", x, y, 4.0 * std::sin(x * 0.2) * std::cos(y * 0.15));
+        }
+        std::fprintf(f, "g sheet\n");
+        for (int y = 0; y < n; ++y) {
+            std::fprintf(f, "usemtl %s\n", y % 70 < 35 ? "a" : "b");
+            for (int x = 0; x < n; ++x) {
+                const int at = y * (n + 1) + x + 1;
+                std::fprintf(f, "f %d %d %d %d\n", at, at + 1, at + n + 2, at + n + 1);
+            }
+        }
+        std::fclose(f);
+    }
+    ViewScene scene(path);
+    scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}, 1 << 16));
+    scene.Frame();
+    scene.view->camera.AddRotation(-40.0f, 10.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    const QImage buffered = scene.Grab();
+    scene.view->bufferedDrawing = false;
+    const ImageDifference d = CompareImages(buffered, scene.Grab(), 3);
+    EXPECT_LE(d.pixelsOver, 0) << "largest difference " << d.largest;
+    EXPECT_GT(ModelPixels(buffered), 160 * 120 / 8);
+}
+
+TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)
+{
+    ViewScene scene("polygons.obj");
+    scene.view->camera.AddRotation(30.0f, 40.0f, 0.0f);
+    const QImage faceEdges = scene.Grab();
+    scene.model.display.drawTriangleEdges = 1;
+    const QImage triangleEdges = scene.Grab();
+    EXPECT_GT(CompareImages(faceEdges, triangleEdges, 8).pixelsOver, 10);
+    scene.view->bufferedDrawing = false;
+    EXPECT_LE(CompareImages(triangleEdges, scene.Grab(), 3).pixelsOver, 0);
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QTest>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/window/main_dialog.h"
+#include "tests/window/window_fixture.h"
+#include "view/gl_view.h"
+
+namespace tarvelle {
+namespace {
+
+const QString ThreeQuads = QString(TARVELLE_TEST_DATA_DIR "/view/three_quads.obj");
+const QString HugeCube = QString(TARVELLE_TEST_DATA_DIR "/view/huge_cube.obj");
+
+QAction* Action(MainDialog& dialog, const QString& text)
+{
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QCheckBox* Box(MainDialog& dialog, const QString& text)
+{
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        if (QString(box->text()).remove('&') == text)
+            return box;
+    }
+    return nullptr;
+}
+
+TEST(ViewCommands, ZoomAndFitKeys)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(HugeCube));
+    GLView& view = w.dialog->View();
+    // Shortcuts reach only the active window.
+    w.dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.dialog.get()))
+        GTEST_SKIP() << "the display does not activate windows";
+    view.setFocus();
+    const float start = view.camera.distance;
+    QTest::keyClick(&view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(view.camera.distance, start + 1.0f);
+    QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(view.camera.distance, start + 2.0f);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(view.camera.distance, start + 1.0f);
+    view.camera.panX = 4.0f;
+    view.camera.rotY = 30.0f;
+    QTest::keyClick(&view, Qt::Key_F);
+    EXPECT_FLOAT_EQ(view.camera.distance, -15.0f);
+    EXPECT_FLOAT_EQ(view.camera.panX, 0.0f);
+    EXPECT_FLOAT_EQ(view.camera.rotY, 30.0f);
+}
+
+TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
+{
+    WindowFixture w;
+    QAction* frame = Action(*w.dialog, "Frame Models on &Load");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isChecked());
+    ASSERT_TRUE(w.Load(HugeCube));
+    GLView* view = &w.dialog->View();
+    // The cube is 200,000 across: radius 5 in view units takes a tiny scale.
+    EXPECT_NEAR(view->camera.viewScale, 5.0 / (100000.0 * std::sqrt(3.0)), 1e-9);
+    EXPECT_FLOAT_EQ(view->camera.distance, -15.0f);
+
+    frame->setChecked(false);
+    w.dialog->close();
+    w.Restart();
+    frame = Action(*w.dialog, "Frame Models on &Load");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isChecked());
+    view = &w.dialog->View();
+    view->camera.distance = -40.0f;
+    view->camera.panX = 1.5f;
+    view->camera.rotX = 20.0f;
+    ASSERT_TRUE(w.Load(HugeCube));
+    // The fixed camera: scale 1, distance and pan kept, rotation reset.
+    EXPECT_FLOAT_EQ(view->camera.viewScale, 1.0f);
+    EXPECT_FLOAT_EQ(view->camera.distance, -40.0f);
+    EXPECT_FLOAT_EQ(view->camera.panX, 1.5f);
+    EXPECT_FLOAT_EQ(view->camera.rotX, 0.0f);
+    // Fit frames all the same.
+    Action(*w.dialog, "&Fit Model")->trigger();
+    EXPECT_LT(view->camera.viewScale, 1e-4f);
+}
+
+TEST(ViewCommands, DrawOpenEdgesIsAFifthOptionKeptAcrossRuns)
+{
+    WindowFixture w;
+    QCheckBox* box = Box(*w.dialog, "Draw Open Edges");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(w.dialog->View().drawOpenEdges);
+    box->click();
+    EXPECT_TRUE(w.dialog->View().drawOpenEdges);
+    w.dialog->close();
+    w.Restart();
+    box = Box(*w.dialog, "Draw Open Edges");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(w.dialog->View().drawOpenEdges);
+    EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('\n').toStdString();
+}
+
+TEST(ViewCommands, WindowAndScreenshotDrawTheSamePixels)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(ThreeQuads));
+    const QImage shown = w.dialog->View().grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(shown.isNull());
+    const QString out = w.folder.filePath("three_quads.png");
+    const std::string command = std::string(TARVELLE_BINARY) + " --screenshot " + out.toStdString() + " --size " +
+                                std::to_string(shown.width()) + "x" + std::to_string(shown.height()) + " " +
+                                ThreeQuads.toStdString() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const QImage written = QImage(out).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(written.size(), shown.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != written.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    // And the quads are green, red and blue, left to right.
+    const int y = shown.height() / 2;
+    QStringList colours;
+    for (int x = 0; x < shown.width(); ++x) {
+        const QColor c = shown.pixelColor(x, y);
+        QString name;
+        if (c.green() > 150 && c.red() < 60 && c.blue() < 60)
+            name = "green";
+        else if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+            name = "red";
+        else if (c.blue() > 150 && c.red() < 60 && c.green() < 60)
+            name = "blue";
+        if (!name.isEmpty() && (colours.isEmpty() || colours.back() != name))
+            colours << name;
+    }
+    EXPECT_EQ(colours, QStringList({"green", "red", "blue"}));
+}
+
+}  // namespace
+}  // namespace tarvelle

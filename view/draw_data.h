@@ -1,0 +1,110 @@
+#pragma once
+// DrawData: the arrays the view draws a model from, made from the model
+// without any GL call, so a load can make them on its own thread and hand
+// them over with the model. The view uploads them into buffer objects and
+// lets them go: the GL's copy is the only one kept.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvelle {
+
+class Model;
+class Surface;
+struct Material;
+
+// One filled triangle corner: the position and the triangle's unit normal
+// (as shorts, 32767 = 1), padded to 20 bytes.
+struct DrawCorner {
+    float x, y, z;
+    std::int16_t nx, ny, nz, pad;
+};
+static_assert(sizeof(DrawCorner) == 20);
+
+// Corners in one piece of the face arrays: 48 MB, which the C library
+// always maps apart and unmaps once freed.
+inline constexpr std::size_t DefaultPieceCorners = std::size_t{1} << 21;
+
+// A long array kept in pieces, so that uploading it can free each piece as
+// it goes: the GL's copy and ours never both hold the whole of it.
+template <typename T>
+class PieceArray {
+public:
+    explicit PieceArray(std::size_t pieceSize = DefaultPieceCorners) : pieceSize_(pieceSize) {}
+
+    void push_back(const T& value)
+    {
+        if (pieces_.empty() || pieces_.back().size() == pieceSize_)
+            pieces_.emplace_back();
+        pieces_.back().push_back(value);
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::vector<std::vector<T>>& Pieces() { return pieces_; }
+    void clear()
+    {
+        pieces_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::size_t pieceSize_;
+    std::vector<std::vector<T>> pieces_;
+    std::size_t size_ = 0;
+};
+
+// Consecutive triangles drawn with the same material and texturing.
+struct FaceRun {
+    std::uint32_t first = 0;  // in corners
+    std::uint32_t count = 0;  // in corners
+    const Material* material = nullptr;
+    bool textured = false;
+};
+
+// Which passes to make; the faces always.
+struct DrawPasses {
+    bool faceEdges = true;
+    bool triangleEdges = false;
+    bool openEdges = false;
+};
+
+struct SurfaceArrays {
+    // Faces: three corners per drawn triangle, in list order; a triangle
+    // with two equal corners is not drawn.
+    PieceArray<DrawCorner> corners;
+    // Two texture coordinates per corner, only when a run is textured.
+    PieceArray<float> texCoords;
+    std::vector<FaceRun> runs;
+    // The surface's vertices by number, for the line passes.
+    std::vector<float> points;
+    // Pairs of vertex numbers; each made only when asked for.
+    std::vector<std::uint32_t> faceEdges;
+    std::vector<std::uint32_t> triangleEdges;
+    std::vector<std::uint32_t> openEdges;
+    DrawPasses made;
+};
+
+using DrawData = std::unordered_map<const Surface*, SurfaceArrays>;
+
+// The arrays of every shown surface of a loaded model; pieceCorners: the
+// corners of one piece of the face arrays.
+DrawData PrepareDrawData(const Model& model, const DrawPasses& passes,
+                         std::size_t pieceCorners = DefaultPieceCorners);
+// One surface's faces and the passes asked for.
+SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
+                             std::size_t pieceCorners = DefaultPieceCorners);
+// Adds the passes asked for that `arrays` lacks.
+void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays);
+
+// One line per triangle (degenerate ones too, of zero length) from its
+// centroid along its normal, `length` long: pairs of points, xyz each.
+std::vector<float> NormalLines(const Surface& surface, float length);
+
+// The edges that one triangle only, or more than two, run along: where a
+// surface is open (or not a plain sheet). Pairs of vertex numbers, ordered.
+std::vector<std::uint32_t> OpenEdgePairs(const Surface& surface);
+
+}  // namespace tarvelle

@@ -1,0 +1,39 @@
+#pragma once
+// The GL state the passes of a surface share, set the same way by the
+// immediate drawing and by the buffered one, so that both draw the same
+// pixels: every run of faces sets its own colour and texture, and nothing
+// is left to what the previous surface or frame set.
+
+#include <cstdint>
+
+#include "model/colour.h"
+
+namespace tarvelle {
+
+struct Material;
+
+// Smoothing hints and flags; the faces' colour drives their ambient and
+// diffuse reflection (lit) or is shown as it is (unlit); no emission.
+// Normals are normalised, since the model is drawn scaled into view units.
+void BeginSurface(bool texturedSurface);
+
+// The face colour of a material (or the fallback when there is none) and
+// its texture: 0 turns texturing off for the faces that follow.
+class FaceState {
+public:
+    void Set(const Material* material, Colour fallback, std::uint32_t texture);
+
+private:
+    std::uint32_t bound_ = 0;
+};
+
+// Lighting off, blending on, smooth lines of width 2 in translucent grey;
+// answers whether lighting was on, for EndTranslucentLines.
+bool BeginTranslucentLines();
+void EndTranslucentLines(bool lit);
+
+// Lighting off, opaque red lines of width 3; answers whether lighting was on.
+bool BeginOpenEdgeLines();
+void EndOpenEdgeLines(bool lit);
+
+}  // namespace tarvelle
