@@ -8,6 +8,7 @@
 #include "model/material.h"
 #include "model/measures.h"
 #include "model/surface_internal.h"
+#include "model/used_material_index.h"
 #include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
@@ -39,6 +40,7 @@ struct SurfaceExtras {
     // stale without a word on that hot path.
     std::optional<ShapeMeasures> shape;
     std::size_t shapeTriangles = 0;
+    UsedMaterialIndex usedMaterials;
 };
 
 namespace {
@@ -207,20 +209,25 @@ const TexCoord* Surface::FindTexCoord(const Point2D& point) const
     return FindPoint(current ? &weld->texCoords : nullptr, texCoords, point);
 }
 
+bool Surface::ListsMaterial(Material* material)
+{
+    // Most surfaces use a few materials: the index is made only past them.
+    if (materialsUsed.Count() > UsedMaterialIndex::ScanLimit) {
+        try {
+            return Extras().usedMaterials.Lists(materialsUsed, material);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return UsedMaterialIndex::Scan(materialsUsed, material);
+}
+
 void Surface::UseMaterial(Material* material)
 {
     // Triangles of one face group arrive with the same material: the current
     // one is already listed.
     if (material && material == currentMaterial)
         return;
-    bool listed = false;
-    for (Material* used : materialsUsed) {
-        if (used == material) {
-            listed = true;
-            break;
-        }
-    }
-    if (!listed)
+    if (!ListsMaterial(material))
         materialsUsed.AddTail(material);
     currentMaterial = material;
 }

@@ -137,6 +137,7 @@ private:
 
     SurfaceWeldIndexes& WeldIndexes();
     SurfaceExtras& Extras();
+    bool ListsMaterial(Material* material);
 
     // The weld indexes while there are any, or null.
     SurfaceWeldIndexes* Weld() const;
