@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/file_welder.h"
 #include "geom/ear_clip.h"
 #include "geom/plane_fit.h"
 #include "geom/polygon2d.h"
@@ -47,10 +48,11 @@ void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vecto
         texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
 }
 
-ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
-                                  std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, FileWelder& welder,
+                                        std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     Start();
+    const std::span<const Vector3D> vertices = welder.FileVertices();
     // Corners: every token must name a vertex read so far; texture indices
     // that name no texture coordinate are simply not taken.
     const int vertexCount = static_cast<int>(vertices.size());
@@ -64,17 +66,17 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
         }
         AddCorner(corner, vertices, texCoords);
     }
-    Build(surface, recordFaceEdges);
+    Build(welder, surface, recordFaceEdges);
     return ObjStatus::Ok;
 }
 
-bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                                         std::span<const WeldHint> hints, std::span<const Point2D> texCoords,
-                                         Surface& surface, bool recordFaceEdges)
+bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
+                                         std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     if (!recordFaceEdges && (corners.size() == 3 || corners.size() == 4))
-        return AddSmallFace(corners, vertices, hints, texCoords, surface);
+        return AddSmallFace(corners, welder, texCoords, surface);
     Start();
+    const std::span<const Vector3D> vertices = welder.FileVertices();
     const int vertexCount = static_cast<int>(vertices.size());
     const int texCoordCount = static_cast<int>(texCoords.size());
     for (FaceCorner corner : corners) {
@@ -82,14 +84,14 @@ bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, st
             return false;
         AddCorner(corner, vertices, texCoords);
     }
-    Build(surface, recordFaceEdges);
+    Build(welder, surface, recordFaceEdges);
     return true;
 }
 
-bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                                    std::span<const WeldHint> hints, std::span<const Point2D> texCoords,
-                                    Surface& surface)
+bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder,
+                                    std::span<const Point2D> texCoords, Surface& surface)
 {
+    const std::span<const Vector3D> vertices = welder.FileVertices();
     // What Build does for three or four corners without an outline, in
     // place: the bulk of most models.
     failureReason_.clear();
@@ -104,8 +106,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
         textured = textured && checked[k].texCoord != 0;
     }
     const auto weld = [&](int k) {
-        const auto file = static_cast<std::size_t>(checked[k].vertex - 1);
-        return welds_.Weld(surface, file, vertices[file], &hints[file]);
+        return welder.Weld(surface, static_cast<std::size_t>(checked[k].vertex - 1));
     };
     const auto texCoordOf = [&](int k) { return &texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)]; };
     const auto store = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
@@ -124,7 +125,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
         // other again adds a vertex, in corner order.
         const auto again = [&](int k, Vertex* before) {
             const Vector3D& point = vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
-            return before && FileVertexWelds::Remembers(point) ? before : weld(k);
+            return before && FileWelder::Remembers(point) ? before : weld(k);
         };
         Vertex* const corner0 = again(0, first);
         Vertex* const corner2 = again(2, third);
@@ -133,7 +134,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, std::sp
     return true;
 }
 
-void FaceTriangulator::Build(Surface& surface, bool recordFaceEdges)
+void FaceTriangulator::Build(FileWelder& welder, Surface& surface, bool recordFaceEdges)
 {
     const int n = static_cast<int>(positions_.size());
     known_.assign(positions_.size(), nullptr);
@@ -141,20 +142,20 @@ void FaceTriangulator::Build(Surface& surface, bool recordFaceEdges)
     const bool textured = static_cast<int>(texCoords_.size()) == n;
 
     if (n == 3) {
-        AddTriangle(surface, 0, 1, 2, textured);
+        AddTriangle(welder, surface, 0, 1, 2, textured);
     } else if (n == 4) {
         // Two triangles over the diagonal from the first corner.
-        AddTriangle(surface, 0, 1, 2, textured);
-        AddTriangle(surface, 0, 2, 3, textured);
+        AddTriangle(welder, surface, 0, 1, 2, textured);
+        AddTriangle(welder, surface, 0, 2, 3, textured);
     } else if (n > 4) {
-        AddPolygon(surface, textured);
+        AddPolygon(welder, surface, textured);
     }
 
     if (recordFaceEdges)
         RecordOutline(surface);
 }
 
-void FaceTriangulator::AddPolygon(Surface& surface, bool textured)
+void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool textured)
 {
     Vector3D normal;
     Vector3D centroid;
@@ -172,23 +173,26 @@ void FaceTriangulator::AddPolygon(Surface& surface, bool textured)
     }
     if (!polygon.IsConvex(GeometryTolerance)) {
         for (const CornerTriple& t : EarClip(polygon))
-            AddTriangle(surface, t[0], t[1], t[2], textured);
+            AddTriangle(welder, surface, t[0], t[1], t[2], textured);
         return;
     }
-    // Convex: a fan around the centroid, which becomes a vertex.
+    // Convex: a fan around the centroid, which becomes a vertex. The
+    // corners' outline vertices are left to RecordOutline's search.
     const int n = static_cast<int>(positions_.size());
     const Point2D texCentroid = textured ? Centroid(texCoords_) : Point2D{};
     for (int i = 0; i < n; ++i) {
         const int next = (i + 1) % n;
+        Vertex* const welded[3] = {welder.Weld(surface, fileVertices_[static_cast<std::size_t>(i)]),
+                                   welder.Weld(surface, fileVertices_[static_cast<std::size_t>(next)]),
+                                   welder.AddPoint(surface, centroid)};
         if (textured)
-            StoreTriangle(surface, *positions_[i], *positions_[next], centroid, texCoords_[i], texCoords_[next],
-                          &texCentroid);
+            StoreWelded(surface, welded, texCoords_[i], texCoords_[next], &texCentroid);
         else
-            StoreTriangle(surface, *positions_[i], *positions_[next], centroid, nullptr, nullptr, nullptr);
+            StoreWelded(surface, welded, nullptr, nullptr, nullptr);
     }
 }
 
-void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool textured)
+void FaceTriangulator::AddTriangle(FileWelder& welder, Surface& surface, int a, int b, int c, bool textured)
 {
     // Indices are clamped into the corner lists, as they are read there.
     const int last = static_cast<int>(positions_.size()) - 1;
@@ -200,7 +204,7 @@ void FaceTriangulator::AddTriangle(Surface& surface, int a, int b, int c, bool t
     Vertex* welded[3];
     for (int k = 0; k < 3; ++k) {
         const auto at = static_cast<std::size_t>(corner[k]);
-        welded[k] = welds_.Weld(surface, fileVertices_[at], *positions_[at]);
+        welded[k] = welder.Weld(surface, fileVertices_[at]);
     }
     const Triangle* stored = textured ? StoreWelded(surface, welded, texCoords_[a], texCoords_[b], texCoords_[c])
                                       : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
@@ -225,22 +229,6 @@ const Triangle* FaceTriangulator::StoreWelded(Surface& surface, Vertex* const (&
     }
     if (t0 && t1 && t2)
         stored->texCoords = surface.AddTexCoordTriple(*t0, *t1, *t2);
-    return stored;
-}
-
-const Triangle* FaceTriangulator::StoreTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1,
-                                                const Vector3D& p2, const Point2D* t0, const Point2D* t1,
-                                                const Point2D* t2)
-{
-    // These points are welded without the memory of the file's vertices,
-    // and the centroid is no file vertex: a lonely vertex may lie within
-    // tolerance of them.
-    welds_.Taint();
-    // No explicit material: the surface's current one applies.
-    const Triangle* stored = t0 ? surface.AddTriangleWithTexCoords(p0, p1, p2, t0, t1, t2, nullptr)
-                                : surface.AddTriangle(p0, p1, p2);
-    if (!stored)
-        ++refused_;
     return stored;
 }
 

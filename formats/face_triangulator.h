@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "formats/face_corner.h"
-#include "formats/file_vertex_welds.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
-#include "geom/weld_hint.h"
 
 namespace tarvelle {
 
+class FileWelder;
 class Surface;
 struct Triangle;
 struct Vertex;
@@ -27,29 +26,19 @@ struct Vertex;
 class FaceTriangulator {
 public:
     // corners: the face's corner tokens without the "f" (at least three);
-    // vertices and texCoords: everything read so far (index 1 is element 0).
-    // Returns Ok when the face was processed (with or without triangles),
-    // BadCorner or BadTexCoord for a bad corner (see ReadFaceCorner), before
-    // anything is added.
-    ObjStatus Triangulate(std::span<const std::string_view> corners, std::span<const Vector3D> vertices,
-                    std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+    // the welder's file vertices and texCoords: everything read so far
+    // (index 1 is element 0). Every point reaches the surface through the
+    // welder. Returns Ok when the face was processed (with or without
+    // triangles), BadCorner or BadTexCoord for a bad corner (see
+    // ReadFaceCorner), before anything is added.
+    ObjStatus Triangulate(std::span<const std::string_view> corners, FileWelder& welder,
+                          std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
 
     // The same for corners parsed ahead (ParseFaceCorner): false, with
     // nothing added, when a corner names a vertex not read so far; the
-    // caller then reads the face's words for the exact error. hints: the
-    // WeldHint of each vertex, beside vertices.
-    bool TriangulateParsed(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                           std::span<const WeldHint> hints, std::span<const Point2D> texCoords, Surface& surface,
-                           bool recordFaceEdges);
-
-    // Lonely weld hints count for the welds into surface, the surface of the
-    // last face, until a face goes into another surface or ForbidLonelyWelds
-    // (see FileVertexWelds::AllowLonely); false when they cannot.
-    bool AllowLonelyWelds(const Surface& surface, std::size_t fileVertices)
-    {
-        return welds_.AllowLonely(surface, fileVertices);
-    }
-    void ForbidLonelyWelds() { welds_.ForbidLonely(); }
+    // caller then reads the face's words for the exact error.
+    bool TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
+                           std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
 
     // Plain words for the last bad corner.
     const std::string& FailureReason() const { return failureReason_; }
@@ -59,19 +48,17 @@ public:
 private:
     void Start();
     void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
-    bool AddSmallFace(std::span<const FaceCorner> corners, std::span<const Vector3D> vertices,
-                      std::span<const WeldHint> hints, std::span<const Point2D> texCoords, Surface& surface);
+    bool AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder, std::span<const Point2D> texCoords,
+                      Surface& surface);
     // Adds the triangles of the corners gathered.
-    void Build(Surface& surface, bool recordFaceEdges);
-    void AddPolygon(Surface& surface, bool textured);
+    void Build(FileWelder& welder, Surface& surface, bool recordFaceEdges);
+    void AddPolygon(FileWelder& welder, Surface& surface, bool textured);
     // Corners a, b, c of the face.
-    void AddTriangle(Surface& surface, int a, int b, int c, bool textured);
-    // Adds a triangle over corners welded through welds_, with texture
+    void AddTriangle(FileWelder& welder, Surface& surface, int a, int b, int c, bool textured);
+    // Adds a triangle over corners welded by the welder, with texture
     // coordinates when all three are given; counts a refusal.
     const Triangle* StoreWelded(Surface& surface, Vertex* const (&corners)[3], const Point2D* t0, const Point2D* t1,
                                 const Point2D* t2);
-    const Triangle* StoreTriangle(Surface& surface, const Vector3D& p0, const Vector3D& p1, const Vector3D& p2,
-                                  const Point2D* t0, const Point2D* t1, const Point2D* t2);
     void RecordOutline(Surface& surface);
 
     std::vector<const Vector3D*> positions_;
@@ -79,7 +66,6 @@ private:
     std::vector<const Point2D*> texCoords_;
     std::vector<const Vertex*> known_;  // per corner: its vertex, once a stored triangle tells
     std::vector<const Vertex*> found_;
-    FileVertexWelds welds_;
     std::string failureReason_;
     long long refused_ = 0;
 };

@@ -13,7 +13,6 @@
 #include "formats/line_tokens.h"
 #include "formats/mtl_reader.h"
 #include "formats/text_encoding.h"
-#include "geom/lonely_points.h"
 #include "geom/weld_index.h"
 #include "model/model.h"
 #include "model/name_text.h"
@@ -100,10 +99,11 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     Reset();
     // Indices count from the start of this file, even when the reader is
     // used again.
-    vertices_.clear();
-    hints_.clear();
+    // A window load records outlines, whose search for the corners of a
+    // face without triangles would scan while lonely vertices wait to be
+    // filed.
+    welder_.emplace(lonelyWelds_ && !recordFaceEdges_);
     texCoords_.clear();
-    lonelyTried_ = false;
     triangulator_ = FaceTriangulator{};
 
     folder_ = FolderOf(path);
@@ -127,8 +127,7 @@ ObjStatus ObjReader::ReadAll(LineReader& lines, const char* path, Model& model)
     // The file's own lists are done with; freeing them first lowers the
     // peak memory of the analysis. Swapping gives the memory back, where
     // assigning an empty list would keep it.
-    std::vector<Vector3D>().swap(vertices_);
-    std::vector<WeldHint>().swap(hints_);
+    welder_->Release();
     std::vector<Point2D>().swap(texCoords_);
     if (steps_)
         steps_(LoadStage::Reading, 1, 1);
@@ -195,10 +194,7 @@ ObjStatus ObjReader::ApplyLine(const LineBlock& block, const LineBlock::Line& li
         return ObjStatus::Ok;
     case LineBlock::Kind::Vertex: {
         const double* xyz = &block.numbers[line.first];
-        vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
-        hints_.push_back(block.hints[line.count]);
-        // It may lie within tolerance of a vertex that was lonely.
-        triangulator_.ForbidLonelyWelds();
+        welder_->AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, block.hints[line.count]);
         return ObjStatus::Ok;
     }
     case LineBlock::Kind::TexCoord:
@@ -288,26 +284,8 @@ ObjStatus ObjReader::ReadVertex(int count)
         for (double& coordinate : xyz)
             coordinate *= scale_;
     }
-    vertices_.push_back(Vector3D{xyz[0], xyz[1], xyz[2]});
-    hints_.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
-    triangulator_.ForbidLonelyWelds();
+    welder_->AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
     return ObjStatus::Ok;
-}
-
-void ObjReader::StartLonelyWelds()
-{
-    // Tried once, when a surface has become large: files list their
-    // vertices first, and a model of many small surfaces gains nothing.
-    lonelyTried_ = true;
-    try {
-        const std::vector<std::uint8_t> lonely = FindLonelyPoints(vertices_);
-        if (triangulator_.AllowLonelyWelds(*currentSurface_, vertices_.size())) {
-            for (std::size_t i = 0; i < lonely.size(); ++i)
-                hints_[i].lonely = lonely[i] != 0;
-        }
-    } catch (const std::bad_alloc&) {
-        // Only a saving: the welds search as before.
-    }
 }
 
 void ObjReader::ReadTexCoord(int count)
@@ -343,7 +321,7 @@ ObjStatus ObjReader::ReadFace(int count)
     if (!StartFace() || count < 4)
         return ObjStatus::Ok;
     const ObjStatus status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
-                                                 vertices_, texCoords_, *currentSurface_, recordFaceEdges_);
+                                                       *welder_, texCoords_, *currentSurface_, recordFaceEdges_);
     if (status != ObjStatus::Ok)
         failureReason_ = triangulator_.FailureReason();
     return status;
@@ -354,9 +332,7 @@ ObjStatus ObjReader::ReadParsedFace(const LineBlock& block, const LineBlock::Lin
     if (!StartFace() || line.count < 3)
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.count);
-    if (!lonelyTried_ && currentSurface_->vertices.Size() >= LonelyWeldsFrom)
-        StartLonelyWelds();
-    if (triangulator_.TriangulateParsed(corners, vertices_, hints_, texCoords_, *currentSurface_, recordFaceEdges_))
+    if (triangulator_.TriangulateParsed(corners, *welder_, texCoords_, *currentSurface_, recordFaceEdges_))
         return ObjStatus::Ok;
     // A corner names a vertex not read yet: the words tell which, exactly.
     // Starting the face again changes nothing.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 
 #include "formats/face_triangulator.h"
 #include "formats/disk_file_source.h"
+#include "formats/file_welder.h"
 #include "formats/file_source.h"
 #include "formats/line_block.h"
 #include "formats/load_session.h"
@@ -68,6 +70,10 @@ public:
     // shows them, so a caller that never draws the model saves their time
     // and memory.
     void SetRecordFaceEdges(bool record) { recordFaceEdges_ = record; }
+    // Whether the welds of a large surface may skip the search for vertices
+    // that nothing lies near (on by default; see FileWelder). The model is
+    // the same either way.
+    void SetLonelyWelds(bool lonely) { lonelyWelds_ = lonely; }
 
     // Reads path into model, which the caller has cleared. Ok: read to the
     // end and the post-load analysis ran. CannotOpen: the file cannot be
@@ -109,7 +115,6 @@ private:
     ObjStatus ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model);
     ObjStatus ReadLine(std::string_view line, Model& model);
     ObjStatus ReadVertex(int count);
-    void StartLonelyWelds();
     void ReadTexCoord(int count);
     bool StartFace();
     ObjStatus ReadFace(int count);
@@ -130,6 +135,7 @@ private:
     const std::atomic<bool>* cancel_ = nullptr;
 
     bool recordFaceEdges_ = true;
+    bool lonelyWelds_ = true;
     ModelGroup* currentGroup_ = nullptr;
     Model* rootGroup_ = nullptr;
     Surface* currentSurface_ = nullptr;
@@ -137,14 +143,8 @@ private:
     std::string folder_;
     std::vector<std::string_view> tokens_;
     std::string name_;
-    std::vector<Vector3D> vertices_;
-    std::vector<WeldHint> hints_;  // beside vertices_
-    // Whether the hints were given lonely vertices, whose welds skip the
-    // search (FindLonelyPoints): once, at the face at which a surface has
-    // LonelyWeldsFrom vertices. They count until the next vertex or a face
-    // in another surface.
-    bool lonelyTried_ = false;
-    static constexpr std::size_t LonelyWeldsFrom = 16384;
+    // The file's vertices and every weld of them, per load.
+    std::optional<FileWelder> welder_;
     std::vector<Point2D> texCoords_;
     FaceTriangulator triangulator_;
     // Per load: the files met, and each library parsed once.

@@ -161,19 +161,23 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point, const WeldHint* hint)
 {
     const Vector3D p = point;
     try {
-        // Nothing stored lies within tolerance: a search would add it. It is
-        // filed when a search next brings the index up to date.
-        if (hint && hint->lonely) {
-            if (vertices.Size() >= MaxPoints)
-                return nullptr;
-            return &vertices.Append(Vertex{p, static_cast<std::int32_t>(vertices.Size())});
-        }
         if (!Weld() && vertices.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
         weld.verticesMoved = false;
         return FindOrAddPoint(weld.vertices, vertices, weld.indexedVertices, p, hint);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Vertex* Surface::AppendUnsearched(const Vector3D& point)
+{
+    if (vertices.Size() >= MaxPoints)
+        return nullptr;
+    try {
+        return &vertices.Append(Vertex{point, static_cast<std::int32_t>(vertices.Size())});
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

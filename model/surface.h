@@ -60,8 +60,7 @@ public:
     // The first stored vertex within tolerance of the point, or a new vertex
     // holding it; null when memory runs out. The point is compared by value.
     // hint: WeldIndex's HintOf the point, when the caller worked it out
-    // ahead; a lonely hint is the caller's word that no stored vertex lies
-    // within tolerance of the point.
+    // ahead.
     Vertex* FindOrAddVertex(const Vector3D& point, const WeldHint* hint = nullptr);
     // The vertex FindOrAddVertex would return for the point, or null when it
     // would add one. Never inserts, never changes anything: while the weld
@@ -134,6 +133,13 @@ public:
 
 private:
     friend void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks);
+    // The one caller that knows when no stored vertex lies within tolerance
+    // of a point.
+    friend class FileWelder;
+
+    // Appends a vertex holding the point without a search; it is filed when
+    // a search next brings the index up to date. Null when memory runs out.
+    Vertex* AppendUnsearched(const Vector3D& point);
 
     SurfaceWeldIndexes& WeldIndexes();
     SurfaceExtras& Extras();
