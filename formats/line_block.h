@@ -52,12 +52,9 @@ struct LineBlock {
     }
 };
 
-// The longest piece of a line that ReadLine gives at once; longer lines come
-// in pieces, each a line of the block.
-inline constexpr int LinePieceSize = 4096;
-
 // Reads up to maxLines pieces from lines into block (cleared first), as the
-// loop `while (!lines.AtEnd()) lines.ReadLine(buffer, LinePieceSize)` does.
+// loop `while (!lines.AtEnd()) lines.ReadLine(buffer, LinePieceSize)` does;
+// each piece is a line of the block.
 void ReadLineBlock(LineReader& lines, std::size_t maxLines, LineBlock& block);
 
 // Parses every line of block, multiplying vertex coordinates by scale.

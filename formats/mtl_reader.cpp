@@ -16,7 +16,6 @@ namespace tarvelle {
 
 namespace {
 
-constexpr int LineBufferSize = 4096;
 
 // Texture options of a "map_Kd" line and how many arguments follow them;
 // -1 for the options that take one to three numbers.
@@ -99,17 +98,14 @@ ParsedLibrary MtlReader::ParseText(std::string_view text, const std::string& pat
     LineReader lines;
     const std::string_view unmarked = SkipByteOrderMark(text);
     lines.OpenMemory(unmarked.data(), unmarked.size());
-    bool continuesLine = false;
-    char buffer[LineBufferSize];
+    LineNumbers numbers;
+    char buffer[LinePieceSize];
     // Steps taken before an allocation failed are whole; the library stops
     // there, as at a bad line.
     try {
         while (!lines.AtEnd()) {
-            const int length = lines.ReadLine(buffer, LineBufferSize);
-            // A line cut at the buffer size goes on in the next piece.
-            if (!continuesLine)
-                ++lineNumber_;
-            continuesLine = length == LineBufferSize - 1;
+            const int length = lines.ReadLine(buffer, LinePieceSize);
+            lineNumber_ = numbers.Next(length);
             if (length == 0)
                 continue;
             const MtlStatus status =

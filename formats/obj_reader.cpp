@@ -162,17 +162,13 @@ ObjStatus ObjReader::ReadBlocks(LineReader& lines, bool large, LineCount& count,
     LineBlockQueue blocks(lines, scale_, large);
     lineNumber_ = 0;
     linesRead_ = 0;
-    bool continuesLine = false;
+    LineNumbers numbers;
     while (const LineBlock* block = blocks.Next()) {
         long long total = 0;
         if (!progress.KnowsTotal() && count.TryGet(total))
             progress.SetTotal(total);
         for (const LineBlock::Line& line : block->lines) {
-            // A line cut at the piece size goes on in the next piece: the
-            // line number counts the file's lines, not the pieces.
-            if (!continuesLine)
-                ++lineNumber_;
-            continuesLine = line.length == LinePieceSize - 1;
+            lineNumber_ = numbers.Next(line.length);
 
             progress.Tell(++linesRead_);
             // An atomic load per line costs little beside the parsing;
