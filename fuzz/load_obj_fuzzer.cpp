@@ -8,11 +8,8 @@
 #include <string_view>
 
 #include "app/model_report.h"
-#include "formats/obj_reader.h"
+#include "formats/model_load.h"
 #include "fuzz/fuzz_input.h"
-#include "model/model.h"
-#include "model/object_tree.h"
-#include "model/post_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,17 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_input::AddInputFiles(input, files, [](std::string_view model) { return std::string(model); });
 
     fuzz_input::SizeDecoder decoder;
-    Model model;
-    ObjReader reader;
-    reader.SetFileSource(files);
-    reader.SetTextureDecoder(&decoder);
+    LoadRequest request;
+    request.path = fuzz_input::ModelPath;
+    request.files = &files;
+    request.textures = &decoder;
     // Warnings are formatted as the command line would print them.
-    reader.SetWarnings([](const LoadWarning& warning) { static_cast<void>(warning.Text()); });
-    reader.SetProgress([](float) {});
-    if (reader.LoadObj(fuzz_input::ModelPath.c_str(), model) == ObjStatus::Ok) {
-        static_cast<void>(ModelReport(WalkObjectTree(model)));
-        CentreModel(model);
-    }
-    model.Clear();
+    request.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
+    request.progress = [](float) {};
+    const LoadResult loaded = LoadModel(request);
+    if (loaded.report.Succeeded())
+        static_cast<void>(ModelReport(loaded.tree));
     return 0;
 }
