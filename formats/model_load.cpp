@@ -79,7 +79,8 @@ void Load(const LoadRequest& request, LoadResult& result)
     }
     ended(LoadStage::Reading, 1, 1);
 
-    if (!RunPostLoadSteps(model, ended, request.cancel)) {
+    const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model, ended, request.cancel);
+    if (!analysis) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
         return;
@@ -88,7 +89,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     // model as read.
     if (Cancelled(request, report))
         return;
-    result.tree = WalkObjectTree(model);
+    result.tree = WalkObjectTree(model, &*analysis);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Cancelled(request, report)) {
         result.tree = {};

@@ -36,10 +36,6 @@ struct SurfaceExtras {
     // with points appended since and rebuilt after a translation; null after
     // FinishEditing.
     std::unique_ptr<SurfaceWeldIndexes> weld;
-    // With the triangle count it was taken at: adding a triangle makes it
-    // stale without a word on that hot path.
-    std::optional<ShapeMeasures> shape;
-    std::size_t shapeTriangles = 0;
     UsedMaterialIndex usedMaterials;
 };
 
@@ -400,36 +396,14 @@ void Surface::TranslateSurface(const Vector3D& offset)
     // Queued outline edges take their order from the coordinates they had
     // when they were recorded.
     CommitFaceEdges();
-    ForgetShape();
     for (Vertex& vertex : vertices)
         vertex += offset;
     if (SurfaceWeldIndexes* weld = Weld())
         weld->verticesMoved = true;
 }
 
-const ShapeMeasures* Surface::KeptShape() const
-{
-    if (!extras_ || !extras_->shape || extras_->shapeTriangles != triangles.Size())
-        return nullptr;
-    return &*extras_->shape;
-}
-
-void Surface::KeepShape(const ShapeMeasures& shape)
-{
-    SurfaceExtras& extras = Extras();
-    extras.shape = shape;
-    extras.shapeTriangles = triangles.Size();
-}
-
-void Surface::ForgetShape()
-{
-    if (extras_)
-        extras_->shape.reset();
-}
-
 void Surface::FlipAllTriangles()
 {
-    ForgetShape();
     for (Triangle& triangle : triangles)
         triangle.SwapCorners(0, 1);
 }

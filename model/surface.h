@@ -27,7 +27,6 @@ namespace tarvelle {
 
 struct Material;
 class VertexRanks;
-struct ShapeMeasures;
 struct SurfaceWeldIndexes;
 struct WeldHint;
 struct SurfaceExtras;
@@ -115,14 +114,6 @@ public:
     std::int32_t VertexCount() const { return static_cast<std::int32_t>(vertices.Size()); }
     std::int32_t TriangleCount() const { return static_cast<std::int32_t>(triangles.Size()); }
     std::int32_t EdgeCount() const { return triangleEdges.Count(); }
-
-    // The shape measures that the post-load analysis took of a large
-    // surface, while no triangle was added, moved or turned since; null
-    // otherwise. Code that changes the triangles or vertices in place calls
-    // ForgetShape.
-    const ShapeMeasures* KeptShape() const;
-    void KeepShape(const ShapeMeasures& shape);
-    void ForgetShape();
 
     // True when some triangle's material carries a texture.
     bool HasTexturedMaterial() const;
