@@ -10,7 +10,6 @@
 #include <string>
 
 #include "formats/load_report.h"
-#include "formats/obj_read.h"
 #include "model/load_stage.h"
 #include "model/object_tree.h"
 

@@ -13,15 +13,13 @@
 
 #include "formats/load_warning.h"
 #include "formats/reader_status.h"
+#include "model/load_stage.h"
 
 namespace tarvelle {
 
 class FileSource;
 class Model;
 class TextureDecoder;
-
-// Called with the percentage of lines read, each time its whole part grows.
-using ProgressCallback = std::function<void(float percent)>;
 
 struct ObjReadOptions {
     // Where the model, its libraries and their textures are read from;
