@@ -18,9 +18,9 @@
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
 #include "app/window_launch.h"
-#include "formats/disk_file_source.h"
+#include "formats/files/disk_file_source.h"
 #include "formats/model_load.h"
-#include "formats/replay_file_source.h"
+#include "formats/files/replay_file_source.h"
 #include "model/model.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/obj_read.h"
+#include "formats/obj/obj_read.h"
 
 namespace tarvelle {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "formats/bmp_decoder.h"
-#include "formats/memory_file_source.h"
-#include "formats/texture_decoder.h"
+#include "formats/decode/bmp_decoder.h"
+#include "formats/files/memory_file_source.h"
+#include "formats/decode/texture_decoder.h"
 
 namespace fuzz_input {
 

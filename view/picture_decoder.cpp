@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "formats/bmp_decoder.h"
+#include "formats/decode/bmp_decoder.h"
 #include "view/texture_upload.h"
 
 namespace tarvelle {

@@ -1,5 +1,5 @@
-#include "formats/face_triangulator.h"
-#include "formats/file_welder.h"
+#include "formats/obj/face_triangulator.h"
+#include "formats/obj/file_welder.h"
 #include "geom/weld_index.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "formats/file_welder.h"
+#include "formats/obj/file_welder.h"
 
 #include <cstring>
 #include <random>
