@@ -1,9 +1,9 @@
 #include "app/export_model.h"
 
 #include "app/terminal_text.h"
-#include "formats/export_guard.h"
-#include "formats/obj_writer.h"
-#include "formats/points_writer.h"
+#include "formats/export/export_guard.h"
+#include "formats/export/obj_writer.h"
+#include "formats/export/points_writer.h"
 
 namespace tarvelle {
 

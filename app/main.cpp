@@ -19,9 +19,9 @@
 #include "app/scale_search.h"
 #include "app/terminal_text.h"
 #include "app/window_launch.h"
-#include "formats/disk_file_source.h"
+#include "formats/files/disk_file_source.h"
 #include "formats/model_load.h"
-#include "formats/replay_file_source.h"
+#include "formats/files/replay_file_source.h"
 #include "model/model.h"
 
 namespace {
@@ -65,13 +65,8 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     progress.Clear();
     if (options.command == CliCommand::Json && !report.Succeeded())
         WriteOut(JsonReport(options.input, load.scale, report, nullptr));
-    if (report.status == ObjStatus::CannotOpen) {
-        std::fprintf(stderr, "tarvelle: %s: %s (status 0)\n", path.c_str(), EscapeControls(report.reason).c_str());
-        return 1;
-    }
     if (!report.Succeeded()) {
-        std::fprintf(stderr, "tarvelle: %s:%lld: %s (status %d)\n", path.c_str(), report.line,
-                     EscapeControls(report.reason).c_str(), Code(report.status));
+        std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(report.FailureText(options.input)).c_str());
         return 1;
     }
     if (options.autoScale)

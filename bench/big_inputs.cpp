@@ -1,5 +1,6 @@
 // Inputs that once made the load cost far more than their size: a million
-// groups of one face each, libraries of many materials switched often, and
+// groups of one face each, libraries of many materials switched often, one
+// surface using 200,000 materials, and
 // files full of the longest faces a line can hold. Each is a whole LoadObj
 // of a generated file, beside the 1,000,000-triangle torus for scale.
 // Counters: processor nanoseconds per line of the file for the load and
@@ -28,6 +29,7 @@ constexpr int GridSide = 1001;  // grid points per row; the groups use 1000 x 10
 constexpr int Materials = 80000;
 constexpr int Switches = 20000;
 constexpr int LongFaces = 40;
+constexpr int SurfaceMaterials = 200000;
 
 struct GeneratedFile {
     std::string path;
@@ -123,6 +125,29 @@ const GeneratedFile& MaterialsFile()
     return file;
 }
 
+// One surface that uses 200,000 materials, each first used here and then
+// once more: a change of material must not scan those used before.
+const GeneratedFile& SurfaceMaterialsFile()
+{
+    static GeneratedFile file;
+    if (file.path.empty()) {
+        std::FILE* library = std::fopen("/tmp/tarvelle_bench_surface_materials.mtl", "w");
+        for (int m = 0; m < SurfaceMaterials; ++m)
+            std::fprintf(library, "newmtl material%d\nKd 0.5 0.25 0.5\n", m);
+        std::fclose(library);
+        file.path = "/tmp/tarvelle_bench_surface_materials.obj";
+        std::FILE* out = std::fopen(file.path.c_str(), "w");
+        std::fprintf(out, "mtllib tarvelle_bench_surface_materials.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n");
+        for (int round = 0; round < 2; ++round) {
+            for (int m = 0; m < SurfaceMaterials; ++m)
+                std::fprintf(out, "usemtl material%d\nf 1 2 3\n", m);
+        }
+        file.lines = 4 + 4LL * SurfaceMaterials;
+        std::fclose(out);
+    }
+    return file;
+}
+
 // Forty faces of as many corners as a line holds: a nonagon wound round and
 // round (2047 corners), 2047 corners on one point, and a concave zig-zag of
 // about 800 distinct corners.
@@ -199,11 +224,13 @@ void Load(benchmark::State& state, const GeneratedFile& file, long long groups =
 void BM_TorusTriangles(benchmark::State& state) { Load(state, TorusFile()); }
 void BM_ManyGroups(benchmark::State& state) { Load(state, GroupsFile(), Groups); }
 void BM_ManyMaterials(benchmark::State& state) { Load(state, MaterialsFile()); }
+void BM_MaterialsOfOneSurface(benchmark::State& state) { Load(state, SurfaceMaterialsFile()); }
 void BM_LongFaces(benchmark::State& state) { Load(state, LongFacesFile(static_cast<int>(state.range(0)))); }
 
 BENCHMARK(BM_TorusTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ManyGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ManyMaterials)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MaterialsOfOneSurface)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LongFaces)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "formats/memory_file_source.h"
+#include "formats/files/memory_file_source.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 

@@ -16,8 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/line_reader.h"
-#include "formats/face_corner.h"
-#include "formats/line_tokens.h"
+#include "formats/obj/face_corner.h"
+#include "formats/lines/line_tokens.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/post_load.h"

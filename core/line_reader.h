@@ -27,6 +27,30 @@
 
 namespace tarvelle {
 
+// The longest piece of a line that the readers of models and libraries take
+// at once (ReadLine's size): longer lines come in pieces.
+inline constexpr int LinePieceSize = 4096;
+
+// Numbers the file's lines from the pieces ReadLine gives with size
+// LinePieceSize: a piece of LinePieceSize - 1 bytes was cut there, and its
+// line goes on in the next piece.
+class LineNumbers {
+public:
+    // The line (from 1) of the next piece, which is length bytes long.
+    long long Next(int length)
+    {
+        if (!continues_)
+            ++line_;
+        continues_ = length == LinePieceSize - 1;
+        return line_;
+    }
+    long long Current() const { return line_; }
+
+private:
+    long long line_ = 0;
+    bool continues_ = false;
+};
+
 class LineReader {
 public:
     LineReader() = default;

@@ -29,6 +29,9 @@ struct LoadReport {
     std::array<double, LoadStageCount> stageSeconds{};  // indexed by LoadStage
 
     bool Succeeded() const { return status == ObjStatus::Ok; }
+    // How a failed load of path is told: "PATH: REASON (status 0)" when the
+    // file could not be opened, "PATH:LINE: REASON (status N)" otherwise.
+    std::string FailureText(const std::string& path) const;
     double& SecondsOf(LoadStage stage) { return stageSeconds[static_cast<std::size_t>(stage)]; }
     double SecondsOf(LoadStage stage) const { return stageSeconds[static_cast<std::size_t>(stage)]; }
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <new>
 
+#include "formats/obj/obj_read.h"
 #include "model/model.h"
 #include "model/post_load.h"
 
@@ -37,62 +38,75 @@ bool Cancelled(const LoadRequest& request, LoadReport& report)
     return true;
 }
 
+ObjReadOptions ReadOptionsOf(const LoadRequest& request, LoadReport& report)
+{
+    ObjReadOptions options;
+    options.files = request.files;
+    options.textures = request.textures;
+    options.scale = request.scale;
+    options.progress = request.progress;
+    options.warnings = [&request, &report](const LoadWarning& warning) {
+        report.warnings.push_back(warning);
+        if (request.warnings)
+            request.warnings(warning);
+    };
+    options.cancel = request.cancel;
+    options.recordFaceEdges = request.recordFaceEdges;
+    return options;
+}
+
+// Read, analyse, take the tree, centre: each stage timed and told as it ends.
 void Load(const LoadRequest& request, LoadResult& result)
 {
     LoadReport& report = result.report;
     result.model = std::make_unique<Model>();
     Model& model = *result.model;
-
-    ObjReader reader;
-    if (request.files)
-        reader.SetFileSource(*request.files);
-    reader.SetTextureDecoder(request.textures);
-    reader.SetRecordFaceEdges(request.recordFaceEdges);
-    reader.SetScale(request.scale);
-    reader.SetCancel(request.cancel);
-    if (request.progress)
-        reader.SetProgress(request.progress);
-    reader.SetWarnings([&request, &report](const LoadWarning& warning) {
-        report.warnings.push_back(warning);
-        if (request.warnings)
-            request.warnings(warning);
-    });
     StageClock clock(report);
-    reader.SetAnalysisProgress([&request, &clock](LoadStage stage, std::size_t done, std::size_t total) {
+    const auto ended = [&request, &clock](LoadStage stage, std::size_t done, std::size_t total) {
         clock.End(stage);
         if (request.stages)
             request.stages(stage, done, total);
-    });
+    };
 
-    report.status = reader.LoadObj(request.path.c_str(), model);
-    report.line = reader.StoppedAtLine();
-    report.refusedTriangles = reader.RefusedTriangles();
-    report.refusedForSize = reader.RefusedSmall().Count();
-    report.keepingGrowth = reader.RefusedSmall().Growth();
-    report.filesRead = reader.FilesRead();
+    ObjReadResult read = ReadObj(request.path.c_str(), ReadOptionsOf(request, report), model);
+    report.status = read.status;
+    report.line = read.stoppedAtLine;
+    report.refusedTriangles = read.refusedTriangles;
+    report.refusedForSize = read.refusedSmall.Count();
+    report.keepingGrowth = read.refusedSmall.Growth();
+    report.filesRead = std::move(read.filesRead);
     if (!report.Succeeded()) {
-        report.reason = reader.FailureReason().empty() ? DescribeObjStatus(report.status) : reader.FailureReason();
+        report.reason = read.failureReason.empty() ? DescribeObjStatus(report.status) : read.failureReason;
+        return;
+    }
+    ended(LoadStage::Reading, 1, 1);
+
+    const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model, ended, request.cancel);
+    if (!analysis) {
+        report.status = ObjStatus::Cancelled;
+        report.reason = DescribeObjStatus(ObjStatus::Cancelled);
         return;
     }
     // The tree is filled before centring: its measurements are those of the
     // model as read.
     if (Cancelled(request, report))
         return;
-    result.tree = WalkObjectTree(model);
-    clock.End(LoadStage::ObjectTree);
-    if (request.stages)
-        request.stages(LoadStage::ObjectTree, 1, 1);
+    result.tree = WalkObjectTree(model, &*analysis);
+    ended(LoadStage::ObjectTree, 1, 1);
     if (Cancelled(request, report)) {
         result.tree = {};
         return;
     }
     CentreModel(model);
-    clock.End(LoadStage::Centring);
-    if (request.stages)
-        request.stages(LoadStage::Centring, 1, 1);
+    ended(LoadStage::Centring, 1, 1);
 }
 
 }  // namespace
+
+LoadResult::LoadResult() = default;
+LoadResult::LoadResult(LoadResult&&) noexcept = default;
+LoadResult& LoadResult::operator=(LoadResult&&) noexcept = default;
+LoadResult::~LoadResult() = default;
 
 LoadResult LoadModel(const LoadRequest& request)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // One load of a model file, as the window and the command line run it: read
-// the file into a fresh Model (with its post-load analysis), take the object
+// the file into a fresh Model, run its post-load analysis, take the object
 // tree's measurements, then centre the model on the origin. The shown model
 // is never touched: the caller swaps the result in when the load ends. It
 // runs on any thread; the callbacks run on that thread.
@@ -10,13 +10,13 @@
 #include <string>
 
 #include "formats/load_report.h"
-#include "formats/obj_reader.h"
-#include "model/model.h"
+#include "model/load_stage.h"
 #include "model/object_tree.h"
 
 namespace tarvelle {
 
 class FileSource;
+class Model;
 class TextureDecoder;
 
 struct LoadRequest {
@@ -34,6 +34,12 @@ struct LoadRequest {
 };
 
 struct LoadResult {
+    // Out of line, so that this header needs no more of Model than its name.
+    LoadResult();
+    LoadResult(LoadResult&&) noexcept;
+    LoadResult& operator=(LoadResult&&) noexcept;
+    ~LoadResult();
+
     // Success: analysed and centred. Failure: what was read before it, not
     // analysed (the partial model the window may still inspect); null only
     // when the model itself could not be allocated.

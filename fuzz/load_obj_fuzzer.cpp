@@ -1,110 +1,33 @@
 // Fuzzes the OBJ reader with its MTL reader, texture decoding, the post-load
-// analysis and the object tree's measurements, all on files held in memory.
-// The input is the model, then any number of further files, each after a
-// line "#file K NAME" (NAME relative to the model's folder). K says what the
-// name is: f a file, d a folder, p a pipe, v a device, u a file that cannot
-// be read. A section naming "model.obj" replaces the model itself.
+// analysis and the object tree's measurements, all on files held in memory
+// (the input's layout is in fuzz_input.h).
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/model_report.h"
-#include "formats/bmp_decoder.h"
-#include "formats/memory_file_source.h"
-#include "formats/obj_reader.h"
-#include "formats/texture_decoder.h"
-#include "model/model.h"
-#include "model/object_tree.h"
-#include "model/post_load.h"
-
-namespace {
-
-using tarvelle::MemoryFileSource;
-using tarvelle::TextureImage;
-
-constexpr std::string_view Folder = "fuzz/";
-constexpr std::string_view Marker = "\n#file ";
-
-// Bitmaps go through the real decoder, whose input is as untrusted as the
-// model's; any other picture decodes its two leading bytes as a small
-// image's size, so that textures reach the materials without a real image
-// format to get past.
-class SizeDecoder final : public tarvelle::TextureDecoder {
-public:
-    std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const override
-    {
-        return tarvelle::DecodeBmpBytes(bytes);
-    }
-    std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const override { return Decode(bytes); }
-
-private:
-    static std::shared_ptr<const TextureImage> Decode(std::string_view bytes)
-    {
-        if (bytes.size() < 2)
-            return nullptr;
-        auto image = std::make_shared<TextureImage>();
-        image->width = static_cast<unsigned char>(bytes[0]) % 8;
-        image->height = static_cast<unsigned char>(bytes[1]) % 8;
-        image->pixels.resize(image->RowBytes() * static_cast<std::size_t>(image->height));
-        return image;
-    }
-};
-
-MemoryFileSource::Entry EntryOf(char kind)
-{
-    switch (kind) {
-    case 'd':
-        return MemoryFileSource::Entry::Folder;
-    case 'p':
-        return MemoryFileSource::Entry::Pipe;
-    case 'v':
-        return MemoryFileSource::Entry::Device;
-    case 'u':
-        return MemoryFileSource::Entry::Unreadable;
-    default:
-        return MemoryFileSource::Entry::File;
-    }
-}
-
-}  // namespace
+#include "formats/model_load.h"
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tarvelle;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::string modelPath = std::string(Folder) + "model.obj";
     MemoryFileSource files;
-    std::size_t marker = input.find(Marker);
-    files.Add(modelPath, std::string(input.substr(0, marker == std::string_view::npos ? input.size() : marker + 1)));
-    while (marker != std::string_view::npos) {
-        const std::size_t headerStart = marker + Marker.size();
-        const std::size_t headerEnd = std::min(input.find('\n', headerStart), input.size());
-        const std::string_view header = input.substr(headerStart, headerEnd - headerStart);
-        marker = input.find(Marker, headerEnd);
-        const std::size_t bodyStart = std::min(headerEnd + 1, input.size());
-        const std::size_t bodyEnd = marker == std::string_view::npos ? input.size() : marker + 1;
-        if (header.size() < 3)
-            continue;
-        files.Add(std::string(Folder) + std::string(header.substr(2)),
-                  std::string(input.substr(bodyStart, bodyEnd - bodyStart)), EntryOf(header[0]));
-    }
+    fuzz_input::AddInputFiles(input, files, [](std::string_view model) { return std::string(model); });
 
-    SizeDecoder decoder;
-    Model model;
-    ObjReader reader;
-    reader.SetFileSource(files);
-    reader.SetTextureDecoder(&decoder);
+    fuzz_input::SizeDecoder decoder;
+    LoadRequest request;
+    request.path = fuzz_input::ModelPath;
+    request.files = &files;
+    request.textures = &decoder;
     // Warnings are formatted as the command line would print them.
-    reader.SetWarnings([](const LoadWarning& warning) { static_cast<void>(warning.Text()); });
-    reader.SetProgress([](float) {});
-    if (reader.LoadObj(modelPath.c_str(), model) == ObjStatus::Ok) {
-        static_cast<void>(ModelReport(WalkObjectTree(model)));
-        CentreModel(model);
-    }
-    model.Clear();
+    request.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
+    request.progress = [](float) {};
+    const LoadResult loaded = LoadModel(request);
+    if (loaded.report.Succeeded())
+        static_cast<void>(ModelReport(loaded.tree));
     return 0;
 }

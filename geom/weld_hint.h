@@ -12,10 +12,6 @@ struct WeldHint {
     std::uint32_t tag = 0;  // the hash of the point's cell
     bool finite = false;
     bool oneCell = false;  // the tolerance box lies in that cell alone
-    // No other point of the caller's lies within tolerance (FindLonelyPoints):
-    // where the caller knows that no copy of the point is stored yet, it is
-    // stored without a search.
-    bool lonely = false;
 };
 
 }  // namespace tarvelle

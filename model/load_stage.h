@@ -29,4 +29,8 @@ const char* LoadStageText(LoadStage stage);
 // surfaces of a per-surface stage; 1 of 1 for the others).
 using StageCallback = std::function<void(LoadStage stage, std::size_t done, std::size_t total)>;
 
+// Called while reading with the percentage of lines read, each time its
+// whole part grows.
+using ProgressCallback = std::function<void(float percent)>;
+
 }  // namespace tarvelle

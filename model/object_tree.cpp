@@ -6,7 +6,7 @@ namespace tarvelle {
 
 namespace {
 
-GroupEntry WalkGroup(ModelGroup& group)
+GroupEntry WalkGroup(ModelGroup& group, const ModelAnalysis* analysis)
 {
     GroupEntry entry;
     entry.group = &group;
@@ -17,7 +17,7 @@ GroupEntry WalkGroup(ModelGroup& group)
     std::vector<SurfaceEntry> more;
     for (const GeometryItem* item : group.items) {
         SurfaceEntry surface;
-        if (!FillSurfaceInfo(*item, surface.info))
+        if (!FillSurfaceInfo(*item, surface.info, analysis))
             continue;
         surface.item = item;
         if (!first.item)
@@ -37,7 +37,7 @@ GroupEntry WalkGroup(ModelGroup& group)
         std::vector<GroupEntry> children;
         children.reserve(static_cast<std::size_t>(group.children.Count()));
         for (ModelGroup* child : group.children)
-            children.push_back(WalkGroup(*child));
+            children.push_back(WalkGroup(*child, analysis));
         entry.children = GroupEntries(std::move(children));
     }
     return entry;
@@ -69,9 +69,9 @@ std::size_t GroupEntries::size() const { return entries_ ? entries_->size() : 0;
 
 const GroupEntry& GroupEntries::operator[](std::size_t i) const { return (*entries_)[i]; }
 
-GroupEntry WalkObjectTree(Model& model)
+GroupEntry WalkObjectTree(Model& model, const ModelAnalysis* analysis)
 {
-    return WalkGroup(model);
+    return WalkGroup(model, analysis);
 }
 
 }  // namespace tarvelle

@@ -22,6 +22,7 @@ namespace tarvelle {
 class Model;
 class ModelGroup;
 struct GeometryItem;
+struct ModelAnalysis;
 
 struct SurfaceEntry {
     const GeometryItem* item = nullptr;
@@ -114,8 +115,9 @@ struct GroupEntry {
 };
 
 // Measurements are taken now: the window takes them after the load and
-// before the model is centred. The entries refer into model, which must
-// outlive them.
-GroupEntry WalkObjectTree(Model& model);
+// before the model is centred. analysis: what the post-load analysis
+// measured, when nothing has changed the model since. The entries refer
+// into model, which must outlive them.
+GroupEntry WalkObjectTree(Model& model, const ModelAnalysis* analysis = nullptr);
 
 }  // namespace tarvelle

@@ -40,7 +40,7 @@ void ReturnFreedMemory(const Surface& surface)
 // Tells report of the edge set and the orientation as each is built;
 // false when the analysis was cancelled before the surface was finished.
 bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& report,
-                    const std::function<bool()>& cancelled)
+                    const std::function<bool()>& cancelled, ModelAnalysis& analysis)
 {
     // Welding is over: the indexes' memory goes before the analysis takes
     // its own.
@@ -85,7 +85,7 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
                     shape = MeasureShape(surface, false);
             });
     if (shape)
-        surface.KeepShape(*shape);
+        analysis.shapes.emplace(&surface, *shape);
     report(LoadStage::EdgeSets);
     report(LoadStage::Orientation);
     ReturnFreedMemory(surface);
@@ -113,8 +113,10 @@ void WidenBy(ModelBounds& box, const Surface& surface)
 
 }  // namespace
 
-bool RunPostLoadSteps(Model& model, const StageCallback& steps, const std::atomic<bool>* cancel)
+std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps,
+                                              const std::atomic<bool>* cancel)
 {
+    ModelAnalysis analysis;
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const auto report = [&steps](LoadStage stage, std::size_t done, std::size_t total) {
         if (steps)
@@ -127,26 +129,26 @@ bool RunPostLoadSteps(Model& model, const StageCallback& steps, const std::atomi
     std::size_t done = 0;
     for (GeometryItem* item : model.shownItems) {
         if (cancelled())
-            return false;
+            return std::nullopt;
         ++done;
         const auto reportSurface = [&](LoadStage stage) { report(stage, done, total); };
         Surface* surface = item->SurfaceOrNull();
         if (!surface) {
             reportSurface(LoadStage::EdgeSets);
             reportSurface(LoadStage::Orientation);
-        } else if (!AnalyseSurface(*surface, reportSurface, cancelled)) {
-            return false;
+        } else if (!AnalyseSurface(*surface, reportSurface, cancelled, analysis)) {
+            return std::nullopt;
         }
     }
     if (cancelled())
-        return false;
+        return std::nullopt;
     // Hidden groups are shown at load time too; this covers callers that hid
     // some before the steps ran. Afterwards nothing in the model is left to
     // bring up to date, so it can be drawn while nothing edits it.
     FinishAllSurfaces(model);
     ComputeBounds(model);
     report(LoadStage::Bounds, 1, 1);
-    return true;
+    return analysis;
 }
 
 void ComputeBounds(Model& model)

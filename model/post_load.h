@@ -2,8 +2,10 @@
 // The analysis that follows every successful load, and the model's bounds.
 
 #include <atomic>
+#include <optional>
 
 #include "model/load_stage.h"
+#include "model/model_analysis.h"
 
 namespace tarvelle {
 
@@ -12,10 +14,10 @@ class Model;
 // In order: RebuildShownItems; each shown surface's triangle edge set; each
 // shown surface oriented consistently and outward; ComputeBounds. Outline
 // edges recorded while reading are committed to their sets as well. steps,
-// when set, hears of each piece as it ends. A raised cancel flag stops the
-// work between steps and between surfaces: the result is then false and the
-// model must not be shown.
-bool RunPostLoadSteps(Model& model, const StageCallback& steps = {}, const std::atomic<bool>* cancel = nullptr);
+// when set, hears of each piece as it ends. Answers what was measured on the
+// way. A raised cancel flag stops the work between steps and between
+// surfaces: the result is then empty and the model must not be shown.
+std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps = {}, const std::atomic<bool>* cancel = nullptr);
 
 // The box of the shown surfaces' vertices and its midpoint, into bounds and
 // centre. The first shown item seeds the box with its vertices when it has

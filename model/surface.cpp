@@ -8,6 +8,7 @@
 #include "model/material.h"
 #include "model/measures.h"
 #include "model/surface_internal.h"
+#include "model/used_material_index.h"
 #include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
@@ -35,10 +36,7 @@ struct SurfaceExtras {
     // with points appended since and rebuilt after a translation; null after
     // FinishEditing.
     std::unique_ptr<SurfaceWeldIndexes> weld;
-    // With the triangle count it was taken at: adding a triangle makes it
-    // stale without a word on that hot path.
-    std::optional<ShapeMeasures> shape;
-    std::size_t shapeTriangles = 0;
+    UsedMaterialIndex usedMaterials;
 };
 
 namespace {
@@ -159,19 +157,23 @@ Vertex* Surface::FindOrAddVertex(const Vector3D& point, const WeldHint* hint)
 {
     const Vector3D p = point;
     try {
-        // Nothing stored lies within tolerance: a search would add it. It is
-        // filed when a search next brings the index up to date.
-        if (hint && hint->lonely) {
-            if (vertices.Size() >= MaxPoints)
-                return nullptr;
-            return &vertices.Append(Vertex{p, static_cast<std::int32_t>(vertices.Size())});
-        }
         if (!Weld() && vertices.Size() < ScanWeldLimit)
             return FindOrAddPointByScan(vertices, p);
         SurfaceWeldIndexes& weld = WeldIndexes();
         SyncIndex(weld.vertices, vertices, weld.indexedVertices, weld.verticesMoved);
         weld.verticesMoved = false;
         return FindOrAddPoint(weld.vertices, vertices, weld.indexedVertices, p, hint);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Vertex* Surface::AppendUnsearched(const Vector3D& point)
+{
+    if (vertices.Size() >= MaxPoints)
+        return nullptr;
+    try {
+        return &vertices.Append(Vertex{point, static_cast<std::int32_t>(vertices.Size())});
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -207,20 +209,25 @@ const TexCoord* Surface::FindTexCoord(const Point2D& point) const
     return FindPoint(current ? &weld->texCoords : nullptr, texCoords, point);
 }
 
+bool Surface::ListsMaterial(Material* material)
+{
+    // Most surfaces use a few materials: the index is made only past them.
+    if (materialsUsed.Count() > UsedMaterialIndex::ScanLimit) {
+        try {
+            return Extras().usedMaterials.Lists(materialsUsed, material);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return UsedMaterialIndex::Scan(materialsUsed, material);
+}
+
 void Surface::UseMaterial(Material* material)
 {
     // Triangles of one face group arrive with the same material: the current
     // one is already listed.
     if (material && material == currentMaterial)
         return;
-    bool listed = false;
-    for (Material* used : materialsUsed) {
-        if (used == material) {
-            listed = true;
-            break;
-        }
-    }
-    if (!listed)
+    if (!ListsMaterial(material))
         materialsUsed.AddTail(material);
     currentMaterial = material;
 }
@@ -389,36 +396,14 @@ void Surface::TranslateSurface(const Vector3D& offset)
     // Queued outline edges take their order from the coordinates they had
     // when they were recorded.
     CommitFaceEdges();
-    ForgetShape();
     for (Vertex& vertex : vertices)
         vertex += offset;
     if (SurfaceWeldIndexes* weld = Weld())
         weld->verticesMoved = true;
 }
 
-const ShapeMeasures* Surface::KeptShape() const
-{
-    if (!extras_ || !extras_->shape || extras_->shapeTriangles != triangles.Size())
-        return nullptr;
-    return &*extras_->shape;
-}
-
-void Surface::KeepShape(const ShapeMeasures& shape)
-{
-    SurfaceExtras& extras = Extras();
-    extras.shape = shape;
-    extras.shapeTriangles = triangles.Size();
-}
-
-void Surface::ForgetShape()
-{
-    if (extras_)
-        extras_->shape.reset();
-}
-
 void Surface::FlipAllTriangles()
 {
-    ForgetShape();
     for (Triangle& triangle : triangles)
         triangle.SwapCorners(0, 1);
 }

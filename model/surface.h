@@ -27,7 +27,6 @@ namespace tarvelle {
 
 struct Material;
 class VertexRanks;
-struct ShapeMeasures;
 struct SurfaceWeldIndexes;
 struct WeldHint;
 struct SurfaceExtras;
@@ -60,8 +59,7 @@ public:
     // The first stored vertex within tolerance of the point, or a new vertex
     // holding it; null when memory runs out. The point is compared by value.
     // hint: WeldIndex's HintOf the point, when the caller worked it out
-    // ahead; a lonely hint is the caller's word that no stored vertex lies
-    // within tolerance of the point.
+    // ahead.
     Vertex* FindOrAddVertex(const Vector3D& point, const WeldHint* hint = nullptr);
     // The vertex FindOrAddVertex would return for the point, or null when it
     // would add one. Never inserts, never changes anything: while the weld
@@ -117,14 +115,6 @@ public:
     std::int32_t TriangleCount() const { return static_cast<std::int32_t>(triangles.Size()); }
     std::int32_t EdgeCount() const { return triangleEdges.Count(); }
 
-    // The shape measures that the post-load analysis took of a large
-    // surface, while no triangle was added, moved or turned since; null
-    // otherwise. Code that changes the triangles or vertices in place calls
-    // ForgetShape.
-    const ShapeMeasures* KeptShape() const;
-    void KeepShape(const ShapeMeasures& shape);
-    void ForgetShape();
-
     // True when some triangle's material carries a texture.
     bool HasTexturedMaterial() const;
     // Moves every vertex by the offset.
@@ -134,9 +124,17 @@ public:
 
 private:
     friend void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks);
+    // The one caller that knows when no stored vertex lies within tolerance
+    // of a point.
+    friend class FileWelder;
+
+    // Appends a vertex holding the point without a search; it is filed when
+    // a search next brings the index up to date. Null when memory runs out.
+    Vertex* AppendUnsearched(const Vector3D& point);
 
     SurfaceWeldIndexes& WeldIndexes();
     SurfaceExtras& Extras();
+    bool ListsMaterial(Material* material);
 
     // The weld indexes while there are any, or null.
     SurfaceWeldIndexes* Weld() const;

@@ -4,6 +4,7 @@
 
 #include "model/geometry_item.h"
 #include "model/measures.h"
+#include "model/model_analysis.h"
 #include "model/run_both.h"
 #include "model/surface.h"
 
@@ -31,14 +32,13 @@ std::string WithMeasure(const char* label, double value)
 
 }  // namespace
 
-bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info)
+bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis)
 {
     const Surface* surface = item.SurfaceOrNull();
     if (!surface)
         return false;
-    // A large surface kept its measures from the post-load analysis, which
-    // took them beside the edge set.
-    const ShapeMeasures* kept = surface->KeptShape();
+    // The post-load analysis measured a large surface beside its edge set.
+    const ShapeMeasures* kept = analysis ? analysis->ShapeOf(*surface) : nullptr;
     const ShapeMeasures shape = kept ? *kept : MeasureShape(*surface, WorthTwoThreads(*surface));
     info.closed = shape.closed;
     info.volume = shape.volume;

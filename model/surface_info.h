@@ -10,9 +10,10 @@
 namespace tarvelle {
 
 struct GeometryItem;
+struct ModelAnalysis;
 
 struct SurfaceInfo {
-    // Closedness is taken afresh at every fill, unless the surface kept it.
+    // Closedness is taken afresh at every fill, unless the analysis measured it.
     bool closed = false;
     std::int32_t triangleCount = 0;
     std::int32_t pointCount = 0;
@@ -27,8 +28,9 @@ struct SurfaceInfo {
     double area = 0.0;
 };
 
-// False, with info untouched, unless the item holds a surface.
-bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info);
+// False, with info untouched, unless the item holds a surface. analysis:
+// what the post-load analysis measured, when nothing has changed since.
+bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis = nullptr);
 
 // "Type: ", "No Triangles: ", "No Points: ", "No Edges: ", "Closed: Yes/No",
 // "Volume: " and "Surface Area: " lines; a volume or area that is not

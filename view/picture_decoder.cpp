@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstring>
 
-#include "formats/bmp_decoder.h"
+#include "formats/decode/bmp_decoder.h"
 #include "view/texture_upload.h"
 
 namespace tarvelle {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/texture_decoder.h"
+#include "formats/decode/texture_decoder.h"
 
 namespace tarvelle {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "formats/bmp_decoder.h"
+#include "formats/decode/bmp_decoder.h"
 #include "view/gl_headers.h"
 
 namespace tarvelle {

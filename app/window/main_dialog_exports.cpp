@@ -11,9 +11,9 @@
 
 #include "app/window/about_box.h"
 #include "app/window/main_dialog.h"
-#include "formats/export_guard.h"
-#include "formats/obj_writer.h"
-#include "formats/points_writer.h"
+#include "formats/export/export_guard.h"
+#include "formats/export/obj_writer.h"
+#include "formats/export/points_writer.h"
 #include "view/gl_view.h"
 
 namespace tarvelle {

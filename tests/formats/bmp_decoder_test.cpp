@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "formats/bmp_decoder.h"
+#include "formats/decode/bmp_decoder.h"
 
 namespace tarvelle {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/export_guard.h"
+#include "formats/export/export_guard.h"
 
 #include <gtest/gtest.h>
 

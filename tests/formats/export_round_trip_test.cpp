@@ -23,9 +23,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "formats/export_names.h"
+#include "formats/export/export_names.h"
 #include "formats/obj_reader.h"
-#include "formats/obj_writer.h"
+#include "formats/export/obj_writer.h"
 #include "model/model.h"
 #include "model/post_load.h"
 #include "model/surface_info.h"

@@ -1,4 +1,5 @@
-#include "formats/face_triangulator.h"
+#include "formats/obj/face_triangulator.h"
+#include "formats/obj/file_welder.h"
 #include "geom/weld_index.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@
 namespace tarvelle {
 namespace {
 
+void AddFileVertices(FileWelder& welder, const std::vector<Vector3D>& vertices)
+{
+    for (const Vector3D& v : vertices)
+        welder.AddFileVertex(v, WeldIndex<Vertex, 3>::HintOf({v.x, v.y, v.z}));
+}
+
 // One face over its own vertex list: corner k of the face is vertex k + 1.
 struct Face {
     std::vector<Vector3D> vertices;
@@ -34,7 +41,9 @@ struct Face {
     ObjStatus Run(bool recordFaceEdges = true)
     {
         std::vector<std::string_view> views(tokens.begin(), tokens.end());
-        return triangulator.Triangulate(views, vertices, texCoords, surface, recordFaceEdges);
+        FileWelder welder;
+        AddFileVertices(welder, vertices);
+        return triangulator.Triangulate(views, welder, texCoords, surface, recordFaceEdges);
     }
 
     // The corner of the face that a triangle corner sits on; -1 for a point
@@ -252,10 +261,9 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
     vertices[5].y = std::nan("");
     vertices[9].z = std::numeric_limits<double>::infinity();
     vertices[11] = Vector3D{1e300, -1e300, 1e300};
-    // The parsed path welds with hints worked out ahead.
-    std::vector<WeldHint> hints;
-    for (const Vector3D& v : vertices)
-        hints.push_back(WeldIndex<Vertex, 3>::HintOf({v.x, v.y, v.z}));
+    FileWelder wordsWelder, parsedWelder;
+    AddFileVertices(wordsWelder, vertices);
+    AddFileVertices(parsedWelder, vertices);
     std::vector<Point2D> texCoords;
     for (int i = 0; i < 50; ++i)
         texCoords.push_back(Point2D{static_cast<double>(random() % 4) * 0.25, static_cast<double>(i)});
@@ -279,8 +287,8 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
         }
         const int which = (face / 3) % 2;
         const std::vector<std::string_view> views(tokens.begin(), tokens.end());
-        ASSERT_EQ(wordsTriangulator.Triangulate(views, vertices, texCoords, fromWords[which], false), ObjStatus::Ok);
-        ASSERT_TRUE(parsedTriangulator.TriangulateParsed(corners, vertices, hints, texCoords, fromParsed[which], false));
+        ASSERT_EQ(wordsTriangulator.Triangulate(views, wordsWelder, texCoords, fromWords[which], false), ObjStatus::Ok);
+        ASSERT_TRUE(parsedTriangulator.TriangulateParsed(corners, parsedWelder, texCoords, fromParsed[which], false));
         const bool textured = std::all_of(corners.begin(), corners.end(), [](const FaceCorner& c) {
             return c.texCoord >= 1 && c.texCoord <= 50;
         });

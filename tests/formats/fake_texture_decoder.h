@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/texture_decoder.h"
+#include "formats/decode/texture_decoder.h"
 
 namespace tarvelle {
 

@@ -1,4 +1,4 @@
-#include "formats/file_source.h"
+#include "formats/files/file_source.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_texture_decoder.h"
-#include "formats/disk_file_source.h"
-#include "formats/memory_file_source.h"
-#include "formats/mtl_reader.h"
+#include "formats/files/disk_file_source.h"
+#include "formats/files/memory_file_source.h"
+#include "formats/obj/mtl_reader.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/surface.h"

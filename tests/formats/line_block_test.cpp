@@ -1,4 +1,4 @@
-#include "formats/line_block.h"
+#include "formats/lines/line_block.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "core/line_reader.h"
-#include "formats/line_block_queue.h"
-#include "formats/line_tokens.h"
+#include "formats/lines/line_block_queue.h"
+#include "formats/lines/line_tokens.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/surface.h"

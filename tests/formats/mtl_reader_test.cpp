@@ -1,4 +1,4 @@
-#include "formats/mtl_reader.h"
+#include "formats/obj/mtl_reader.h"
 
 #include <new>
 #include <string>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/obj_reader.h"
-#include "formats/memory_file_source.h"
+#include "formats/files/memory_file_source.h"
 #include "model/model.h"
 #include "fake_texture_decoder.h"
 

@@ -1,4 +1,4 @@
-#include "formats/mtl_writer.h"
+#include "formats/export/mtl_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/line_progress.h"
+#include "formats/lines/line_progress.h"
 #include "model/topology/closedness.h"
 #include "model/measures.h"
 #include "model/model.h"

@@ -1,4 +1,4 @@
-#include "formats/obj_writer.h"
+#include "formats/export/obj_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "formats/points_writer.h"
+#include "formats/export/points_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/line_tokens.h"
+#include "formats/lines/line_tokens.h"
 
 #include <cstdio>
 #include <cstring>

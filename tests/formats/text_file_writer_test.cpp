@@ -1,4 +1,4 @@
-#include "formats/text_file_writer.h"
+#include "formats/files/text_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -184,7 +185,7 @@ TEST(PostLoad, CancelStopsBetweenSurfaces)
     testing::AddCube(second, {6, 6, 6});
     std::atomic<bool> cancel{false};
     std::vector<StageEvent> events;
-    const bool finished = RunPostLoadSteps(
+    const std::optional<ModelAnalysis> finished = RunPostLoadSteps(
         model,
         [&](LoadStage stage, std::size_t done, std::size_t total) {
             events.emplace_back(stage, done, total);
@@ -192,7 +193,7 @@ TEST(PostLoad, CancelStopsBetweenSurfaces)
                 cancel = true;
         },
         &cancel);
-    EXPECT_FALSE(finished);
+    EXPECT_FALSE(finished.has_value());
     EXPECT_EQ(first.EdgeCount(), 18);
     EXPECT_EQ(second.EdgeCount(), 0);
     ASSERT_FALSE(events.empty());
@@ -203,7 +204,7 @@ TEST(PostLoad, CancelStopsBetweenSurfaces)
     Model untouched;
     testing::AddCube(*untouched.AddSurfaceItem()->geometry);
     const std::atomic<bool> raised{true};
-    EXPECT_FALSE(RunPostLoadSteps(untouched, {}, &raised));
+    EXPECT_FALSE(RunPostLoadSteps(untouched, {}, &raised).has_value());
     EXPECT_EQ(untouched.shownItems.Count(), 1);
     EXPECT_EQ(untouched.items.ElementAt(0)->geometry->EdgeCount(), 0);
 }
@@ -262,7 +263,8 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
         const GeometryItem& item = *model.AddSurfaceItem();
         Surface& analysed = *item.geometry;
         AddLargeTorus(analysed, nanVertex);
-        RunPostLoadSteps(model);
+        const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model);
+        ASSERT_TRUE(analysis.has_value());
 
         Surface reference;
         AddLargeTorus(reference, nanVertex);
@@ -278,7 +280,7 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
         // The closedness test and the measures, side by side on the
         // analysed surface and in turn on the reference.
         SurfaceInfo info;
-        ASSERT_TRUE(FillSurfaceInfo(item, info));
+        ASSERT_TRUE(FillSurfaceInfo(item, info, &*analysis));
         std::int32_t code = 0;
         const bool closed = TestClosed(reference, code);
         EXPECT_EQ(info.closed, closed) << nanVertex;
@@ -288,33 +290,8 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
             << nanVertex;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(reference)))
             << nanVertex;
-        // Without NaN the measures were taken beside the edge set and kept;
-        // any change to the triangles since makes them stale.
-        EXPECT_EQ(analysed.KeptShape() != nullptr, !nanVertex);
-    }
-}
-
-TEST(PostLoad, KeptMeasuresGoWithEveryChangeToTheTriangles)
-{
-    const std::function<void(Surface&)> changes[] = {
-        [](Surface& s) { s.TranslateSurface({0.5, 0, 0}); },
-        [](Surface& s) { s.FlipAllTriangles(); },
-        [](Surface& s) { s.AddTriangle({1000, 0, 0}, {1001, 0, 0}, {1000, 1, 0}); },
-    };
-    for (std::size_t k = 0; k < std::size(changes); ++k) {
-        Model model;
-        const GeometryItem& item = *model.AddSurfaceItem();
-        Surface& surface = *item.geometry;
-        AddLargeTorus(surface, false);
-        RunPostLoadSteps(model);
-        ASSERT_NE(surface.KeptShape(), nullptr);
-        changes[k](surface);
-        EXPECT_EQ(surface.KeptShape(), nullptr) << k;
-        SurfaceInfo info;
-        ASSERT_TRUE(FillSurfaceInfo(item, info));
-        // An added triangle opens the torus; otherwise it stays closed.
-        EXPECT_EQ(info.closed, k != 2) << k;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(surface))) << k;
+        // Without NaN the measures were taken beside the edge set.
+        EXPECT_EQ(analysis->ShapeOf(analysed) != nullptr, !nanVertex);
     }
 }
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <optional>
 
+#include "model/model.h"
+#include "model/object_tree.h"
 #include "model/post_load.h"
 
 namespace tarvelle {
@@ -28,9 +31,10 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
         if (status == ObjStatus::Cancelled || status == ObjStatus::OutOfMemory || nothingRead)
             return;
         try {
-            if (!RunPostLoadSteps(*result.model, {}, &cancel))
+            const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(*result.model, {}, &cancel);
+            if (!analysis)
                 return;
-            result.tree = WalkObjectTree(*result.model);
+            result.tree = WalkObjectTree(*result.model, &*analysis);
             CentreModel(*result.model);
             partialShowable = !cancel.load(std::memory_order_relaxed);
         } catch (const std::bad_alloc&) {

@@ -1,0 +1,41 @@
+#include "formats/export/export_names.h"
+
+#include <cstdio>
+
+#include "model/model.h"
+
+namespace tarvelle {
+
+std::string ExportItemName(const GeometryItem& item, int position)
+{
+    if (item.name[0] != '\0')
+        return item.name;
+    char text[NameCapacity];
+    std::snprintf(text, sizeof text, "Object%03d", position);
+    return text;
+}
+
+ExportMaterialNames::ExportMaterialNames(const Model& model)
+{
+    int position = 0;
+    for (const Material* material : model.materials) {
+        if (material->name[0] == '\0') {
+            char text[NameCapacity];
+            std::snprintf(text, sizeof text, "Material%02d", position);
+            generated_.emplace(material, text);
+        }
+        ++position;
+    }
+}
+
+std::string_view ExportMaterialNames::NameOf(const Material& material) const
+{
+    if (material.name[0] == '\0') {
+        const auto found = generated_.find(&material);
+        if (found != generated_.end())
+            return found->second;
+    }
+    return material.name;
+}
+
+}  // namespace tarvelle

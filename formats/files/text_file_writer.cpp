@@ -1,0 +1,265 @@
+#include "formats/files/text_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace tarvelle {
+
+namespace {
+
+constexpr std::size_t FlushSize = 1 << 16;
+
+std::string FolderPart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NamePart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name beside the target that no other file has yet: a leading dot keeps
+// it out of plain listings for the moment it exists.
+std::string TemporaryName(const std::string& target)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::random_device random;
+    std::string suffix;
+    for (int i = 0; i < 4; ++i) {
+        unsigned value = random();
+        for (int k = 0; k < 4; ++k, value >>= 4)
+            suffix += Digits[value & 15u];
+    }
+    const std::string folder = FolderPart(target);
+    return (folder == "/" ? "" : folder) + "/." + NamePart(target) + "." + suffix + ".tmp";
+}
+
+// Linking an unnamed file into a folder goes through /proc for users
+// without the right to link by descriptor.
+bool CanNameUnnamedFiles() { return access("/proc/self/fd", X_OK) == 0; }
+
+}  // namespace
+
+void TextFileWriter::Fail(const std::string& what, int errorNumber)
+{
+    if (!failed_)
+        error_ = what + ": " + std::strerror(errorNumber);
+    failed_ = true;
+}
+
+bool TextFileWriter::Create(const char* path)
+{
+    Abandon();
+    failed_ = false;
+    error_.clear();
+    buffer_.clear();
+    finished_ = false;
+    inPlace_ = false;
+    if (!path || !*path) {
+        Fail("cannot create", ENOENT);
+        return false;
+    }
+    target_ = path;
+    // The file a symbolic link names is replaced, not the link.
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = realpath(path, nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    }
+
+    struct stat old;
+    const bool exists = stat(target_.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        Fail("cannot create", EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        inPlace_ = true;
+        fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) {
+            Fail("cannot open", errno);
+            return false;
+        }
+        return true;
+    }
+    // A file that may not be written stays as it is, although its folder
+    // would let it be replaced.
+    if (exists && access(target_.c_str(), W_OK) != 0) {
+        Fail("cannot write", errno);
+        return false;
+    }
+
+    const std::string folder = FolderPart(target_);
+    if (CanNameUnnamedFiles())
+        fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS) {
+            Fail("cannot create", errno);
+            return false;
+        }
+        // The file system has no unnamed files: a named one stands in.
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            temporary_ = TemporaryName(target_);
+            fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0) {
+            temporary_.clear();
+            Fail("cannot create", errno);
+            return false;
+        }
+    }
+    if (exists && fchmod(fd_, old.st_mode & 07777) != 0) {
+        Fail("cannot set the permissions", errno);
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+void TextFileWriter::Write(std::string_view text)
+{
+    buffer_.append(text);
+    if (buffer_.size() >= FlushSize)
+        Flush();
+}
+
+void TextFileWriter::WriteFixed4(double value)
+{
+    // to_chars rounds the exact binary value to nearest, ties to even, as
+    // glibc's printf does; it spells infinities and NaNs as printf does too.
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    if (ec != std::errc()) {
+        Fail("cannot format a number", EOVERFLOW);
+        return;
+    }
+    Write(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void TextFileWriter::WriteFixed4Triple(double x, double y, double z)
+{
+    WriteFixed4(x);
+    Write(" ");
+    WriteFixed4(y);
+    Write(" ");
+    WriteFixed4(z);
+}
+
+void TextFileWriter::WriteInteger(long long value)
+{
+    char text[24];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    Write(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void TextFileWriter::Flush()
+{
+    std::size_t done = 0;
+    while (fd_ >= 0 && !failed_ && done < buffer_.size()) {
+        const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Fail("cannot write", n < 0 ? errno : EIO);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+}
+
+bool TextFileWriter::Finish()
+{
+    if (fd_ < 0) {
+        if (!failed_)
+            Fail("cannot write", EBADF);
+        return false;
+    }
+    if (finished_)
+        return !failed_;
+    Flush();
+    // A device or a pipe has nothing to sync.
+    if (!failed_ && !inPlace_ && fsync(fd_) != 0)
+        Fail("cannot write", errno);
+    finished_ = true;
+    return !failed_;
+}
+
+bool TextFileWriter::Commit()
+{
+    if (!Finish()) {
+        Abandon();
+        return false;
+    }
+    if (temporary_.empty() && !inPlace_) {
+        // Give the unnamed file a name beside the target, then move it over.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = TemporaryName(target_);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temporary_ = name;
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        if (temporary_.empty()) {
+            Fail("cannot name the written file", errno);
+            Abandon();
+            return false;
+        }
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) {
+        Fail("cannot write", errno);
+        Abandon();
+        return false;
+    }
+    if (inPlace_)
+        return true;
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+        Fail("cannot replace the file", errno);
+        Abandon();
+        return false;
+    }
+    temporary_.clear();
+    // The new name itself must survive a power cut too.
+    const int folder = open(FolderPart(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+void TextFileWriter::Abandon()
+{
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    buffer_.clear();
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,92 @@
+#include "formats/obj/face_corner.h"
+
+#include "formats/lines/line_tokens.h"
+
+namespace tarvelle {
+
+CornerError ParseFaceCorner(std::string_view token, FaceCorner& corner)
+{
+    std::string_view parts[3];
+    const int partCount = SplitCorner(token, parts);
+    if (partCount < 1 || partCount > 3)
+        return CornerError::PartCount;
+    if (!ParseIndex(parts[0], corner.vertex))
+        return CornerError::VertexNotInteger;
+    corner.texCoord = 0;
+    if (partCount >= 2 && !parts[1].empty() && !ParseIndex(parts[1], corner.texCoord))
+        return CornerError::TexCoordNotInteger;
+    return CornerError::None;
+}
+
+CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corner)
+{
+    if (corner.vertex < 1 || corner.vertex > vertexCount)
+        return CornerError::VertexOutOfRange;
+    if (corner.texCoord < 1 || corner.texCoord > texCoordCount)
+        corner.texCoord = 0;
+    return CornerError::None;
+}
+
+CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner)
+{
+    FaceCorner parsed;
+    const CornerError error = ParseFaceCorner(token, parsed);
+    if (error == CornerError::PartCount || error == CornerError::VertexNotInteger)
+        return error;
+    // A vertex out of range is told before a texture index that is no integer.
+    const CornerError range = CheckFaceCorner(vertexCount, texCoordCount, parsed);
+    if (range != CornerError::None)
+        return range;
+    if (error != CornerError::None)
+        return error;
+    corner = parsed;
+    return CornerError::None;
+}
+
+ObjStatus CornerStatus(CornerError error)
+{
+    switch (error) {
+    case CornerError::None:
+        return ObjStatus::Ok;
+    case CornerError::TexCoordNotInteger:
+        return ObjStatus::BadTexCoord;
+    default:
+        return ObjStatus::BadCorner;
+    }
+}
+
+std::string QuoteToken(std::string_view token)
+{
+    constexpr std::size_t Longest = 40;
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < token.size() && i < Longest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        quoted += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    if (token.size() > Longest)
+        quoted += "...";
+    quoted += '"';
+    return quoted;
+}
+
+std::string DescribeCornerError(CornerError error, std::string_view token, int vertexCount)
+{
+    const std::string corner = "face corner " + QuoteToken(token);
+    switch (error) {
+    case CornerError::None:
+        return {};
+    case CornerError::PartCount:
+        return corner + " does not have one to three parts";
+    case CornerError::VertexNotInteger:
+        return corner + ": the vertex index is not an integer";
+    case CornerError::VertexOutOfRange:
+        if (vertexCount == 0)
+            return corner + ": no vertex has been read yet";
+        return corner + ": the vertex index is outside 1 to " + std::to_string(vertexCount);
+    case CornerError::TexCoordNotInteger:
+        return corner + ": the texture index is not an integer";
+    }
+    return {};
+}
+
+}  // namespace tarvelle

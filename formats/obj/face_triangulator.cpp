@@ -1,0 +1,259 @@
+#include "formats/obj/face_triangulator.h"
+
+#include <algorithm>
+
+#include "formats/obj/file_welder.h"
+#include "geom/ear_clip.h"
+#include "geom/plane_fit.h"
+#include "geom/polygon2d.h"
+#include "model/surface.h"
+
+namespace tarvelle {
+
+namespace {
+
+// The face in the plane of its corners: each corner in the frame of the
+// normal, moved by the centroid, without its height. For a face in a plane
+// z = constant this mirrors it.
+std::vector<Point2D> FlattenFace(const std::vector<const Vector3D*>& positions, const Vector3D& normal,
+                                 const Vector3D& centroid)
+{
+    const Basis3D basis = Basis3D::FromNormal(normal);
+    std::vector<Point2D> flat;
+    flat.reserve(positions.size());
+    for (const Vector3D* p : positions) {
+        Vector3D w = *p;
+        basis.TransformTranslate(w, centroid);
+        flat.push_back(Point2D{w.x, w.y});
+    }
+    return flat;
+}
+
+}  // namespace
+
+void FaceTriangulator::Start()
+{
+    positions_.clear();
+    fileVertices_.clear();
+    texCoords_.clear();
+    failureReason_.clear();
+}
+
+void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices,
+                                 std::span<const Point2D> texCoords)
+{
+    positions_.push_back(&vertices[static_cast<std::size_t>(corner.vertex - 1)]);
+    fileVertices_.push_back(static_cast<std::size_t>(corner.vertex - 1));
+    if (corner.texCoord != 0)
+        texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
+}
+
+ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, FileWelder& welder,
+                                        std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+{
+    Start();
+    const std::span<const Vector3D> vertices = welder.FileVertices();
+    // Corners: every token must name a vertex read so far; texture indices
+    // that name no texture coordinate are simply not taken.
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int texCoordCount = static_cast<int>(texCoords.size());
+    for (std::string_view token : corners) {
+        FaceCorner corner;
+        const CornerError error = ReadFaceCorner(token, vertexCount, texCoordCount, corner);
+        if (error != CornerError::None) {
+            failureReason_ = DescribeCornerError(error, token, vertexCount);
+            return CornerStatus(error);
+        }
+        AddCorner(corner, vertices, texCoords);
+    }
+    Build(welder, surface, recordFaceEdges);
+    return ObjStatus::Ok;
+}
+
+bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
+                                         std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+{
+    if (!recordFaceEdges && (corners.size() == 3 || corners.size() == 4))
+        return AddSmallFace(corners, welder, texCoords, surface);
+    Start();
+    const std::span<const Vector3D> vertices = welder.FileVertices();
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int texCoordCount = static_cast<int>(texCoords.size());
+    for (FaceCorner corner : corners) {
+        if (CheckFaceCorner(vertexCount, texCoordCount, corner) != CornerError::None)
+            return false;
+        AddCorner(corner, vertices, texCoords);
+    }
+    Build(welder, surface, recordFaceEdges);
+    return true;
+}
+
+bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder,
+                                    std::span<const Point2D> texCoords, Surface& surface)
+{
+    const std::span<const Vector3D> vertices = welder.FileVertices();
+    // What Build does for three or four corners without an outline, in
+    // place: the bulk of most models.
+    failureReason_.clear();
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int texCoordCount = static_cast<int>(texCoords.size());
+    FaceCorner checked[4];
+    bool textured = true;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        checked[k] = corners[k];
+        if (CheckFaceCorner(vertexCount, texCoordCount, checked[k]) != CornerError::None)
+            return false;
+        textured = textured && checked[k].texCoord != 0;
+    }
+    const auto weld = [&](int k) {
+        return welder.Weld(surface, static_cast<std::size_t>(checked[k].vertex - 1));
+    };
+    const auto texCoordOf = [&](int k) { return &texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)]; };
+    const auto store = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
+        Vertex* const welded[3] = {c0, c1, c2};
+        const Triangle* stored = textured ? StoreWelded(surface, welded, texCoordOf(a), texCoordOf(b), texCoordOf(c))
+                                          : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
+        if (!stored) {
+            const auto at = [&](int k) { return vertices[static_cast<std::size_t>(checked[k].vertex - 1)]; };
+            small_.Note(at(a), at(b), at(c));
+        }
+    };
+    Vertex* const first = weld(0);
+    Vertex* const second = weld(1);
+    Vertex* const third = weld(2);
+    store(first, second, third, 0, 1, 2);
+    if (corners.size() == 4) {
+        // A remembered point welds to the same vertex again; welding any
+        // other again adds a vertex, in corner order.
+        const auto again = [&](int k, Vertex* before) {
+            const Vector3D& point = vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
+            return before && FileWelder::Remembers(point) ? before : weld(k);
+        };
+        Vertex* const corner0 = again(0, first);
+        Vertex* const corner2 = again(2, third);
+        store(corner0, corner2, weld(3), 0, 2, 3);
+    }
+    return true;
+}
+
+void FaceTriangulator::Build(FileWelder& welder, Surface& surface, bool recordFaceEdges)
+{
+    const int n = static_cast<int>(positions_.size());
+    known_.assign(positions_.size(), nullptr);
+    // Texture coordinates count only when every corner has one.
+    const bool textured = static_cast<int>(texCoords_.size()) == n;
+
+    if (n == 3) {
+        AddTriangle(welder, surface, 0, 1, 2, textured);
+    } else if (n == 4) {
+        // Two triangles over the diagonal from the first corner.
+        AddTriangle(welder, surface, 0, 1, 2, textured);
+        AddTriangle(welder, surface, 0, 2, 3, textured);
+    } else if (n > 4) {
+        AddPolygon(welder, surface, textured);
+    }
+
+    if (recordFaceEdges)
+        RecordOutline(surface);
+}
+
+void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool textured)
+{
+    Vector3D normal;
+    Vector3D centroid;
+    // A face that is not flat adds nothing.
+    if (!PlaneFit(positions_, normal, centroid, PlanarityTolerance))
+        return;
+    Polygon2D polygon(FlattenFace(positions_, normal, centroid));
+    // A face that crosses itself adds nothing either.
+    if (!polygon.IsSimple())
+        return;
+    if (polygon.MakeCounterClockwise()) {
+        std::reverse(positions_.begin(), positions_.end());
+        std::reverse(fileVertices_.begin(), fileVertices_.end());
+        std::reverse(texCoords_.begin(), texCoords_.end());
+    }
+    if (!polygon.IsConvex(GeometryTolerance)) {
+        for (const CornerTriple& t : EarClip(polygon))
+            AddTriangle(welder, surface, t[0], t[1], t[2], textured);
+        return;
+    }
+    // Convex: a fan around the centroid, which becomes a vertex. The
+    // corners' outline vertices are left to RecordOutline's search.
+    const int n = static_cast<int>(positions_.size());
+    const Point2D texCentroid = textured ? Centroid(texCoords_) : Point2D{};
+    for (int i = 0; i < n; ++i) {
+        const int next = (i + 1) % n;
+        Vertex* const welded[3] = {welder.Weld(surface, fileVertices_[static_cast<std::size_t>(i)]),
+                                   welder.Weld(surface, fileVertices_[static_cast<std::size_t>(next)]),
+                                   welder.AddPoint(surface, centroid)};
+        const Triangle* stored = textured ? StoreWelded(surface, welded, texCoords_[i], texCoords_[next], &texCentroid)
+                                          : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
+        if (!stored)
+            small_.Note(*positions_[static_cast<std::size_t>(i)], *positions_[static_cast<std::size_t>(next)], centroid);
+    }
+}
+
+void FaceTriangulator::AddTriangle(FileWelder& welder, Surface& surface, int a, int b, int c, bool textured)
+{
+    // Indices are clamped into the corner lists, as they are read there.
+    const int last = static_cast<int>(positions_.size()) - 1;
+    a = std::clamp(a, 0, last);
+    b = std::clamp(b, 0, last);
+    c = std::clamp(c, 0, last);
+    // Each corner is welded through the memory of this file's vertices.
+    const int corner[3] = {a, b, c};
+    Vertex* welded[3];
+    for (int k = 0; k < 3; ++k) {
+        const auto at = static_cast<std::size_t>(corner[k]);
+        welded[k] = welder.Weld(surface, fileVertices_[at]);
+    }
+    const Triangle* stored = textured ? StoreWelded(surface, welded, texCoords_[a], texCoords_[b], texCoords_[c])
+                                      : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
+    if (!stored) {
+        small_.Note(*positions_[static_cast<std::size_t>(a)], *positions_[static_cast<std::size_t>(b)],
+                    *positions_[static_cast<std::size_t>(c)]);
+        return;
+    }
+    // The first stored triangle at a corner tells its vertex.
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = static_cast<std::size_t>(corner[k]);
+        if (!known_[at])
+            known_[at] = stored->corner[k];
+    }
+}
+
+const Triangle* FaceTriangulator::StoreWelded(Surface& surface, Vertex* const (&corners)[3], const Point2D* t0,
+                                               const Point2D* t1, const Point2D* t2)
+{
+    // As Surface::AddTriangleWithTexCoords for corners already welded.
+    Triangle* const stored = surface.AddWeldedTriangle(corners[0], corners[1], corners[2]);
+    if (!stored) {
+        ++refused_;
+        return nullptr;
+    }
+    if (t0 && t1 && t2)
+        stored->texCoords = surface.AddTexCoordTriple(*t0, *t1, *t2);
+    return stored;
+}
+
+void FaceTriangulator::RecordOutline(Surface& surface)
+{
+    // The outline in its current order, not the diagonals. A corner of a
+    // stored triangle is the vertex that FindVertex answers for its point:
+    // that vertex was the first within tolerance when the triangle was
+    // added, and later vertices come after it. Corners of a face that gave
+    // no triangle are found only where other triangles use the same points.
+    const std::size_t n = positions_.size();
+    found_.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        found_.push_back(known_[i] ? known_[i] : surface.FindVertex(*positions_[i]));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex* from = found_[i];
+        const Vertex* to = found_[(i + 1) % n];
+        if (from && to)
+            surface.AddFaceEdge(from, to);
+    }
+}
+
+}  // namespace tarvelle

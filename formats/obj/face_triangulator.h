@@ -1,0 +1,77 @@
+#pragma once
+// FaceTriangulator: turns an OBJ face of three or more corners into
+// triangles of the current surface, and records its outline edges when
+// asked. Three corners make one triangle, four make two over the diagonal
+// from the first corner. From five on, a flat, simple face is flattened to
+// 2D; a convex one is fanned around its centroid (which becomes a vertex), a
+// concave one is cut by ear clipping. Faces that are not flat or that cross
+// themselves add no triangles but still count as read.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/obj/face_corner.h"
+#include "formats/obj/small_triangles.h"
+#include "geom/point2d.h"
+#include "geom/vector3d.h"
+
+namespace tarvelle {
+
+class FileWelder;
+class Surface;
+struct Triangle;
+struct Vertex;
+
+class FaceTriangulator {
+public:
+    // corners: the face's corner tokens without the "f" (at least three);
+    // the welder's file vertices and texCoords: everything read so far
+    // (index 1 is element 0). Every point reaches the surface through the
+    // welder. Returns Ok when the face was processed (with or without
+    // triangles), BadCorner or BadTexCoord for a bad corner (see
+    // ReadFaceCorner), before anything is added.
+    ObjStatus Triangulate(std::span<const std::string_view> corners, FileWelder& welder,
+                          std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+
+    // The same for corners parsed ahead (ParseFaceCorner): false, with
+    // nothing added, when a corner names a vertex not read so far; the
+    // caller then reads the face's words for the exact error.
+    bool TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
+                           std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+
+    // Plain words for the last bad corner.
+    const std::string& FailureReason() const { return failureReason_; }
+    // Triangles the surface refused as degenerate, over every call.
+    long long RefusedTriangles() const { return refused_; }
+    // Of those, the ones only too small, by their corners as read.
+    const SmallTriangles& RefusedSmall() const { return small_; }
+
+private:
+    void Start();
+    void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
+    bool AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder, std::span<const Point2D> texCoords,
+                      Surface& surface);
+    // Adds the triangles of the corners gathered.
+    void Build(FileWelder& welder, Surface& surface, bool recordFaceEdges);
+    void AddPolygon(FileWelder& welder, Surface& surface, bool textured);
+    // Corners a, b, c of the face.
+    void AddTriangle(FileWelder& welder, Surface& surface, int a, int b, int c, bool textured);
+    // Adds a triangle over corners welded by the welder, with texture
+    // coordinates when all three are given; counts a refusal.
+    const Triangle* StoreWelded(Surface& surface, Vertex* const (&corners)[3], const Point2D* t0, const Point2D* t1,
+                                const Point2D* t2);
+    void RecordOutline(Surface& surface);
+
+    std::vector<const Vector3D*> positions_;
+    std::vector<std::size_t> fileVertices_;  // per corner: its vertex's place in the file
+    std::vector<const Point2D*> texCoords_;
+    std::vector<const Vertex*> known_;  // per corner: its vertex, once a stored triangle tells
+    std::vector<const Vertex*> found_;
+    std::string failureReason_;
+    long long refused_ = 0;
+    SmallTriangles small_;
+};
+
+}  // namespace tarvelle

@@ -1,0 +1,80 @@
+#pragma once
+// ReadObj: reads one OBJ file into a Model: vertices, texture coordinates,
+// groups ("g"), faces ("f") as triangles of one surface per group, material
+// selections ("usemtl") and material libraries ("mtllib"). Faces record
+// their outline edges when asked. Reading only: the post-load analysis is
+// the caller's next stage. Each call keeps its state to itself.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/load_warning.h"
+#include "formats/obj/small_triangles.h"
+#include "formats/reader_status.h"
+#include "model/load_stage.h"
+
+namespace tarvelle {
+
+class FileSource;
+class Model;
+class TextureDecoder;
+
+struct ObjReadOptions {
+    // Where the model, its libraries and their textures are read from;
+    // null: the disk. Must outlive the call.
+    const FileSource* files = nullptr;
+    // Decodes the textures that materials name into Material::texture;
+    // null leaves them undecoded.
+    const TextureDecoder* textures = nullptr;
+    // Multiplies every "v" coordinate as it is read, before welding: a model
+    // drawn in small units loses its triangles to the absolute tolerance.
+    double scale = 1.0;
+    ProgressCallback progress;
+    // Hears of material libraries and textures that cannot be opened.
+    WarningCallback warnings;
+    // When raised, the read stops at the next line with ObjStatus::Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+    // Only drawing shows face outlines: a caller that never draws the model
+    // saves their time and memory.
+    bool recordFaceEdges = true;
+    // Whether the welds of a large surface may skip the search for vertices
+    // that nothing lies near (see FileWelder). The model is the same either
+    // way.
+    bool lonelyWelds = true;
+};
+
+struct ObjReadResult {
+    // Ok: read to the end. CannotOpen: the file cannot be opened (a folder
+    // or a device cannot; a pipe is read to its end), or it is UTF-16 or
+    // UTF-32 text; the model is untouched. VertexNotNumber also covers a
+    // "v" value too large for a double. Any other status (see ObjStatus)
+    // leaves the model with what was read before the failing line.
+    ObjStatus status = ObjStatus::CannotOpen;
+    // The line of the file (counted from 1) at which the read failed; 0
+    // after a success or when the file could not be opened.
+    long long stoppedAtLine = 0;
+    // Plain words for why the read failed; empty after a success. For
+    // CannotOpen they carry the system's reason ("cannot open: No such file
+    // or directory").
+    std::string failureReason;
+    // Triangles refused as degenerate (three corners that coincide or lie
+    // on a line within the tolerance).
+    long long refusedTriangles = 0;
+    // Of those, the ones a larger scale would keep.
+    SmallTriangles refusedSmall;
+    // The files read, each once, in the order first read: the model (not
+    // for text held in memory), its libraries and their textures, as
+    // resolved.
+    std::vector<std::string> filesRead;
+};
+
+// Reads path into model, which the caller has cleared.
+ObjReadResult ReadObj(const char* path, const ObjReadOptions& options, Model& model);
+// The same for a file held in memory; path names the model and locates its
+// material libraries.
+ObjReadResult ReadObjText(std::string_view text, const char* path, const ObjReadOptions& options, Model& model);
+
+}  // namespace tarvelle
