@@ -27,6 +27,7 @@ public:
     void SetCancel(const std::atomic<bool>* cancel) { options_.cancel = cancel; }
     void SetRecordFaceEdges(bool record) { options_.recordFaceEdges = record; }
     void SetLonelyWelds(bool lonely) { options_.lonelyWelds = lonely; }
+    void SetSmallFaces(bool small) { options_.smallFaces = small; }
 
     // ReadObj, then on success the post-load analysis (Cancelled when the
     // cancel flag stops it).

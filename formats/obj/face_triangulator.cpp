@@ -73,8 +73,8 @@ ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corner
 bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
                                          std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
-    if (!recordFaceEdges && (corners.size() == 3 || corners.size() == 4))
-        return AddSmallFace(corners, welder, texCoords, surface);
+    if (smallFaces_ && (corners.size() == 3 || corners.size() == 4))
+        return AddSmallFace(corners, welder, texCoords, surface, recordFaceEdges);
     Start();
     const std::span<const Vector3D> vertices = welder.FileVertices();
     const int vertexCount = static_cast<int>(vertices.size());
@@ -89,11 +89,11 @@ bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, Fi
 }
 
 bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder,
-                                    std::span<const Point2D> texCoords, Surface& surface)
+                                    std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     const std::span<const Vector3D> vertices = welder.FileVertices();
-    // What Build does for three or four corners without an outline, in
-    // place: the bulk of most models.
+    // What Build does for three or four corners, in place: the bulk of most
+    // models.
     failureReason_.clear();
     const int vertexCount = static_cast<int>(vertices.size());
     const int texCoordCount = static_cast<int>(texCoords.size());
@@ -105,17 +105,27 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
             return false;
         textured = textured && checked[k].texCoord != 0;
     }
+    const auto pointOf = [&](int k) -> const Vector3D& {
+        return vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
+    };
     const auto weld = [&](int k) {
         return welder.Weld(surface, static_cast<std::size_t>(checked[k].vertex - 1));
     };
     const auto texCoordOf = [&](int k) { return &texCoords[static_cast<std::size_t>(checked[k].texCoord - 1)]; };
+    // Per corner: its vertex, once a stored triangle tells (as known_).
+    const Vertex* outline[4] = {};
     const auto store = [&](Vertex* c0, Vertex* c1, Vertex* c2, int a, int b, int c) {
         Vertex* const welded[3] = {c0, c1, c2};
         const Triangle* stored = textured ? StoreWelded(surface, welded, texCoordOf(a), texCoordOf(b), texCoordOf(c))
                                           : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
         if (!stored) {
-            const auto at = [&](int k) { return vertices[static_cast<std::size_t>(checked[k].vertex - 1)]; };
-            small_.Note(at(a), at(b), at(c));
+            small_.Note(pointOf(a), pointOf(b), pointOf(c));
+            return;
+        }
+        const int at[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            if (!outline[at[k]])
+                outline[at[k]] = stored->corner[k];
         }
     };
     Vertex* const first = weld(0);
@@ -126,12 +136,24 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
         // A remembered point welds to the same vertex again; welding any
         // other again adds a vertex, in corner order.
         const auto again = [&](int k, Vertex* before) {
-            const Vector3D& point = vertices[static_cast<std::size_t>(checked[k].vertex - 1)];
-            return before && FileWelder::Remembers(point) ? before : weld(k);
+            return before && FileWelder::Remembers(pointOf(k)) ? before : weld(k);
         };
         Vertex* const corner0 = again(0, first);
         Vertex* const corner2 = again(2, third);
         store(corner0, corner2, weld(3), 0, 2, 3);
+    }
+    if (!recordFaceEdges)
+        return true;
+    // As RecordOutline.
+    const int n = static_cast<int>(corners.size());
+    for (int k = 0; k < n; ++k) {
+        if (!outline[k])
+            outline[k] = surface.FindVertex(pointOf(k));
+    }
+    for (int k = 0; k < n; ++k) {
+        const Vertex* to = outline[(k + 1) % n];
+        if (outline[k] && to)
+            surface.AddFaceEdge(outline[k], to);
     }
     return true;
 }

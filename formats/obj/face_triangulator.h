@@ -6,6 +6,11 @@
 // 2D; a convex one is fanned around its centroid (which becomes a vertex), a
 // concave one is cut by ear clipping. Faces that are not flat or that cross
 // themselves add no triangles but still count as read.
+//
+// It owns the small-face shortcut: a face of three or four corners parsed
+// ahead is stored in place, its outline taken from the triangles it made,
+// without the general path's lists. The model and its face edges are the
+// same either way (tested).
 
 #include <span>
 #include <string>
@@ -26,6 +31,12 @@ struct Vertex;
 
 class FaceTriangulator {
 public:
+    // smallFaces false: every face takes the general path. Measured on the
+    // 1M triangle torus of bench/f3d_compare/run, reading with outlines as
+    // the window does (callgrind): the faces cost 1.10 G instructions on the
+    // general path, 0.93 G with the shortcut (0.66 G without outlines).
+    explicit FaceTriangulator(bool smallFaces = true) : smallFaces_(smallFaces) {}
+
     // corners: the face's corner tokens without the "f" (at least three);
     // the welder's file vertices and texCoords: everything read so far
     // (index 1 is element 0). Every point reaches the surface through the
@@ -52,7 +63,7 @@ private:
     void Start();
     void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
     bool AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder, std::span<const Point2D> texCoords,
-                      Surface& surface);
+                      Surface& surface, bool recordFaceEdges);
     // Adds the triangles of the corners gathered.
     void Build(FileWelder& welder, Surface& surface, bool recordFaceEdges);
     void AddPolygon(FileWelder& welder, Surface& surface, bool textured);
@@ -64,6 +75,7 @@ private:
                                 const Point2D* t2);
     void RecordOutline(Surface& surface);
 
+    bool smallFaces_;
     std::vector<const Vector3D*> positions_;
     std::vector<std::size_t> fileVertices_;  // per corner: its vertex's place in the file
     std::vector<const Point2D*> texCoords_;

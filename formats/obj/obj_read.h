@@ -44,6 +44,9 @@ struct ObjReadOptions {
     // that nothing lies near (see FileWelder). The model is the same either
     // way.
     bool lonelyWelds = true;
+    // Whether faces of three and four corners take the short path (see
+    // FaceTriangulator). The model is the same either way.
+    bool smallFaces = true;
 };
 
 struct ObjReadResult {
