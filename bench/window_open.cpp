@@ -21,6 +21,7 @@
 
 #include "app/window/main_dialog.h"
 #include "app/window/tree/object_tree_view.h"
+#include "bench/torus_file.h"
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "view/gl_view.h"
@@ -47,28 +48,7 @@ std::string WriteManyGroups(int groups)
 
 std::string WriteTorus()
 {
-    const int rings = 1000;
-    const int sides = 500;
-    const std::string path = "/tmp/tarvelle_bench_window_torus.obj";
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return {};
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            const double theta = 2.0 * M_PI * i / rings;
-            const double phi = 2.0 * M_PI * j / sides;
-            const double r = 100.0 + 40.0 * std::cos(phi);
-            std::fprintf(f, "v %.6f %.6f %.6f\n", r * std::cos(theta), r * std::sin(theta), 40.0 * std::sin(phi));
-        }
-    }
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            const auto at = [&](int a, int b) { return (a % rings) * sides + (b % sides) + 1; };
-            std::fprintf(f, "f %d %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    }
-    std::fclose(f);
-    return path;
+    return WriteTorusFile("/tmp/tarvelle_bench_window_torus.obj");
 }
 
 // The heap in use: unlike the resident size, it falls when memory is freed,
