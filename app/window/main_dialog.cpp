@@ -43,14 +43,6 @@ namespace {
 
 constexpr const char* Caption = "Tarvelle";
 
-QString LoadFailureText(const QString& path, const LoadReport& report)
-{
-    const QString reason = QString::fromStdString(report.reason);
-    if (report.status == ObjStatus::CannotOpen)
-        return QString("%1: %2 (status 0)").arg(path, reason);
-    return QString("%1:%2: %3 (status %4)").arg(path).arg(report.line).arg(reason).arg(Code(report.status));
-}
-
 // The first local file of a drag, when it names an OBJ file.
 QString DraggedObjFile(const QMimeData* mime)
 {
@@ -451,7 +443,7 @@ void MainDialog::LoadEnded()
     if (!report.Succeeded()) {
         // The model shown stays, as after a cancel; what was read can be
         // looked at on request.
-        const QString text = LoadFailureText(bundle.path, report);
+        const QString text = QString::fromStdString(report.FailureText(bundle.path.toStdString()));
         if (!bundle.partialShowable) {
             Report(Caption, text);
             return;
