@@ -23,8 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <set>
-
 #include "app/model_summary.h"
 #include "app/window/about_box.h"
 #include "app/window/loading/scale_bar.h"
@@ -510,12 +508,8 @@ void MainDialog::SetWarnings(const LoadBundle& bundle)
 {
     const LoadReport& report = bundle.result.report;
     QStringList warnings;
-    // A texture shared by many materials is listed once.
-    std::set<std::string> seen;
-    for (const LoadWarning& warning : report.warnings) {
-        if (seen.insert(warning.Text()).second)
-            warnings << QString::fromStdString(warning.Text());
-    }
+    for (const LoadWarning& warning : report.warnings)
+        warnings << QString::fromStdString(warning.Text());
     if (report.refusedTriangles > 0)
         warnings << QString("%1 degenerate triangle%2 refused: corners that coincide or lie on one line within the "
                             "tolerance of 0.0001")
