@@ -129,7 +129,7 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
 
 int main(int argc, char** argv)
 {
-    if (WantsScreenshot(argc, argv) || WantsWindow(argc, argv))
+    if (WantsWindowCommand(argc, argv) || WantsWindow(argc, argv))
         return RunWindowProgram(argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);

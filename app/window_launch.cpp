@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/command_table.h"
+
 namespace tarvelle {
 
 namespace {
@@ -34,10 +36,11 @@ bool WantsWindow(int argc, char** argv)
     return argc <= 1 || (argc == 2 && !std::string_view(argv[1]).starts_with("-"));
 }
 
-bool WantsScreenshot(int argc, char** argv)
+bool WantsWindowCommand(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--screenshot")
+        const CommandRow* row = CommandSelectedBy(argv[i]);
+        if (row && row->inWindowProgram)
             return true;
     }
     return false;
