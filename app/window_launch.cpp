@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "core/path_parts.h"
 
 namespace tarvelle {
 
@@ -24,9 +25,8 @@ std::string OwnFolder()
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
         return {};
-    const std::string_view own(path.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = own.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(own.substr(0, slash + 1));
+    const std::string folder = SystemFolderOf(std::string_view(path.data(), static_cast<std::size_t>(length)));
+    return folder == "/" ? folder : folder + "/";
 }
 
 }  // namespace
