@@ -21,41 +21,28 @@ bool ParseScale(std::string_view text, double& value)
 
 std::string UsageText()
 {
-    return "usage: tarvelle [FILE]\n"
-           "       tarvelle --screenshot OUT.png [--size WxH] [--no-fit] FILE\n"
-           "       tarvelle [--scale F|auto] --info FILE\n"
-           "       tarvelle [--scale F|auto] --json FILE\n"
-           "       tarvelle [--scale F|auto] [--force] --export-obj OUT FILE\n"
-           "       tarvelle [--scale F|auto] [--force] --export-points OUT FILE\n"
-           "       tarvelle --help | --version\n"
-           "\n"
-           "  FILE                      open the window and load FILE in it; without\n"
-           "                            FILE, open the window empty\n"
-           "  --screenshot OUT.png      load FILE as the window does and write one frame\n"
-           "                            of the view to OUT.png (--size WxH, 800x600 if\n"
-           "                            not given), the model framed as the window\n"
-           "                            frames it (--no-fit: the fixed camera); needs a\n"
-           "                            display, such as xvfb-run\n"
-           "  --info FILE               load FILE and print its object tree with the\n"
-           "                            measurements of every surface\n"
-           "  --json FILE               the same tree and how the load went, as JSON\n"
-           "  --export-obj OUT FILE     load FILE and write it to OUT as OBJ, with its\n"
-           "                            material library beside OUT\n"
-           "  --export-points OUT FILE  load FILE and write its vertices to OUT, one\n"
-           "                            \"x y z\" line each\n"
-           "  --scale F                 multiply every coordinate by F while reading;\n"
-           "                            points closer than 0.0001 are welded into one,\n"
-           "                            so enlarge models drawn in small units\n"
-           "  --scale auto              load at the smallest power of ten from 1 to\n"
-           "                            1000000 at which no more triangles are refused\n"
-           "                            as smaller than that tolerance\n"
-           "  --force                   let an export write over the model, its\n"
-           "                            libraries or its textures\n"
-           "  --help                    show this text\n"
-           "  --version                 show the version\n"
-           "\n"
-           "Exit status: 0 on success, 1 when the model cannot be loaded or written,\n"
-           "2 on wrong usage.\n";
+    std::string text;
+    for (const CommandRow& row : CommandTable()) {
+        if (!row.synopsis.empty())
+            text.append(text.empty() ? "usage: tarvelle " : "       tarvelle ").append(row.synopsis).append("\n");
+    }
+    text += "\n";
+    // The descriptions start in one column, after the longest term.
+    constexpr std::size_t TermWidth = 26;
+    for (const CommandRow& row : CommandTable()) {
+        std::string_view description = row.description;
+        std::string term = "  " + std::string(row.term);
+        term.resize(2 + TermWidth, ' ');
+        while (!description.empty()) {
+            const std::size_t end = description.find('\n');
+            text.append(term).append(description.substr(0, end)).append("\n");
+            description = end == std::string_view::npos ? std::string_view() : description.substr(end + 1);
+            term.assign(2 + TermWidth, ' ');
+        }
+    }
+    return text + "\n"
+                  "Exit status: 0 on success, 1 when the model cannot be loaded or written,\n"
+                  "2 on wrong usage.\n";
 }
 
 CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
@@ -89,23 +76,15 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
-            // Help wins over anything else on the line.
-            options.command = CliCommand::Help;
-            result.ok = true;
-            return result;
-        }
-        if (arg == "--version") {
-            if (!setCommand(CliCommand::Version))
-                return fail("more than one command given");
-            continue;
-        }
-        if (arg == "--info" || arg == "--json" || arg == "--export-obj" || arg == "--export-points") {
-            const CliCommand command = arg == "--info"         ? CliCommand::Info
-                                       : arg == "--json"       ? CliCommand::Json
-                                       : arg == "--export-obj" ? CliCommand::ExportObj
-                                                               : CliCommand::ExportPoints;
-            if (!setCommand(command))
+        // The commands of the window program never reach here.
+        if (const CommandRow* row = CommandSelectedBy(arg); row && !row->inWindowProgram) {
+            if (*row->command == CliCommand::Help) {
+                // Help wins over anything else on the line.
+                options.command = CliCommand::Help;
+                result.ok = true;
+                return result;
+            }
+            if (!setCommand(*row->command))
                 return fail("more than one command given");
             continue;
         }
@@ -134,19 +113,12 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
 
     if (!haveCommand)
         return fail("no command given");
-    const bool oneFile = options.command == CliCommand::Info || options.command == CliCommand::Json;
-    const std::size_t wanted = options.command == CliCommand::Version ? 0 : oneFile ? 1 : 2;
-    if (operands.size() != wanted) {
-        if (options.command == CliCommand::Version)
-            return fail("--version takes no file");
-        if (oneFile)
-            return fail(std::string(options.command == CliCommand::Info ? "--info" : "--json") +
-                        " needs exactly one FILE");
-        return fail("--export-obj and --export-points need OUT and FILE");
-    }
-    if (wanted == 1) {
+    const CommandRow& row = RowOf(options.command);
+    if (operands.size() != static_cast<std::size_t>(row.operands))
+        return fail(std::string(row.wrongOperands));
+    if (row.operands == 1) {
         options.input = operands[0];
-    } else if (wanted == 2) {
+    } else if (row.operands == 2) {
         options.output = operands[0];
         options.input = operands[1];
     }

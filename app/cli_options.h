@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvelle {
+#include "app/command_table.h"
 
-enum class CliCommand { Info, Json, ExportObj, ExportPoints, Help, Version };
+namespace tarvelle {
 
 struct CliOptions {
     CliCommand command = CliCommand::Help;

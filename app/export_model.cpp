@@ -12,20 +12,10 @@ int ExportModel(const CliOptions& options, const Model& model, const std::vector
 {
     const bool obj = options.command == CliCommand::ExportObj;
     const char* path = options.output.c_str();
-    std::vector<std::string> outputs{options.output};
-    // WriteObj leaves out a library that would be the OBJ file itself.
-    if (obj && ObjLibraryPath(path) != options.output)
-        outputs.push_back(ObjLibraryPath(path));
-
-    const ExportConflict conflict = FindExportConflict(outputs, inputs, options.force);
-    if (conflict.kind == ExportConflictKind::OverwritesInput) {
-        std::fprintf(err, "tarvelle: %s: refusing to write over %s, which the model was read from (--force allows it)\n",
-                     EscapeControls(conflict.output).c_str(), EscapeControls(conflict.other).c_str());
-        return 1;
-    }
-    if (conflict.kind == ExportConflictKind::OutputsCoincide) {
-        std::fprintf(err, "tarvelle: %s: is the same file as %s, which this export also writes\n",
-                     EscapeControls(conflict.output).c_str(), EscapeControls(conflict.other).c_str());
+    const ExportConflict conflict = FindExportConflict(ExportOutputs(options.output, obj), inputs, options.force);
+    if (conflict.kind != ExportConflictKind::None) {
+        const char* allow = conflict.kind == ExportConflictKind::OverwritesInput ? " (--force allows it)" : "";
+        std::fprintf(err, "tarvelle: %s%s\n", EscapeControls(conflict.Text()).c_str(), allow);
         return 1;
     }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "app/cli_options.h"
@@ -110,13 +109,12 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     };
     // A library named on many lines, or a texture shared by many materials,
     // is reported once (also across the loads of --scale auto).
-    std::unordered_set<std::string> warned;
+    WarningsTold warned;
     request.warnings = [&progress, &warned](const LoadWarning& warning) {
-        const std::string text = EscapeControls(warning.Text());
-        if (!warned.insert(text).second)
+        if (!warned.First(warning))
             return;
         progress.Clear();
-        std::fprintf(stderr, "tarvelle: warning: %s\n", text.c_str());
+        std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
     };
 
     ScaledLoad load = options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
@@ -131,7 +129,7 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
 
 int main(int argc, char** argv)
 {
-    if (WantsScreenshot(argc, argv) || WantsWindow(argc, argv))
+    if (WantsWindowCommand(argc, argv) || WantsWindow(argc, argv))
         return RunWindowProgram(argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);

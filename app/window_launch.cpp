@@ -10,6 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/command_table.h"
+#include "core/path_parts.h"
+
 namespace tarvelle {
 
 namespace {
@@ -22,9 +25,8 @@ std::string OwnFolder()
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
         return {};
-    const std::string_view own(path.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = own.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(own.substr(0, slash + 1));
+    const std::string folder = SystemFolderOf(std::string_view(path.data(), static_cast<std::size_t>(length)));
+    return folder == "/" ? folder : folder + "/";
 }
 
 }  // namespace
@@ -34,10 +36,11 @@ bool WantsWindow(int argc, char** argv)
     return argc <= 1 || (argc == 2 && !std::string_view(argv[1]).starts_with("-"));
 }
 
-bool WantsScreenshot(int argc, char** argv)
+bool WantsWindowCommand(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--screenshot")
+        const CommandRow* row = CommandSelectedBy(argv[i]);
+        if (row && row->inWindowProgram)
             return true;
     }
     return false;

@@ -11,8 +11,9 @@ inline constexpr const char* WindowProgramName = "tarvelle-window";
 
 // True for no arguments or one that is not an option.
 bool WantsWindow(int argc, char** argv);
-// True when an argument is "--screenshot".
-bool WantsScreenshot(int argc, char** argv);
+// True when an argument selects a command that the window program runs
+// (the screenshot).
+bool WantsWindowCommand(int argc, char** argv);
 
 // Replaces this process with the window program, given the same arguments.
 // Returns only when that program could not be started, after saying why on

@@ -17,8 +17,6 @@ namespace tarvelle {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int TextLength(const char* text)
@@ -320,28 +318,6 @@ double TextString::ParseReal(bool& ok) const
     return strtod_l(text, nullptr, CLocale());
 }
 
-TextString& TextString::FolderPart()
-{
-    const char* text = Data();
-    for (int i = length_ - 1; i >= 0; --i) {
-        if (IsSeparator(text[i])) {
-            SetLength(i + 1);
-            break;
-        }
-    }
-    return *this;
-}
-
-TextString TextString::ExtensionPart() const
-{
-    const char* text = Data();
-    for (int i = length_ - 1; i >= 0 && !IsSeparator(text[i]); --i) {
-        if (text[i] == '.')
-            return TextString(text + i + 1, length_ - i - 1);
-    }
-    return *this;
-}
-
 bool TextString::operator==(const TextString& other) const
 {
     return length_ == other.length_ && std::memcmp(Data(), other.Data(), static_cast<std::size_t>(length_)) == 0;
@@ -367,26 +343,6 @@ int CompareText(const char* a, const char* b)
         if (x == 0)
             return 0;
     }
-}
-
-PathParts SplitPath(const char* path)
-{
-    PathParts parts;
-    const int length = TextLength(path);
-    int extension = length;
-    for (int i = length - 1; i >= 0 && !IsSeparator(path[i]); --i) {
-        if (path[i] == '.') {
-            extension = i;
-            break;
-        }
-    }
-    int base = extension;
-    while (base > 0 && !IsSeparator(path[base - 1]))
-        --base;
-    parts.folder.Assign(path, base);
-    parts.baseName.Assign(path + base, extension - base);
-    parts.extension.Assign(path + extension, length - extension);
-    return parts;
 }
 
 }  // namespace tarvelle

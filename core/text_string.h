@@ -73,12 +73,6 @@ public:
     // locale) when IsRealText holds; otherwise ok is false and the value 0.
     double ParseReal(bool& ok) const;
 
-    // Cuts the text after its last "/" or "\"; unchanged when it has none.
-    TextString& FolderPart();
-    // The characters after the last "." of the last path component, or the
-    // whole text when that component has no ".".
-    TextString ExtensionPart() const;
-
     bool operator==(const TextString& other) const;
     bool operator==(const char* text) const;
 
@@ -94,17 +88,5 @@ private:
 // -1, 0 or 1 by the first differing byte as a signed character; the
 // terminator of the shorter text takes part as the byte 0.
 int CompareText(const char* a, const char* b);
-
-struct PathParts {
-    TextString drive;
-    TextString folder;
-    TextString baseName;
-    TextString extension;
-};
-
-// Splits a path into folder (with its trailing "/" or "\"), base name and
-// extension (with its "."). This system has no drive letters: drive is
-// always empty and a ":" is an ordinary character of a name.
-PathParts SplitPath(const char* path);
 
 }  // namespace tarvelle

@@ -17,7 +17,7 @@ struct LoadReport {
     ObjStatus status = ObjStatus::CannotOpen;
     long long line = 0;  // the line (from 1) at which a failed load stopped; 0 otherwise
     std::string reason;  // plain words for a failure; empty on success
-    std::vector<LoadWarning> warnings;  // in the order they arose
+    std::vector<LoadWarning> warnings;  // in the order they arose, each once
     long long refusedTriangles = 0;
     // Of refusedTriangles, those refused only for being small, and the
     // smallest power of ten by which the scale must grow to keep them all

@@ -4,6 +4,8 @@
 
 namespace tarvelle {
 
+bool WarningsTold::First(const LoadWarning& warning) { return texts_.insert(warning.Text()).second; }
+
 std::string LoadWarning::WithReason() const { return reason.empty() ? std::string() : ": " + reason; }
 
 std::string LoadWarning::Text() const

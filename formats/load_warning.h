@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "formats/reader_status.h"
 
@@ -33,5 +34,16 @@ private:
 };
 
 using WarningCallback = std::function<void(const LoadWarning&)>;
+
+// The warnings already told: a library named on many lines, or a texture
+// shared by many materials, is told once however often it arises.
+class WarningsTold {
+public:
+    // True the first time a warning with this text is offered.
+    bool First(const LoadWarning& warning);
+
+private:
+    std::unordered_set<std::string> texts_;
+};
 
 }  // namespace tarvelle

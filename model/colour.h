@@ -37,6 +37,14 @@ struct Colour {
         return static_cast<std::uint8_t>(static_cast<std::int32_t>(scaled));
     }
 
+    // Red, green and blue of other; alpha stays.
+    constexpr void SetRgb(const Colour& other)
+    {
+        r = other.r;
+        g = other.g;
+        b = other.b;
+    }
+
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 

@@ -8,7 +8,8 @@
 
 namespace tarvelle {
 
-// Colour of triangles without a material: red 200, green 100, blue 100.
+// Colour of triangles without a material, and of a material before its
+// library gives it one: red 200, green 100, blue 100.
 inline constexpr Colour DefaultDrawColour = Colour::FromBytes(200, 100, 100);
 
 struct DisplaySettings {

@@ -99,11 +99,8 @@ Material* Model::GetDefaultMaterial()
 void Model::ResetDefaultColours(Material& material)
 {
     material.SetAmbient(0.2f, 0.2f, 0.2f, 1);
-    for (Colour* colour : {&material.diffuse, &material.specular, &material.colour}) {
-        colour->r = 200;
-        colour->g = 100;
-        colour->b = 100;
-    }
+    for (Colour* colour : {&material.diffuse, &material.specular, &material.colour})
+        colour->SetRgb(DefaultDrawColour);
 }
 
 void Model::NameMaterials()

@@ -51,10 +51,10 @@ public:
     // with that name; null when it cannot be allocated.
     Material* FindOrCreateMaterial(const char* materialName);
     // "DefaultMaterial", its colours reset on every call: ambient 0.2 grey,
-    // diffuse, specular and colour red 200, green 100, blue 100.
+    // diffuse, specular and colour DefaultDrawColour.
     Material* GetDefaultMaterial();
     // The colours GetDefaultMaterial gives: ambient 0.2 grey; the red, green
-    // and blue bytes of diffuse, specular and colour 200, 100, 100.
+    // and blue bytes of diffuse, specular and colour those of DefaultDrawColour.
     static void ResetDefaultColours(Material& material);
 
     // Ids 1, 2, ... in list order; an empty name becomes "Material%02d" of

@@ -6,10 +6,6 @@ namespace tarvelle {
 
 void TextureErrors::Add(const std::string& path, const std::string& reason)
 {
-    for (const auto& [known, ignored] : errors_) {
-        if (known == path)
-            return;
-    }
     errors_.emplace_back(path, reason);
 }
 

@@ -17,7 +17,7 @@ inline constexpr const char* TextureErrorCaption = "CPicture Error";
 
 class TextureErrors {
 public:
-    // A file already listed is not listed again (many materials may share it).
+    // The load tells each warning once, so each file comes once.
     void Add(const std::string& path, const std::string& reason);
     bool Empty() const { return errors_.empty(); }
     // One line per file: the path, then the reason.

@@ -23,8 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <set>
-
 #include "app/model_summary.h"
 #include "app/window/about_box.h"
 #include "app/window/loading/scale_bar.h"
@@ -42,14 +40,6 @@ namespace tarvelle {
 namespace {
 
 constexpr const char* Caption = "Tarvelle";
-
-QString LoadFailureText(const QString& path, const LoadReport& report)
-{
-    const QString reason = QString::fromStdString(report.reason);
-    if (report.status == ObjStatus::CannotOpen)
-        return QString("%1: %2 (status 0)").arg(path, reason);
-    return QString("%1:%2: %3 (status %4)").arg(path).arg(report.line).arg(reason).arg(Code(report.status));
-}
 
 // The first local file of a drag, when it names an OBJ file.
 QString DraggedObjFile(const QMimeData* mime)
@@ -451,7 +441,7 @@ void MainDialog::LoadEnded()
     if (!report.Succeeded()) {
         // The model shown stays, as after a cancel; what was read can be
         // looked at on request.
-        const QString text = LoadFailureText(bundle.path, report);
+        const QString text = QString::fromStdString(report.FailureText(bundle.path.toStdString()));
         if (!bundle.partialShowable) {
             Report(Caption, text);
             return;
@@ -518,12 +508,8 @@ void MainDialog::SetWarnings(const LoadBundle& bundle)
 {
     const LoadReport& report = bundle.result.report;
     QStringList warnings;
-    // A texture shared by many materials is listed once.
-    std::set<std::string> seen;
-    for (const LoadWarning& warning : report.warnings) {
-        if (seen.insert(warning.Text()).second)
-            warnings << QString::fromStdString(warning.Text());
-    }
+    for (const LoadWarning& warning : report.warnings)
+        warnings << QString::fromStdString(warning.Text());
     if (report.refusedTriangles > 0)
         warnings << QString("%1 degenerate triangle%2 refused: corners that coincide or lie on one line within the "
                             "tolerance of 0.0001")

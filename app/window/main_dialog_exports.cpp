@@ -75,14 +75,8 @@ bool MainDialog::ExportPointsTo(const QString& path)
 bool MainDialog::MayWrite(const QString& caption, const std::vector<std::string>& outputs)
 {
     const ExportConflict conflict = FindExportConflict(outputs, filesRead_, false);
-    if (conflict.kind == ExportConflictKind::OverwritesInput) {
-        Report(caption, QString("%1: refusing to write over %2, which the model was read from")
-                            .arg(QString::fromStdString(conflict.output), QString::fromStdString(conflict.other)));
-        return false;
-    }
-    if (conflict.kind == ExportConflictKind::OutputsCoincide) {
-        Report(caption, QString("%1: is the same file as %2, which this export also writes")
-                            .arg(QString::fromStdString(conflict.output), QString::fromStdString(conflict.other)));
+    if (conflict.kind != ExportConflictKind::None) {
+        Report(caption, QString::fromStdString(conflict.Text()));
         return false;
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -108,10 +102,7 @@ bool MainDialog::WriteModelFile(const QString& path, bool obj)
         return false;
     }
     const std::string target = path.toStdString();
-    std::vector<std::string> outputs{target};
-    if (obj && ObjLibraryPath(target.c_str()) != target)
-        outputs.push_back(ObjLibraryPath(target.c_str()));
-    if (!MayWrite(caption, outputs))
+    if (!MayWrite(caption, ExportOutputs(target, obj)))
         return false;
     std::string error;
     const int written = obj ? WriteObj(target.c_str(), *model_, &error) : WritePoints(target.c_str(), *model_, &error);

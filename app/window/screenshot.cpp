@@ -55,8 +55,7 @@ int RunScreenshot(int argc, char** argv)
     if (loaded.report.Succeeded())
         prepared = PrepareDrawData(*loaded.model, DrawPasses{});
     if (!loaded.report.Succeeded()) {
-        std::fprintf(stderr, "tarvelle: %s: %s (status %d)\n", EscapeControls(o.input).c_str(),
-                     EscapeControls(loaded.report.reason).c_str(), Code(loaded.report.status));
+        std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(loaded.report.FailureText(o.input)).c_str());
         return 1;
     }
     Model& model = *loaded.model;

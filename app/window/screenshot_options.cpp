@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/command_table.h"
+
 namespace tarvelle {
 
 namespace {
@@ -20,15 +22,16 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
 {
     ScreenshotParse parsed;
     ScreenshotOptions& o = parsed.options;
+    const CommandRow& row = RowOf(CliCommand::Screenshot);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--screenshot" || arg == "--size") {
+        if (arg == row.option || arg == "--size") {
             if (i + 1 >= args.size()) {
                 parsed.error = std::string(arg) + " needs a value";
                 return parsed;
             }
             const std::string_view value = args[++i];
-            if (arg == "--screenshot") {
+            if (arg == row.option) {
                 o.output = value;
                 continue;
             }
@@ -41,17 +44,17 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
         } else if (arg == "--no-fit") {
             o.fit = false;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            parsed.error = "unknown option '" + std::string(arg) + "' for --screenshot";
+            parsed.error = "unknown option '" + std::string(arg) + "' for " + std::string(row.option);
             return parsed;
         } else if (o.input.empty()) {
             o.input = arg;
         } else {
-            parsed.error = "--screenshot takes one model file";
+            parsed.error = std::string(row.wrongOperands);
             return parsed;
         }
     }
     if (o.output.empty() || o.input.empty()) {
-        parsed.error = "usage: tarvelle --screenshot OUT.png [--size WxH] [--no-fit] FILE";
+        parsed.error = "usage: tarvelle " + std::string(row.synopsis);
         return parsed;
     }
     parsed.ok = true;

@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     using namespace tarvelle;
-    if (WantsScreenshot(argc, argv))
+    if (WantsWindowCommand(argc, argv))
         return RunScreenshot(argc, argv);
     if (WantsWindow(argc, argv))
         return RunWindow(argc, argv);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/export/obj_writer.h"
+
 namespace tarvelle {
 
 namespace {
@@ -40,6 +42,27 @@ FileIdentity IdentityOf(const std::string& path)
 }
 
 }  // namespace
+
+std::string ExportConflict::Text() const
+{
+    switch (kind) {
+    case ExportConflictKind::OverwritesInput:
+        return output + ": refusing to write over " + other + ", which the model was read from";
+    case ExportConflictKind::OutputsCoincide:
+        return output + ": is the same file as " + other + ", which this export also writes";
+    case ExportConflictKind::None:
+        break;
+    }
+    return {};
+}
+
+std::vector<std::string> ExportOutputs(const std::string& path, bool obj)
+{
+    std::vector<std::string> outputs{path};
+    if (obj && ObjLibraryPath(path.c_str()) != path)
+        outputs.push_back(ObjLibraryPath(path.c_str()));
+    return outputs;
+}
 
 ExportConflict FindExportConflict(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
                                   bool allowInputs)

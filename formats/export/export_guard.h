@@ -17,7 +17,16 @@ struct ExportConflict {
     ExportConflictKind kind = ExportConflictKind::None;
     std::string output;  // the output at fault
     std::string other;   // the input it would overwrite, or the output it coincides with
+
+    // "OUTPUT: refusing to write over OTHER, which the model was read from"
+    // or "OUTPUT: is the same file as OTHER, which this export also writes";
+    // empty when there is no conflict.
+    std::string Text() const;
 };
+
+// The files an export to path writes: the file, and for an OBJ export its
+// material library unless that would be the file itself.
+std::vector<std::string> ExportOutputs(const std::string& path, bool obj);
 
 // inputs: every file the load read. With allowInputs, writing over an input
 // is allowed; outputs that coincide never are (one would destroy the other).

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/text_string.h"
+#include "core/path_parts.h"
 #include "formats/export/export_header.h"
 #include "formats/export/export_names.h"
 #include "formats/files/file_path.h"
@@ -86,7 +86,8 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
 
 std::string ObjLibraryPath(const char* path)
 {
-    return FolderOf(path) + SplitPath(path).baseName.Data() + ".mtl";
+    const PathParts parts = SplitPath(path);
+    return std::string(parts.folder.Data()) + parts.baseName.Data() + ".mtl";
 }
 
 int WriteObj(const char* path, const Model& model, std::string* error)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/text_string.h"
 
 namespace tarvelle {
 
@@ -27,12 +26,6 @@ void KeepFirstInByteOrder(std::unordered_map<std::string, std::string>& map, con
 }
 
 }  // namespace
-
-std::string FolderOf(std::string_view path)
-{
-    const PathParts parts = SplitPath(std::string(path).c_str());
-    return std::string(parts.drive.Data()) + parts.folder.Data();
-}
 
 std::string FileResolver::Resolve(std::string_view folder, std::string_view name)
 {

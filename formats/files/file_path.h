@@ -12,10 +12,6 @@
 
 namespace tarvelle {
 
-// The folder of a path with its trailing separator ("/" or "\"); empty when
-// the path names no folder.
-std::string FolderOf(std::string_view path);
-
 // Resolves the names one load meets. Answers and folder listings are kept
 // for the resolver's lifetime, so a file that names the same or many
 // missing files costs one look at each folder, not one per line.

@@ -10,25 +10,13 @@
 #include <cstring>
 #include <random>
 
+#include "core/path_parts.h"
+
 namespace tarvelle {
 
 namespace {
 
 constexpr std::size_t FlushSize = 1 << 16;
-
-std::string FolderPart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A name beside the target that no other file has yet: a leading dot keeps
 // it out of plain listings for the moment it exists.
@@ -42,8 +30,8 @@ std::string TemporaryName(const std::string& target)
         for (int k = 0; k < 4; ++k, value >>= 4)
             suffix += Digits[value & 15u];
     }
-    const std::string folder = FolderPart(target);
-    return (folder == "/" ? "" : folder) + "/." + NamePart(target) + "." + suffix + ".tmp";
+    const std::string folder = SystemFolderOf(target);
+    return (folder == "/" ? "" : folder) + "/." + SystemNameOf(target) + "." + suffix + ".tmp";
 }
 
 // Linking an unnamed file into a folder goes through /proc for users
@@ -103,7 +91,7 @@ bool TextFileWriter::Create(const char* path)
         return false;
     }
 
-    const std::string folder = FolderPart(target_);
+    const std::string folder = SystemFolderOf(target_);
     if (CanNameUnnamedFiles())
         fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
@@ -241,7 +229,7 @@ bool TextFileWriter::Commit()
     }
     temporary_.clear();
     // The new name itself must survive a power cut too.
-    const int folder = open(FolderPart(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = open(SystemFolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);

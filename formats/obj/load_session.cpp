@@ -45,7 +45,7 @@ const LoadSession::Texture& LoadSession::TextureAt(const std::string& path, bool
 
 void LoadSession::Warn(const WarningCallback& warnings, const LoadWarning& warning)
 {
-    if (warnings && warned_.insert(warning.Text()).second)
+    if (warnings && warned_.First(warning))
         warnings(warning);
 }
 

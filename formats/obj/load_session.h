@@ -58,7 +58,7 @@ private:
     std::vector<std::string> filesRead_;
     std::unordered_set<std::string> known_;
     std::unordered_map<std::string, Texture> textures_;
-    std::unordered_set<std::string> warned_;
+    WarningsTold warned_;
 };
 
 }  // namespace tarvelle

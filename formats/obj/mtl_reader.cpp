@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/line_reader.h"
+#include "core/path_parts.h"
 #include "core/text_string.h"
 #include "formats/files/file_path.h"
 #include "formats/lines/line_tokens.h"
@@ -143,9 +144,7 @@ MtlStatus MtlReader::Apply(const ParsedLibrary& library, Model& model, std::vect
             }
             if (current) {
                 current->SetAmbient(0.2f, 0.2f, 0.2f, 1);
-                current->diffuse.r = 200;
-                current->diffuse.g = 100;
-                current->diffuse.b = 100;
+                current->diffuse.SetRgb(DefaultDrawColour);
             }
             continue;
         }
@@ -257,8 +256,8 @@ void MtlReader::ReadTexture(std::string_view line, int count, const std::string&
     const std::string written = folder + std::string(name);
     const std::string resolved = session_->Resolver().Resolve(folder, name);
     // The decoder is chosen by the extension as written, not as found.
-    const TextString extension = TextString(written.c_str()).ExtensionPart();
-    const LoadSession::Texture& texture = session_->TextureAt(resolved, extension == "bmp" || extension == "BMP");
+    const TextString extension = SplitPath(written.c_str()).extension;
+    const LoadSession::Texture& texture = session_->TextureAt(resolved, extension == ".bmp" || extension == ".BMP");
     if (!texture.read.Ok()) {
         session_->Warn(warnings_,
                       LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, MtlStatus::Ok, texture.read.reason});

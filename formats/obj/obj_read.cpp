@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/line_reader.h"
+#include "core/path_parts.h"
 #include "core/text_string.h"
 #include "formats/files/disk_file_source.h"
 #include "formats/obj/face_triangulator.h"

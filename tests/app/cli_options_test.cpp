@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/window_launch.h"
+
 namespace tarvelle {
 namespace {
 
@@ -72,6 +79,35 @@ TEST(CliOptions, UsageNamesEveryCommand)
     for (const char* word : {"tarvelle [FILE]", "--screenshot OUT.png", "--info FILE", "--export-obj OUT FILE",
                              "--export-points OUT FILE", "--scale F", "--help", "--version"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+    // The list's descriptions all start in one column.
+    std::istringstream lines(usage.substr(usage.find("\n\n") + 2));
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        SCOPED_TRACE(line);
+        ASSERT_GT(line.size(), 28u);
+        EXPECT_EQ(line.substr(0, 2), "  ");
+        EXPECT_EQ(line[27], ' ');
+        EXPECT_NE(line[28], ' ');
+    }
+}
+
+// The window program runs a lone FILE, no arguments and the screenshot
+// wherever it stands on the line; this one runs the rest.
+TEST(WindowLaunch, ChoosesTheProgramThatRunsTheCommand)
+{
+    const auto wants = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "tarvelle");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int argc = static_cast<int>(args.size());
+        return std::pair(WantsWindow(argc, argv.data()), WantsWindowCommand(argc, argv.data()));
+    };
+    EXPECT_EQ(wants({}), std::pair(true, false));
+    EXPECT_EQ(wants({"m.obj"}), std::pair(true, false));
+    EXPECT_EQ(wants({"m.obj", "--size", "10x10", "--screenshot", "o.png"}), std::pair(false, true));
+    EXPECT_EQ(wants({"--info", "m.obj"}), std::pair(false, false));
+    EXPECT_EQ(wants({"--help"}), std::pair(false, false));
 }
 
 }  // namespace

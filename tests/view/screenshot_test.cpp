@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app/window/screenshot_options.h"
 
@@ -47,6 +48,21 @@ TEST(ScreenshotOptions, SizeDefaultsAndErrors)
 
 int ExitStatus(const std::string& command) { return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())); }
 
+// The lines of a command's stderr that the program wrote (Qt may add its own).
+std::string ProgramErrors(const std::string& command)
+{
+    std::string err;
+    FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
+    char buffer[1024];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
+        if (std::string_view(buffer).starts_with("tarvelle: "))
+            err += buffer;
+    }
+    if (pipe)
+        pclose(pipe);
+    return err;
+}
+
 TEST(ScreenshotCommand, WritesAPngOfTheAskedSize)
 {
     const std::string out = testing::TempDir() + "tarvelle_screenshot.png";
@@ -69,6 +85,16 @@ TEST(ScreenshotCommand, FailuresExitWithStatus)
               1);
     EXPECT_EQ(ExitStatus(std::string(TARVELLE_BINARY) + " --screenshot " + out + " /no/such/model.obj"), 1);
     EXPECT_EQ(ExitStatus(std::string(TARVELLE_BINARY) + " --screenshot " + out + " --size 3 " + model), 2);
+}
+
+// A failed load is told as the other commands tell it, line number included.
+TEST(ScreenshotCommand, FailedLoadIsToldWithItsLine)
+{
+    const std::string out = testing::TempDir() + "tarvelle_screenshot_fault.png";
+    const std::string model = std::string(TARVELLE_TEST_DATA_DIR) + "/face_corner_fault_on_line_5.obj";
+    const std::string told = ProgramErrors(std::string(TARVELLE_BINARY) + " --screenshot " + out + " " + model);
+    EXPECT_EQ(told, ProgramErrors(std::string(TARVELLE_BINARY) + " --info " + model));
+    EXPECT_NE(told.find(model + ":5: "), std::string::npos) << told;
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(WindowLoads, WarningsAreListedOutOfTheWayAndTheStatusBarCountsThem)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 0 0\nf 1 2 3\nf 1 2 4\n");
+        file.write("mtllib gone.mtl\nmtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 0 0\nf 1 2 3\nf 1 2 4\n");
     }
     ASSERT_TRUE(w.Load(path));
     // No box stops the user.

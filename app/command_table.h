@@ -1,0 +1,34 @@
+#pragma once
+// The commands and options of the `tarvelle` program, one row each: what
+// selects it, what it takes, which program runs it and how the usage text
+// tells it. The usage text, the parser and the window launcher read this
+// table and nothing else.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tarvelle {
+
+enum class CliCommand { Window, Screenshot, Info, Json, ExportObj, ExportPoints, Help, Version };
+
+struct CommandRow {
+    std::optional<CliCommand> command;  // none for an option that changes a command, listed only
+    std::string_view option;  // what selects the command; empty for the window, which a lone FILE selects
+    std::string_view alias;   // another spelling of option, or empty
+    int operands = 0;         // OUT and FILE, as many as it takes
+    bool inWindowProgram = false;  // run by tarvelle-window
+    std::string_view synopsis;  // its usage line after "tarvelle "; empty when it shares the one before
+    std::string_view term;      // its entry in the list of the usage text
+    std::string_view description;  // beside term, lines parted by '\n'
+    std::string_view wrongOperands;  // what is said when it is given the wrong number of operands
+};
+
+// In the order the usage text lists them.
+std::span<const CommandRow> CommandTable();
+// The row of command.
+const CommandRow& RowOf(CliCommand command);
+// The row of the command selected by arg, or nullptr when arg selects none.
+const CommandRow* CommandSelectedBy(std::string_view arg);
+
+}  // namespace tarvelle
