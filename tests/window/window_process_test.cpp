@@ -82,6 +82,14 @@ void AskToClose(xcb_connection_t* connection, xcb_window_t window)
     xcb_flush(connection);
 }
 
+// A second; a sanitizer build runs everything several times slower, its
+// load too, so it gets several seconds and still ends long before the load.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int CloseBound = 5000;
+#else
+constexpr int CloseBound = 1000;
+#endif
+
 TEST(WindowProgram, ClosedWhileLoadingItEndsWithinASecond)
 {
     WindowFixture w;
@@ -106,8 +114,8 @@ TEST(WindowProgram, ClosedWhileLoadingItEndsWithinASecond)
     QElapsedTimer clock;
     clock.start();
     AskToClose(connection, main[0]);
-    EXPECT_TRUE(program.waitForFinished(1000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(program.waitForFinished(CloseBound));
+    EXPECT_LT(clock.elapsed(), CloseBound);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     if (program.state() != QProcess::NotRunning) {
