@@ -16,8 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/line_reader.h"
-#include "formats/obj/face_corner.h"
-#include "formats/lines/line_tokens.h"
+#include "formats/lines/line_block.h"
+#include "formats/lines/line_block_queue.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/post_load.h"
@@ -113,39 +113,25 @@ void LoadTorus(benchmark::State& state, bool quads)
 void BM_LoadObjQuads(benchmark::State& state) { LoadTorus(state, true); }
 void BM_LoadObjTriangles(benchmark::State& state) { LoadTorus(state, false); }
 
-// Reading alone: every line read, trimmed, split, its numbers and corners
-// parsed, exactly as the reader does, without touching a model.
+// Reading alone: every line read and parsed, its numbers and corners
+// converted and its weld hints worked out, exactly as the reader does on one
+// thread, without touching a model.
 void BM_ReadOnlyQuads(benchmark::State& state)
 {
     const std::string& path = TorusFile(true);
-    std::vector<std::string_view> tokens;
+    LineBlock block;
     for (auto _ : state) {
         LineReader lines;
         lines.Open(path.c_str());
         benchmark::DoNotOptimize(lines.CountLines());
-        char buffer[4096];
         double sum = 0;
-        int vertices = 0;
         while (!lines.AtEnd()) {
-            const int length = lines.ReadLine(buffer, sizeof buffer);
-            const std::string_view line = TrimSpaces(std::string_view(buffer, static_cast<std::size_t>(length)));
-            if (line.empty())
-                continue;
-            const int count = SplitAtSpaces(line, tokens);
-            if (tokens[0] == "v") {
-                for (int k = 1; k < count; ++k) {
-                    double value = 0;
-                    ParseNumber(tokens[k], value);
-                    sum += value;
-                }
-                ++vertices;
-            } else if (tokens[0] == "f") {
-                for (int k = 1; k < count; ++k) {
-                    FaceCorner corner;
-                    ReadFaceCorner(tokens[k], vertices, 0, corner);
-                    sum += corner.vertex;
-                }
-            }
+            ReadLineBlock(lines, LineBlockQueue::LinesPerBlock, block);
+            ParseLineBlock(block, 1.0);
+            for (const double number : block.numbers)
+                sum += number;
+            for (const FaceCorner& corner : block.corners)
+                sum += corner.vertex;
         }
         benchmark::DoNotOptimize(sum);
     }

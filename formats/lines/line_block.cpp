@@ -28,115 +28,223 @@ void ReadLineBlock(LineReader& lines, std::size_t maxLines, LineBlock& block)
     block.reachedEnd = lines.AtEnd();
 }
 
+std::string_view LineBlock::FaultWord(const Line& line) const
+{
+    const std::string_view rest = TextOf(line).substr(line.word);
+    return rest.substr(0, rest.find(' '));
+}
+
 namespace {
 
-// The number in the word at p (after any spaces), as ParseNumber reads the
-// word; p moves past the word. An empty word is no number.
-bool TakeNumber(const char*& p, const char* end, double& value)
+using Fault = LineBlock::Fault;
+
+bool AtWordEnd(const char* p, const char* end) { return p == end || *p == ' '; }
+
+const char* SkipSpaces(const char* p, const char* end)
 {
     while (p < end && *p == ' ')
         ++p;
+    return p;
+}
+
+const char* SkipWord(const char* p, const char* end)
+{
+    while (p < end && *p != ' ')
+        ++p;
+    return p;
+}
+
+// The number in the word at p, as ParseNumber reads the word; p moves to the
+// word's end either way.
+bool TakeNumber(const char*& p, const char* end, double& value)
+{
     const char* const plainEnd = ParsePlainNumber(p, end, value);
-    if (plainEnd && (plainEnd == end || *plainEnd == ' ')) {
+    if (plainEnd && AtWordEnd(plainEnd, end)) {
         p = plainEnd;
         return true;
     }
     const char* const word = p;
-    while (p < end && *p != ' ')
-        ++p;
-    return p > word && ParseNumber(std::string_view(word, static_cast<std::size_t>(p - word)), value);
+    p = SkipWord(p, end);
+    return ParseNumber(std::string_view(word, static_cast<std::size_t>(p - word)), value);
 }
 
-// The three coordinates of a "v" line that the reader would take, from the
-// words after the keyword; false when it would stop there (a wrong count, a
-// word that is no number, a value too large), which it then tells from the
-// words.
-bool ParseVertex(std::string_view afterKeyword, double scale, double (&xyz)[3])
-{
-    const char* p = afterKeyword.data();
-    const char* const end = p + afterKeyword.size();
-    for (double& coordinate : xyz) {
-        if (!TakeNumber(p, end, coordinate) || std::isinf(coordinate))
-            return false;
-    }
-    while (p < end && *p == ' ')
-        ++p;
-    if (p != end)
-        return false;
-    if (scale != 1.0) {
-        for (double& coordinate : xyz)
-            coordinate *= scale;
-    }
-    return true;
-}
+// Whether [p, end) is one whole index.
+bool WholeIndex(const char* p, const char* end, int& value) { return ParseIndex(p, end, value) == end; }
 
-// The digits at p, as ParseIndex reads them; false for none or more than nine.
-bool TakeIndex(const char*& p, const char* end, int& value)
+// The fault of the corner word [word, end), checked in the rules' order: its
+// parts between "/" (an empty one after the last "/" not counted), then its
+// vertex part, then its texture part. The normal part is never read.
+Fault CornerFault(const char* word, const char* end, FaceCorner& corner)
 {
-    const char* const limit = end - p > 10 ? p + 10 : end;
-    const char* q = p;
-    unsigned v = 0;
-    for (; q < limit; ++q) {
-        const unsigned digit = static_cast<unsigned>(*q) - '0';
-        if (digit > 9)
-            break;
-        v = v * 10 + digit;
-    }
-    const auto count = q - p;
-    p = q;
-    value = static_cast<int>(v);
-    return count > 0 && count <= 9;
-}
-
-// The corners of an "f" line written the common way: words of plain digits
-// "v", "v/t", "v//n", "v/t/n" (a trailing "/" allowed) between spaces. Every
-// other form (signs, long numbers, more parts, other bytes) answers false and
-// goes the general way, which gives the same corners or tells the fault.
-bool TakePlainCorners(std::string_view afterKeyword, std::vector<FaceCorner>& corners)
-{
-    const char* p = afterKeyword.data();
-    const char* const end = p + afterKeyword.size();
-    while (true) {
-        while (p < end && *p == ' ')
-            ++p;
-        if (p == end)
-            return true;
-        FaceCorner corner;
-        if (!TakeIndex(p, end, corner.vertex))
-            return false;
-        if (p < end && *p == '/') {
-            ++p;
-            if (p < end && *p != '/' && *p != ' ' && !TakeIndex(p, end, corner.texCoord))
-                return false;
-            if (p < end && *p == '/') {
-                ++p;
-                // The normal is never read, but digits alone keep this simple.
-                int normal = 0;
-                if (p < end && *p != ' ' && !TakeIndex(p, end, normal))
-                    return false;
-            }
+    const char* slashes[2] = {end, end};
+    int parts = 1;
+    for (const char* p = word; p < end; ++p) {
+        if (*p == '/') {
+            if (parts <= 2)
+                slashes[parts - 1] = p;
+            ++parts;
         }
-        if (p < end && *p != ' ')
-            return false;
-        corners.push_back(corner);
     }
+    if (end[-1] == '/')
+        --parts;
+    corner = FaceCorner{};
+    if (parts > 3)
+        return Fault::CornerParts;
+    if (!WholeIndex(word, slashes[0], corner.vertex)) {
+        corner.vertex = 0;
+        return Fault::VertexNotIndex;
+    }
+    if (parts >= 2 && slashes[0] + 1 < slashes[1] && !WholeIndex(slashes[0] + 1, slashes[1], corner.texCoord))
+        return Fault::TexCoordNotIndex;
+    return Fault::None;
 }
 
-// Makes line a Face of the block's corners from first on.
-void MarkFace(LineBlock& block, LineBlock::Line& line, std::size_t first)
+// The corner word at p ("v", "v/t", "v//n", "v/t/n", a trailing "/"
+// allowed); p moves to the word's end.
+Fault TakeCorner(const char*& p, const char* end, FaceCorner& corner)
 {
+    const char* const word = p;
+    corner.texCoord = 0;
+    const char* q = ParseIndex(p, end, corner.vertex);
+    if (q && q < end && *q == '/') {
+        ++q;
+        if (q < end && *q != '/' && *q != ' ')
+            q = ParseIndex(q, end, corner.texCoord);
+        if (q && q < end && *q == '/') {
+            // The normal part: anything, with one more "/" only as the
+            // word's last byte.
+            const char* const normal = ++q;
+            q = SkipWord(q, end);
+            const auto more = std::count(normal, q, '/');
+            if (more > 1 || (more == 1 && q[-1] != '/'))
+                q = nullptr;
+        }
+    }
+    if (q && AtWordEnd(q, end)) {
+        p = q;
+        return Fault::None;
+    }
+    p = SkipWord(word, end);
+    return CornerFault(word, p, corner);
+}
+
+// Records line's fault at the word starting at word.
+void MarkFault(const LineBlock& block, LineBlock::Line& line, Fault fault, const char* word)
+{
+    line.fault = fault;
+    line.word = static_cast<std::uint32_t>(word - (block.text.data() + line.text));
+}
+
+// The words after an "f": a Face of its corners up to the first fault, or a
+// ShortFace when there are fewer than three.
+void ParseFace(std::string_view afterKeyword, LineBlock& block, LineBlock::Line& line)
+{
+    const std::size_t first = block.corners.size();
+    const char* p = afterKeyword.data();
+    const char* const end = p + afterKeyword.size();
+    const char* faultWord = nullptr;
+    Fault fault = Fault::None;
+    std::size_t words = 0;
+    while ((p = SkipSpaces(p, end)) < end) {
+        ++words;
+        if (fault != Fault::None) {
+            // Only whether the face has three corners still counts.
+            if (words >= 3)
+                break;
+            p = SkipWord(p, end);
+            continue;
+        }
+        const char* const word = p;
+        FaceCorner corner;
+        fault = TakeCorner(p, end, corner);
+        block.corners.push_back(corner);
+        if (fault != Fault::None)
+            faultWord = word;
+    }
+    if (words < 3) {
+        line.kind = LineBlock::Kind::ShortFace;
+        block.corners.resize(first);
+        return;
+    }
     line.kind = LineBlock::Kind::Face;
     line.first = static_cast<std::uint32_t>(first);
     line.count = static_cast<std::uint32_t>(block.corners.size() - first);
+    if (fault != Fault::None)
+        MarkFault(block, line, fault, faultWord);
 }
 
-// Makes line one of kind, with values appended to the block's numbers.
-template <std::size_t Count>
-void MarkNumbers(LineBlock& block, LineBlock::Line& line, LineBlock::Kind kind, const double (&values)[Count])
+// The words after a "v": three numbers, multiplied by scale, or the fault
+// the rules find first: the count of values, then a word that is no number,
+// then one too large.
+void ParseVertex(std::string_view afterKeyword, double scale, LineBlock& block, LineBlock::Line& line)
 {
-    line.kind = kind;
+    line.kind = LineBlock::Kind::Vertex;
+    const char* p = afterKeyword.data();
+    const char* const end = p + afterKeyword.size();
+    double xyz[3] = {};
+    const char* notNumber = nullptr;
+    const char* tooLarge = nullptr;
+    std::uint32_t values = 0;
+    while ((p = SkipSpaces(p, end)) < end) {
+        const char* const word = p;
+        if (values < 3 && !notNumber) {
+            double& coordinate = xyz[values];
+            if (!TakeNumber(p, end, coordinate))
+                notNumber = word;
+            else if (std::isinf(coordinate) && !tooLarge)
+                tooLarge = word;
+        } else {
+            p = SkipWord(p, end);
+        }
+        ++values;
+    }
+    if (values != 3) {
+        line.fault = Fault::ValueCount;
+        line.count = values;
+    } else if (notNumber) {
+        MarkFault(block, line, Fault::NotNumber, notNumber);
+    } else if (tooLarge) {
+        MarkFault(block, line, Fault::TooLarge, tooLarge);
+    } else {
+        if (scale != 1.0) {
+            for (double& coordinate : xyz)
+                coordinate *= scale;
+        }
+        line.first = static_cast<std::uint32_t>(block.numbers.size());
+        block.numbers.insert(block.numbers.end(), xyz, xyz + 3);
+        line.count = static_cast<std::uint32_t>(block.hints.size());
+        block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
+    }
+}
+
+// The words after a "vt": the first one or two numbers; a line without a
+// first number, or with a second word that is no number, is dropped.
+void ParseTexCoord(std::string_view afterKeyword, LineBlock& block, LineBlock::Line& line)
+{
+    const char* p = afterKeyword.data();
+    const char* const end = p + afterKeyword.size();
+    double uv[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; ++k) {
+        if ((p = SkipSpaces(p, end)) == end) {
+            if (k == 0)
+                return;
+            break;
+        }
+        if (!TakeNumber(p, end, uv[k]))
+            return;
+    }
+    line.kind = LineBlock::Kind::TexCoord;
     line.first = static_cast<std::uint32_t>(block.numbers.size());
-    block.numbers.insert(block.numbers.end(), values, values + Count);
+    block.numbers.insert(block.numbers.end(), uv, uv + 2);
+}
+
+// Whether line's first word is keyword; then rest is what follows it.
+bool HasKeyword(std::string_view line, std::string_view keyword, std::string_view& rest)
+{
+    if (!line.starts_with(keyword) || (line.size() > keyword.size() && line[keyword.size()] != ' '))
+        return false;
+    rest = line.substr(keyword.size());
+    return true;
 }
 
 }  // namespace
@@ -146,53 +254,21 @@ void ParseLineBlock(LineBlock& block, double scale)
     block.numbers.clear();
     block.corners.clear();
     block.hints.clear();
-    std::vector<std::string_view> words;
     for (LineBlock::Line& line : block.lines) {
         line.kind = LineBlock::Kind::Nothing;
+        line.fault = Fault::None;
         const std::string_view trimmed = TrimSpaces(block.TextOf(line));
+        std::string_view rest;
         if (trimmed.empty() || trimmed[0] == '#' || trimmed.starts_with("vn"))
             continue;
-        line.kind = LineBlock::Kind::Words;
-        if (trimmed.starts_with("f ")) {
-            const std::size_t first = block.corners.size();
-            if (TakePlainCorners(trimmed.substr(2), block.corners)) {
-                MarkFace(block, line, first);
-                continue;
-            }
-            block.corners.resize(first);
-        }
-        if (trimmed.starts_with("v ")) {
-            double xyz[3];
-            if (ParseVertex(trimmed.substr(2), scale, xyz)) {
-                MarkNumbers(block, line, LineBlock::Kind::Vertex, xyz);
-                line.count = static_cast<std::uint32_t>(block.hints.size());
-                block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
-            }
-            continue;
-        }
-        const int count = SplitAtSpaces(trimmed, words);
-        const std::string_view keyword = words[0];
-        if (keyword == "vt") {
-            // A "vt" that the reader drops without a word is nothing.
-            double uv[2] = {0.0, 0.0};
-            const bool taken = count >= 2 && ParseNumber(words[1], uv[0]) && (count <= 2 || ParseNumber(words[2], uv[1]));
-            if (taken)
-                MarkNumbers(block, line, LineBlock::Kind::TexCoord, uv);
-            else
-                line.kind = LineBlock::Kind::Nothing;
-        } else if (keyword == "f") {
-            const std::size_t first = block.corners.size();
-            bool parsed = true;
-            for (int i = 1; i < count && parsed; ++i) {
-                FaceCorner corner;
-                parsed = ParseFaceCorner(words[static_cast<std::size_t>(i)], corner) == CornerError::None;
-                block.corners.push_back(corner);
-            }
-            if (parsed)
-                MarkFace(block, line, first);
-            else
-                block.corners.resize(first);
-        }
+        if (HasKeyword(trimmed, "f", rest))
+            ParseFace(rest, block, line);
+        else if (HasKeyword(trimmed, "v", rest))
+            ParseVertex(rest, scale, block, line);
+        else if (HasKeyword(trimmed, "vt", rest))
+            ParseTexCoord(rest, block, line);
+        else
+            line.kind = LineBlock::Kind::Words;
     }
 }
 

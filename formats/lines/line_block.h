@@ -3,12 +3,12 @@
 // and then parsed on its own, so that the parsing of one block can run on
 // another thread while the reader applies the block before it.
 //
-// Parsing does only what depends on the line alone: splitting the words,
-// converting the numbers of "v", "vt" and "f" lines, and the weld hints of
-// the vertices. Everything that depends on what came before (vertex ranges,
-// groups, materials, libraries) is left to the reader, which also reads from
-// a line's words whatever parsing did not take, with the exact results of
-// reading the line there.
+// Parsing is the only reading of "v", "vt" and "f" lines: it converts their
+// numbers and corners and works out the weld hints of the vertices. A fault
+// in such a line is recorded, with the offending word, for the reader to
+// tell. Everything that depends on what came before (vertex ranges, groups,
+// materials, libraries) is left to the reader, which also reads the words of
+// every other line.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,18 +25,33 @@ class LineReader;
 
 struct LineBlock {
     enum class Kind : std::uint8_t {
-        Nothing,    // empty, a comment, or a normal ("vn"): nothing to do
-        Vertex,     // a good "v": three coordinates, scaled
+        Nothing,    // empty, a comment, a normal ("vn"), or a "vt" dropped as malformed
+        Vertex,     // a "v": three coordinates, scaled, or its fault
         TexCoord,   // a good "vt": two numbers
-        Face,       // an "f" whose corners all parsed
-        Words,      // anything else, including a "v" or "f" with a fault
+        Face,       // an "f" of three corners or more, up to its first fault
+        ShortFace,  // an "f" of fewer than three corners: its corners are never read
+        Words,      // any other keyword, for the reader to split
+    };
+    // The first fault of a "v" or "f" line, in the order the rules check.
+    enum class Fault : std::uint8_t {
+        None,
+        ValueCount,        // "v": not three values; count holds how many
+        NotNumber,         // "v": the word is no number
+        TooLarge,          // "v": the word's number is too large for a double
+        CornerParts,       // "f": the corner has not one to three parts
+        VertexNotIndex,    // "f": its vertex part is no integer
+        TexCoordNotIndex,  // "f": its texture part is no integer; its vertex part is
     };
     struct Line {
         int length = 0;  // what LineReader::ReadLine answered for this piece
         Kind kind = Kind::Nothing;
-        std::uint32_t text = 0;   // Face and Words: where the text starts
+        Fault fault = Fault::None;
+        std::uint32_t text = 0;   // where the text starts
         std::uint32_t first = 0;  // Vertex, TexCoord: first number; Face: first corner
-        std::uint32_t count = 0;  // Face: its corners; Vertex: its weld hint
+        // Face: its corners (with a fault, those up to the faulty one, which
+        // is last); Vertex: its weld hint, or the values of a ValueCount.
+        std::uint32_t count = 0;
+        std::uint32_t word = 0;  // a fault: where its word starts in the text
     };
 
     std::vector<Line> lines;
@@ -50,6 +65,8 @@ struct LineBlock {
     {
         return std::string_view(text.data() + line.text, static_cast<std::size_t>(line.length));
     }
+    // The word at which the line's fault was found.
+    std::string_view FaultWord(const Line& line) const;
 };
 
 // Reads up to maxLines pieces from lines into block (cleared first), as the

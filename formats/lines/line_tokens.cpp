@@ -8,8 +8,6 @@ namespace tarvelle {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Powers of ten that a double holds exactly.
 constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -50,47 +48,30 @@ int SplitAtSpaces(std::string_view line, std::vector<std::string_view>& tokens)
     return count;
 }
 
-int SplitCorner(std::string_view corner, std::string_view (&parts)[3])
+const char* ParseIndex(const char* p, const char* end, int& value)
 {
-    int count = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= corner.size(); ++i) {
-        const bool atSlash = i < corner.size() && corner[i] == '/';
-        if (!atSlash && i < corner.size())
-            continue;
-        // A part ends at every slash; the part after the last slash counts
-        // only when it is not empty.
-        if (atSlash || i > start) {
-            if (count < 3)
-                parts[count] = corner.substr(start, i - start);
-            ++count;
-        }
-        start = i + 1;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
     }
-    return count;
-}
-
-bool ParseIndex(std::string_view text, int& value)
-{
-    // Up to nine plain digits always fit; anything else takes the full rules.
-    if (!text.empty() && text.size() <= 9) {
-        int v = 0;
-        bool plain = true;
-        for (char c : text) {
-            if (!IsDigit(c)) {
-                plain = false;
-                break;
-            }
-            v = v * 10 + (c - '0');
-        }
-        if (plain) {
-            value = v;
-            return true;
-        }
+    // The magnitude of the most negative index is one more than the largest.
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    const char* const digits = p;
+    std::uint64_t magnitude = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit > 9)
+            break;
+        magnitude = magnitude * 10 + digit;
+        if (magnitude > limit)
+            return nullptr;
     }
-    bool ok = false;
-    value = TextString(text.data(), static_cast<int>(text.size())).ParseInteger(ok);
-    return ok;
+    if (p == digits)
+        return nullptr;
+    const auto signedValue = static_cast<std::int64_t>(magnitude);
+    value = static_cast<int>(negative ? -signedValue : signedValue);
+    return p;
 }
 
 const char* ParsePlainNumber(const char* p, const char* end, double& value)

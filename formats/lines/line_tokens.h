@@ -1,8 +1,9 @@
 #pragma once
 // Splitting and parsing the words of one model-file line without copying
-// them. The results are those of TextString's Trim, Tokenize, ParseInteger
-// and ParseReal: the common shapes of numbers are parsed here directly (the
-// hot path of a large model), everything else goes through TextString.
+// them. Words and numbers read as TextString's Trim, Tokenize and ParseReal
+// read them: the common shapes of numbers are parsed here directly (the hot
+// path of a large model), everything else goes through TextString. Indices
+// have one parser of their own, ParseIndex.
 
 #include <string_view>
 #include <vector>
@@ -16,13 +17,11 @@ std::string_view TrimSpaces(std::string_view line);
 // separate. Reuses tokens' storage; answers the count.
 int SplitAtSpaces(std::string_view line, std::vector<std::string_view>& tokens);
 
-// Splits a face corner at "/" keeping empty parts, except that an empty part
-// after the last "/" is not counted ("7/" is one part, "7//" two). Answers
-// the number of parts; only the first three are stored.
-int SplitCorner(std::string_view corner, std::string_view (&parts)[3]);
-
-// ParseInteger: optional sign, then digits only, within 32 bits.
-bool ParseIndex(std::string_view text, int& value);
+// The index at p: an optional sign, then digits, within 32 bits ("-2147483648"
+// to "2147483647", leading zeros allowed). Answers where the digits end, with
+// value set, or null when p does not start with an index or it is too large.
+// What follows is not looked at.
+const char* ParseIndex(const char* p, const char* end, int& value);
 
 // ParseReal: the real-number syntax test, then the C conversion (C locale).
 bool ParseNumber(std::string_view text, double& value);

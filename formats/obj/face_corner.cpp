@@ -1,22 +1,6 @@
 #include "formats/obj/face_corner.h"
 
-#include "formats/lines/line_tokens.h"
-
 namespace tarvelle {
-
-CornerError ParseFaceCorner(std::string_view token, FaceCorner& corner)
-{
-    std::string_view parts[3];
-    const int partCount = SplitCorner(token, parts);
-    if (partCount < 1 || partCount > 3)
-        return CornerError::PartCount;
-    if (!ParseIndex(parts[0], corner.vertex))
-        return CornerError::VertexNotInteger;
-    corner.texCoord = 0;
-    if (partCount >= 2 && !parts[1].empty() && !ParseIndex(parts[1], corner.texCoord))
-        return CornerError::TexCoordNotInteger;
-    return CornerError::None;
-}
 
 CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corner)
 {
@@ -24,22 +8,6 @@ CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corn
         return CornerError::VertexOutOfRange;
     if (corner.texCoord < 1 || corner.texCoord > texCoordCount)
         corner.texCoord = 0;
-    return CornerError::None;
-}
-
-CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner)
-{
-    FaceCorner parsed;
-    const CornerError error = ParseFaceCorner(token, parsed);
-    if (error == CornerError::PartCount || error == CornerError::VertexNotInteger)
-        return error;
-    // A vertex out of range is told before a texture index that is no integer.
-    const CornerError range = CheckFaceCorner(vertexCount, texCoordCount, parsed);
-    if (range != CornerError::None)
-        return range;
-    if (error != CornerError::None)
-        return error;
-    corner = parsed;
     return CornerError::None;
 }
 

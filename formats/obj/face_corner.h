@@ -1,7 +1,6 @@
 #pragma once
-// FaceCorner: one corner token of an "f" line ("v", "v/t", "v/t/n", "v//n"),
-// read the same way by the reader's triangle and quad path and by the face
-// triangulator.
+// FaceCorner: one corner of an "f" line ("v", "v/t", "v/t/n", "v//n") as the
+// line parser reads it, and the reader's words for a corner that is wrong.
 
 #include <string>
 #include <string_view>
@@ -23,19 +22,9 @@ enum class CornerError {
     TexCoordNotInteger,  // a texture part is present but is not an integer
 };
 
-// Parses token without looking at what was read so far: PartCount,
-// VertexNotInteger or TexCoordNotInteger, or None with the indices as written
-// (texCoord 0 when the corner has no texture part).
-CornerError ParseFaceCorner(std::string_view token, FaceCorner& corner);
-
 // Whether a corner that parsed names a vertex read so far; a texture index
 // outside 1..texCoordCount becomes 0, as the corner then has none.
 CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corner);
-
-// Reads token against the numbers of vertices and texture coordinates read
-// so far. A texture index outside 1..texCoordCount is no error: the corner
-// just has none. The normal part is never read.
-CornerError ReadFaceCorner(std::string_view token, int vertexCount, int texCoordCount, FaceCorner& corner);
 
 // The reader's status for a corner error: BadTexCoord for a bad texture
 // part, BadCorner for every other error, Ok for none.

@@ -36,7 +36,6 @@ void FaceTriangulator::Start()
     positions_.clear();
     fileVertices_.clear();
     texCoords_.clear();
-    failureReason_.clear();
 }
 
 void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices,
@@ -48,30 +47,8 @@ void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vecto
         texCoords_.push_back(&texCoords[static_cast<std::size_t>(corner.texCoord - 1)]);
 }
 
-ObjStatus FaceTriangulator::Triangulate(std::span<const std::string_view> corners, FileWelder& welder,
-                                        std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
-{
-    Start();
-    const std::span<const Vector3D> vertices = welder.FileVertices();
-    // Corners: every token must name a vertex read so far; texture indices
-    // that name no texture coordinate are simply not taken.
-    const int vertexCount = static_cast<int>(vertices.size());
-    const int texCoordCount = static_cast<int>(texCoords.size());
-    for (std::string_view token : corners) {
-        FaceCorner corner;
-        const CornerError error = ReadFaceCorner(token, vertexCount, texCoordCount, corner);
-        if (error != CornerError::None) {
-            failureReason_ = DescribeCornerError(error, token, vertexCount);
-            return CornerStatus(error);
-        }
-        AddCorner(corner, vertices, texCoords);
-    }
-    Build(welder, surface, recordFaceEdges);
-    return ObjStatus::Ok;
-}
-
-bool FaceTriangulator::TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
-                                         std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+bool FaceTriangulator::Triangulate(std::span<const FaceCorner> corners, FileWelder& welder,
+                                   std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     if (smallFaces_ && (corners.size() == 3 || corners.size() == 4))
         return AddSmallFace(corners, welder, texCoords, surface, recordFaceEdges);
@@ -94,7 +71,6 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
     const std::span<const Vector3D> vertices = welder.FileVertices();
     // What Build does for three or four corners, in place: the bulk of most
     // models.
-    failureReason_.clear();
     const int vertexCount = static_cast<int>(vertices.size());
     const int texCoordCount = static_cast<int>(texCoords.size());
     FaceCorner checked[4];

@@ -7,14 +7,12 @@
 // concave one is cut by ear clipping. Faces that are not flat or that cross
 // themselves add no triangles but still count as read.
 //
-// It owns the small-face shortcut: a face of three or four corners parsed
-// ahead is stored in place, its outline taken from the triangles it made,
+// It owns the small-face shortcut: a face of three or four corners is stored
+// in place, its outline taken from the triangles it made,
 // without the general path's lists. The model and its face edges are the
 // same either way (tested).
 
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "formats/obj/face_corner.h"
@@ -37,23 +35,14 @@ public:
     // general path, 0.93 G with the shortcut (0.66 G without outlines).
     explicit FaceTriangulator(bool smallFaces = true) : smallFaces_(smallFaces) {}
 
-    // corners: the face's corner tokens without the "f" (at least three);
-    // the welder's file vertices and texCoords: everything read so far
-    // (index 1 is element 0). Every point reaches the surface through the
-    // welder. Returns Ok when the face was processed (with or without
-    // triangles), BadCorner or BadTexCoord for a bad corner (see
-    // ReadFaceCorner), before anything is added.
-    ObjStatus Triangulate(std::span<const std::string_view> corners, FileWelder& welder,
-                          std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
+    // corners: the face's corners as parsed (at least three); the welder's
+    // file vertices and texCoords: everything read so far (index 1 is
+    // element 0). Every point reaches the surface through the welder. False,
+    // with nothing added, when a corner names a vertex not read so far; a
+    // texture index that names nothing is just not taken.
+    bool Triangulate(std::span<const FaceCorner> corners, FileWelder& welder, std::span<const Point2D> texCoords,
+                     Surface& surface, bool recordFaceEdges);
 
-    // The same for corners parsed ahead (ParseFaceCorner): false, with
-    // nothing added, when a corner names a vertex not read so far; the
-    // caller then reads the face's words for the exact error.
-    bool TriangulateParsed(std::span<const FaceCorner> corners, FileWelder& welder,
-                           std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges);
-
-    // Plain words for the last bad corner.
-    const std::string& FailureReason() const { return failureReason_; }
     // Triangles the surface refused as degenerate, over every call.
     long long RefusedTriangles() const { return refused_; }
     // Of those, the ones only too small, by their corners as read.
@@ -81,7 +70,6 @@ private:
     std::vector<const Point2D*> texCoords_;
     std::vector<const Vertex*> known_;  // per corner: its vertex, once a stored triangle tells
     std::vector<const Vertex*> found_;
-    std::string failureReason_;
     long long refused_ = 0;
     SmallTriangles small_;
 };

@@ -1,7 +1,8 @@
 #include "formats/obj/obj_read.h"
 
-#include <cmath>
+#include <cstdint>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -22,7 +23,6 @@
 #include "formats/obj/mtl_reader.h"
 #include "formats/lines/text_encoding.h"
 #include "geom/point2d.h"
-#include "geom/weld_index.h"
 #include "model/model.h"
 #include "model/name_text.h"
 #include "model/surface.h"
@@ -56,12 +56,11 @@ private:
     // block of lines of the usual length.
     static constexpr std::size_t LargeFileBytes = std::size_t{1} << 19;
     ObjStatus ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model);
-    ObjStatus ReadLine(std::string_view line, Model& model);
-    ObjStatus ReadVertex(int count);
-    void ReadTexCoord(int count);
+    ObjStatus ApplyVertex(const LineBlock& block, const LineBlock::Line& line);
     bool StartFace();
-    ObjStatus ReadFace(int count);
-    ObjStatus ReadParsedFace(const LineBlock& block, const LineBlock::Line& line, Model& model);
+    ObjStatus ApplyFace(const LineBlock& block, const LineBlock::Line& line);
+    ObjStatus FaceFault(const LineBlock& block, const LineBlock::Line& line);
+    ObjStatus ReadWords(std::string_view line, Model& model);
     bool Cancelled() const;
     void ReadLibraries(std::string_view line, int count, Model& model);
     void ReadLibrary(const std::string& path, Model& model);
@@ -221,20 +220,18 @@ ObjStatus ObjRead::ApplyLine(const LineBlock& block, const LineBlock::Line& line
     switch (line.kind) {
     case LineBlock::Kind::Nothing:
         return ObjStatus::Ok;
-    case LineBlock::Kind::Vertex: {
-        const double* xyz = &block.numbers[line.first];
-        welder_.AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, block.hints[line.count]);
-        return ObjStatus::Ok;
-    }
+    case LineBlock::Kind::Vertex:
+        return ApplyVertex(block, line);
     case LineBlock::Kind::TexCoord:
         texCoords_.push_back(Point2D{block.numbers[line.first], block.numbers[line.first + 1]});
         return ObjStatus::Ok;
     case LineBlock::Kind::Face:
-        return ReadParsedFace(block, line, model);
+    case LineBlock::Kind::ShortFace:
+        return ApplyFace(block, line);
     case LineBlock::Kind::Words:
         break;
     }
-    return ReadLine(block.TextOf(line), model);
+    return ReadWords(TrimSpaces(block.TextOf(line)), model);
 }
 
 bool ObjRead::Cancelled() const
@@ -242,11 +239,10 @@ bool ObjRead::Cancelled() const
     return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
 }
 
-ObjStatus ObjRead::ReadLine(std::string_view text, Model& model)
+ObjStatus ObjRead::ReadWords(std::string_view line, Model& model)
 {
-    const std::string_view line = TrimSpaces(text);
-    if (line.empty() || line[0] == '#' || line.starts_with("vn"))
-        return ObjStatus::Ok;
+    // The line parser leaves here only lines with a keyword other than
+    // "v", "vt", "vn" and "f".
     const int count = SplitAtSpaces(line, tokens_);
     const std::string_view keyword = tokens_[0];
     if (keyword == "g") {
@@ -258,14 +254,6 @@ ObjStatus ObjRead::ReadLine(std::string_view text, Model& model)
         currentSurface_ = nullptr;
         return ObjStatus::Ok;
     }
-    if (keyword == "v")
-        return ReadVertex(count);
-    if (keyword == "vt") {
-        ReadTexCoord(count);
-        return ObjStatus::Ok;
-    }
-    if (keyword == "f")
-        return ReadFace(count);
     if (keyword == "usemtl") {
         if (count < 2) {
             failureReason_ = "a \"usemtl\" line without a material name";
@@ -282,45 +270,25 @@ ObjStatus ObjRead::ReadLine(std::string_view text, Model& model)
     return ObjStatus::Ok;
 }
 
-ObjStatus ObjRead::ReadVertex(int count)
+ObjStatus ObjRead::ApplyVertex(const LineBlock& block, const LineBlock::Line& line)
 {
-    if (count != 4) {
-        failureReason_ = "a \"v\" line has " + std::to_string(count - 1) + " values instead of three";
+    switch (line.fault) {
+    case LineBlock::Fault::None: {
+        const double* xyz = &block.numbers[line.first];
+        welder_.AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, block.hints[line.count]);
+        return ObjStatus::Ok;
+    }
+    case LineBlock::Fault::ValueCount:
+        failureReason_ = "a \"v\" line has " + std::to_string(line.count) + " values instead of three";
         return ObjStatus::VertexValueCount;
-    }
-    double xyz[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!ParseNumber(tokens_[i + 1], xyz[i])) {
-            failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is not a number";
-            return ObjStatus::VertexNotNumber;
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
+    case LineBlock::Fault::TooLarge:
         // The syntax allows "1e400", which converts to infinity: no point.
-        if (std::isinf(xyz[i])) {
-            failureReason_ = "the \"v\" value " + QuoteToken(tokens_[i + 1]) + " is too large for a number";
-            return ObjStatus::VertexNotNumber;
-        }
+        failureReason_ = "the \"v\" value " + QuoteToken(block.FaultWord(line)) + " is too large for a number";
+        return ObjStatus::VertexNotNumber;
+    default:
+        failureReason_ = "the \"v\" value " + QuoteToken(block.FaultWord(line)) + " is not a number";
+        return ObjStatus::VertexNotNumber;
     }
-    if (options_.scale != 1.0) {
-        for (double& coordinate : xyz)
-            coordinate *= options_.scale;
-    }
-    welder_.AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
-    return ObjStatus::Ok;
-}
-
-void ObjRead::ReadTexCoord(int count)
-{
-    // A malformed "vt" line is dropped without a word.
-    if (count < 2)
-        return;
-    Point2D uv;
-    if (!ParseNumber(tokens_[1], uv.x))
-        return;
-    if (count > 2 && !ParseNumber(tokens_[2], uv.y))
-        return;
-    texCoords_.push_back(uv);
 }
 
 bool ObjRead::StartFace()
@@ -338,27 +306,43 @@ bool ObjRead::StartFace()
     return true;
 }
 
-ObjStatus ObjRead::ReadFace(int count)
+ObjStatus ObjRead::ApplyFace(const LineBlock& block, const LineBlock::Line& line)
 {
-    if (!StartFace() || count < 4)
-        return ObjStatus::Ok;
-    const ObjStatus status = triangulator_.Triangulate(std::span(tokens_).subspan(1, static_cast<std::size_t>(count - 1)),
-                                                       welder_, texCoords_, *currentSurface_, options_.recordFaceEdges);
-    if (status != ObjStatus::Ok)
-        failureReason_ = triangulator_.FailureReason();
-    return status;
-}
-
-ObjStatus ObjRead::ReadParsedFace(const LineBlock& block, const LineBlock::Line& line, Model& model)
-{
-    if (!StartFace() || line.count < 3)
+    if (!StartFace() || line.kind == LineBlock::Kind::ShortFace)
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.count);
-    if (triangulator_.TriangulateParsed(corners, welder_, texCoords_, *currentSurface_, options_.recordFaceEdges))
+    if (line.fault == LineBlock::Fault::None &&
+        triangulator_.Triangulate(corners, welder_, texCoords_, *currentSurface_, options_.recordFaceEdges))
         return ObjStatus::Ok;
-    // A corner names a vertex not read yet: the words tell which, exactly.
-    // Starting the face again changes nothing.
-    return ReadLine(block.TextOf(line), model);
+    return FaceFault(block, line);
+}
+
+ObjStatus ObjRead::FaceFault(const LineBlock& block, const LineBlock::Line& line)
+{
+    // The first corner that is wrong, in line order: a vertex index outside
+    // those read so far, or the parser's fault, where a vertex out of range
+    // is told before a texture part that is no integer.
+    const int vertexCount = static_cast<int>(welder_.FileVertices().size());
+    const auto outOfRange = [&](const FaceCorner& corner) { return corner.vertex < 1 || corner.vertex > vertexCount; };
+    const std::string_view text = TrimSpaces(block.TextOf(line));
+    const int words = SplitAtSpaces(text, tokens_);
+    const std::uint32_t faulty = line.fault == LineBlock::Fault::None ? line.count : line.count - 1;
+    CornerError error = CornerError::None;
+    std::string_view word;
+    for (std::uint32_t k = 0; k < line.count && error == CornerError::None; ++k) {
+        const FaceCorner& corner = block.corners[line.first + k];
+        word = k + 1 < static_cast<std::uint32_t>(words) ? tokens_[k + 1] : std::string_view();
+        if (k == faulty && (line.fault != LineBlock::Fault::TexCoordNotIndex || !outOfRange(corner))) {
+            error = line.fault == LineBlock::Fault::CornerParts      ? CornerError::PartCount
+                    : line.fault == LineBlock::Fault::VertexNotIndex ? CornerError::VertexNotInteger
+                                                                     : CornerError::TexCoordNotInteger;
+            word = block.FaultWord(line);
+        } else if (outOfRange(corner)) {
+            error = CornerError::VertexOutOfRange;
+        }
+    }
+    failureReason_ = DescribeCornerError(error, word, vertexCount);
+    return CornerStatus(error);
 }
 
 void ObjRead::ReadLibraries(std::string_view line, int count, Model& model)

@@ -28,22 +28,21 @@ void AddFileVertices(FileWelder& welder, const std::vector<Vector3D>& vertices)
 struct Face {
     std::vector<Vector3D> vertices;
     std::vector<Point2D> texCoords;
-    std::vector<std::string> tokens;
+    std::vector<FaceCorner> corners;
     Surface surface;
     FaceTriangulator triangulator;
 
     explicit Face(std::vector<Vector3D> points) : vertices(std::move(points))
     {
         for (std::size_t k = 0; k < vertices.size(); ++k)
-            tokens.push_back(std::to_string(k + 1));
+            corners.push_back(FaceCorner{static_cast<int>(k + 1), 0});
     }
 
-    ObjStatus Run(bool recordFaceEdges = true)
+    bool Run(bool recordFaceEdges = true)
     {
-        std::vector<std::string_view> views(tokens.begin(), tokens.end());
         FileWelder welder;
         AddFileVertices(welder, vertices);
-        return triangulator.Triangulate(views, welder, texCoords, surface, recordFaceEdges);
+        return triangulator.Triangulate(corners, welder, texCoords, surface, recordFaceEdges);
     }
 
     // The corner of the face that a triangle corner sits on; -1 for a point
@@ -94,7 +93,7 @@ using Triples = std::vector<std::array<int, 3>>;
 TEST(FaceTriangulator, ConvexPentagonIsReversedAndFannedAroundItsCentroid)
 {
     Face face(RegularPolygon(5));
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     // The outline flattens clockwise, so the corners run backwards; -1 is the centroid.
     EXPECT_EQ(face.Triangles(), (Triples{{4, 3, -1}, {3, 2, -1}, {2, 1, -1}, {1, 0, -1}, {0, 4, -1}}));
     EXPECT_EQ(face.surface.VertexCount(), 6);
@@ -107,7 +106,7 @@ TEST(FaceTriangulator, ConvexPentagonIsReversedAndFannedAroundItsCentroid)
 TEST(FaceTriangulator, ConcaveLHexagonIsEarClippedWithoutNewVertices)
 {
     Face face(LHexagon());
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.Triangles(), (Triples{{1, 0, 5}, {5, 4, 3}, {3, 2, 1}}));
     EXPECT_EQ(face.surface.VertexCount(), 6);
     EXPECT_DOUBLE_EQ(face.Area(), 3.0);
@@ -119,7 +118,7 @@ TEST(FaceTriangulator, FaceThatIsNotFlatAddsNothingButCountsAsRead)
     std::vector<Vector3D> lifted = LHexagon();
     lifted[2].z = 0.3;
     Face face(lifted);
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.surface.TriangleCount(), 0);
     EXPECT_EQ(face.surface.VertexCount(), 0);
     // Its corners are in no triangle, so no outline edge is found.
@@ -132,7 +131,7 @@ TEST(FaceTriangulator, OutlineOfAnUntriangulatedFaceIsFoundWhereOtherTrianglesUs
     lifted[2].z = 0.3;
     Face face(lifted);
     face.surface.AddTriangle(lifted[0], lifted[1], lifted[5]);
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.surface.TriangleCount(), 1);
     // Only the side 0-1 has both ends among the stored vertices (5-0 as well).
     EXPECT_EQ(face.surface.FaceEdges().Count(), 2);
@@ -142,14 +141,14 @@ TEST(FaceTriangulator, SelfCrossingStarAddsNothing)
 {
     const std::vector<Vector3D> pentagon = RegularPolygon(5);
     Face face({pentagon[0], pentagon[2], pentagon[4], pentagon[1], pentagon[3]});
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.surface.TriangleCount(), 0);
 }
 
 TEST(FaceTriangulator, FlatCornerOfConvexFaceIsFannedLikeAnyOther)
 {
     Face face({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}});
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.surface.TriangleCount(), 6);
     EXPECT_EQ(face.surface.VertexCount(), 7);
     EXPECT_NEAR(face.Area(), 4.0, 1e-12);
@@ -160,7 +159,7 @@ TEST(FaceTriangulator, FlatCornerOfConcaveFaceIsDroppedBeforeClipping)
     std::vector<Vector3D> points = LHexagon();
     points.insert(points.begin() + 1, Vector3D{1, 0, 0});
     Face face(points);
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_DOUBLE_EQ(face.Area(), 3.0);
     for (const auto& t : face.Triangles()) {
         for (int corner : t)
@@ -177,15 +176,15 @@ TEST(FaceTriangulator, TextureCoordinatesOnlyWhenEveryCornerHasOne)
         for (int k = 0; k < 6; ++k)
             face->texCoords.push_back({0.1 * k, 0.5});
     }
-    for (int k = 0; k < 6; ++k)
-        fully.tokens[k] += "/" + std::to_string(k + 1);
-    for (int k = 0; k < 5; ++k)
-        partly.tokens[k] += "/" + std::to_string(k + 1) + "/1";
+    for (int k = 0; k < 6; ++k) {
+        fully.corners[k].texCoord = k + 1;
+        partly.corners[k].texCoord = k + 1;
+    }
     // Out of range: the corner just has no texture coordinate.
-    partly.tokens[5] += "/7";
+    partly.corners[5].texCoord = 7;
 
-    ASSERT_EQ(partly.Run(), ObjStatus::Ok);
-    ASSERT_EQ(fully.Run(), ObjStatus::Ok);
+    ASSERT_TRUE(partly.Run());
+    ASSERT_TRUE(fully.Run());
     ASSERT_EQ(partly.surface.TriangleCount(), 6);
     ASSERT_EQ(fully.surface.TriangleCount(), 6);
     for (const Triangle& t : partly.surface.triangles)
@@ -200,31 +199,28 @@ TEST(FaceTriangulator, TextureCoordinatesOnlyWhenEveryCornerHasOne)
     EXPECT_NEAR(first.texCoords->corner[2]->x, 0.25, 1e-12);
 }
 
-TEST(FaceTriangulator, BadCornersStopTheFaceBeforeAnythingIsAdded)
+// A corner that names no vertex read so far stops the face, on either path,
+// before anything is added; the reader then tells which corner it was.
+TEST(FaceTriangulator, CornersOutOfRangeStopTheFaceBeforeAnythingIsAdded)
 {
-    const struct {
-        const char* token;
-        ObjStatus status;
-    } cases[] = {
-        {"1/x", ObjStatus::BadTexCoord}, {"1/2/3/4", ObjStatus::BadCorner},  {"0", ObjStatus::BadCorner},
-        {"6", ObjStatus::BadCorner},     {"-1", ObjStatus::BadCorner},       {"x", ObjStatus::BadCorner},
-        {"/1", ObjStatus::BadCorner},    {"4294967297", ObjStatus::BadCorner},
-    };
-    for (const auto& c : cases) {
-        Face face(RegularPolygon(5));
-        face.texCoords.push_back({0, 0});
-        face.tokens[3] = c.token;
-        EXPECT_EQ(face.Run(), c.status) << c.token;
-        EXPECT_EQ(face.surface.VertexCount(), 0) << c.token;
-        EXPECT_EQ(face.surface.FaceEdges().Count(), 0) << c.token;
-        EXPECT_NE(face.triangulator.FailureReason().find(c.token), std::string::npos) << c.token;
+    for (const int sides : {3, 4, 5}) {
+        for (const int vertex : {0, -1, sides + 1, -2147483647 - 1}) {
+            for (const bool small : {true, false}) {
+                Face face(RegularPolygon(sides));
+                face.triangulator = FaceTriangulator(small);
+                face.corners[static_cast<std::size_t>(sides - 1)].vertex = vertex;
+                EXPECT_FALSE(face.Run()) << sides << " " << vertex;
+                EXPECT_EQ(face.surface.VertexCount(), 0) << sides << " " << vertex;
+                EXPECT_EQ(face.surface.FaceEdges().Count(), 0) << sides << " " << vertex;
+            }
+        }
     }
 }
 
 TEST(FaceTriangulator, FaceEdgesOnlyWhenAsked)
 {
     Face face(RegularPolygon(5));
-    EXPECT_EQ(face.Run(false), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run(false));
     EXPECT_EQ(face.surface.TriangleCount(), 5);
     EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
 }
@@ -233,14 +229,14 @@ TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
 {
     // Five corners on one point: flat, convex, and every fan triangle degenerate.
     Face face(std::vector<Vector3D>(5, Vector3D{1, 1, 1}));
-    EXPECT_EQ(face.Run(), ObjStatus::Ok);
+    EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.surface.TriangleCount(), 0);
     EXPECT_EQ(face.triangulator.RefusedTriangles(), 5);
 }
 
 // Each file vertex is welded once per surface and remembered, and faces of
-// three or four parsed corners take a path of their own; every way must give
-// what welding every corner afresh gives, also for points that weld to an
+// three or four corners take a path of their own; both ways must give what
+// welding every corner afresh gives, also for points that weld to an
 // earlier vertex, for surfaces taken in turn, for texture indices that name
 // nothing, and for points that are not finite (which weld to nothing, every
 // time).
@@ -261,34 +257,30 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
     vertices[5].y = std::nan("");
     vertices[9].z = std::numeric_limits<double>::infinity();
     vertices[11] = Vector3D{1e300, -1e300, 1e300};
-    FileWelder wordsWelder, parsedWelder;
-    AddFileVertices(wordsWelder, vertices);
-    AddFileVertices(parsedWelder, vertices);
+    FileWelder generalWelder, smallWelder;
+    AddFileVertices(generalWelder, vertices);
+    AddFileVertices(smallWelder, vertices);
     std::vector<Point2D> texCoords;
     for (int i = 0; i < 50; ++i)
         texCoords.push_back(Point2D{static_cast<double>(random() % 4) * 0.25, static_cast<double>(i)});
 
-    Surface fromWords[2];
-    Surface fromParsed[2];
+    Surface fromGeneral[2];
+    Surface fromSmall[2];
     Surface direct[2];
-    FaceTriangulator wordsTriangulator;
-    FaceTriangulator parsedTriangulator;
+    FaceTriangulator generalTriangulator(false);
+    FaceTriangulator smallTriangulator(true);
     for (int face = 0; face < 3000; ++face) {
         const std::size_t count = 3 + random() % 2;
-        std::vector<std::string> tokens;
         std::vector<FaceCorner> corners;
         for (std::size_t k = 0; k < count; ++k) {
             // Texture index 0: none written; above 50: names nothing.
             const FaceCorner corner{static_cast<int>(1 + random() % vertices.size()),
                                     face % 2 ? static_cast<int>(random() % 52) : 0};
             corners.push_back(corner);
-            tokens.push_back(std::to_string(corner.vertex) +
-                             (corner.texCoord ? "/" + std::to_string(corner.texCoord) : std::string()));
         }
         const int which = (face / 3) % 2;
-        const std::vector<std::string_view> views(tokens.begin(), tokens.end());
-        ASSERT_EQ(wordsTriangulator.Triangulate(views, wordsWelder, texCoords, fromWords[which], false), ObjStatus::Ok);
-        ASSERT_TRUE(parsedTriangulator.TriangulateParsed(corners, parsedWelder, texCoords, fromParsed[which], false));
+        ASSERT_TRUE(generalTriangulator.Triangulate(corners, generalWelder, texCoords, fromGeneral[which], false));
+        ASSERT_TRUE(smallTriangulator.Triangulate(corners, smallWelder, texCoords, fromSmall[which], false));
         const bool textured = std::all_of(corners.begin(), corners.end(), [](const FaceCorner& c) {
             return c.texCoord >= 1 && c.texCoord <= 50;
         });
@@ -301,10 +293,10 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
         if (count == 4)
             add(0, 2, 3);
     }
-    EXPECT_EQ(wordsTriangulator.RefusedTriangles(), parsedTriangulator.RefusedTriangles());
+    EXPECT_EQ(generalTriangulator.RefusedTriangles(), smallTriangulator.RefusedTriangles());
     for (int which = 0; which < 2; ++which) {
         const Surface& want = direct[which];
-        for (const Surface* got : {&fromWords[which], &fromParsed[which]}) {
+        for (const Surface* got : {&fromGeneral[which], &fromSmall[which]}) {
             ASSERT_EQ(got->VertexCount(), want.VertexCount());
             ASSERT_EQ(got->TriangleCount(), want.TriangleCount());
             for (std::size_t v = 0; v < want.vertices.Size(); ++v) {

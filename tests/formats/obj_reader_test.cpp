@@ -61,36 +61,55 @@ TEST(ObjReader, EmptyFileLoadsAnEmptyModelNamedAfterTheFile)
     EXPECT_NE(l.model.FindMaterial("DefaultMaterial"), nullptr);
 }
 
-TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusAndLine)
+TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
 {
+    const std::string sq = Square;
     const struct {
         std::string text;
         ObjStatus status;
         int line;
+        std::string reason;
     } cases[] = {
-        {"v 1 2 3 4\n", ObjStatus::VertexValueCount, 1},
-        {"v 1 2\n", ObjStatus::VertexValueCount, 1},
-        {"# c\nv 1 2 x\n", ObjStatus::VertexNotNumber, 2},
-        {"v 1\t2 3\n", ObjStatus::VertexValueCount, 1},
-        {"f 1 2 3\n", ObjStatus::BadCorner, 1},
-        {std::string(Square) + "f -1 -2 -3\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "f 1 2 5\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "f 1 2 0\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "f 1/2/3/4 2 3\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "f 1 2 3 x\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "f 1 2 4294967297\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "f 1/a 2 3\n", ObjStatus::BadTexCoord, 5},
-        {std::string(Square) + "f 1/4294967297 2 3\n", ObjStatus::BadTexCoord, 5},
-        {std::string(Square) + "f 1 2 3 4 9\n", ObjStatus::BadCorner, 5},
-        {std::string(Square) + "v 2 0 0\nf 1 2 3 4 5/b\n", ObjStatus::BadTexCoord, 6},
-        {"usemtl\n", ObjStatus::UsemtlWithoutName, 1},
-        {"  usemtl   \n", ObjStatus::UsemtlWithoutName, 1},
+        {"v 1 2 3 4\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 4 values instead of three"},
+        {"v 1 2\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 2 values instead of three"},
+        {"v\r\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 0 values instead of three"},
+        {"# c\nv 1 2 x\n", ObjStatus::VertexNotNumber, 2, "the \"v\" value \"x\" is not a number"},
+        {"v 1e999 2\t3 x\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"2?3\" is not a number"},
+        {"v 1 -1e999 1e999\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"-1e999\" is too large for a number"},
+        {"v 1 2 3\r", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"3?\" is not a number"},
+        {"v 1\t2 3\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 2 values instead of three"},
+        {"f 1 2 3\n", ObjStatus::BadCorner, 1, "face corner \"1\": no vertex has been read yet"},
+        {sq + "f -1 -2 -3\n", ObjStatus::BadCorner, 5, "face corner \"-1\": the vertex index is outside 1 to 4"},
+        {sq + "f 1 2 5\n", ObjStatus::BadCorner, 5, "face corner \"5\": the vertex index is outside 1 to 4"},
+        {sq + "f 1 2 0\n", ObjStatus::BadCorner, 5, "face corner \"0\": the vertex index is outside 1 to 4"},
+        {sq + "f 1/2/3/4 2 3\n", ObjStatus::BadCorner, 5, "face corner \"1/2/3/4\" does not have one to three parts"},
+        {sq + "f 1 2 3 x\n", ObjStatus::BadCorner, 5, "face corner \"x\": the vertex index is not an integer"},
+        {sq + "f 1 2 4294967297\n", ObjStatus::BadCorner, 5,
+         "face corner \"4294967297\": the vertex index is not an integer"},
+        {sq + "f 1/a 2 3\n", ObjStatus::BadTexCoord, 5, "face corner \"1/a\": the texture index is not an integer"},
+        {sq + "f 1/4294967297 2 3\n", ObjStatus::BadTexCoord, 5,
+         "face corner \"1/4294967297\": the texture index is not an integer"},
+        {sq + "f 1 2 3 4 9\n", ObjStatus::BadCorner, 5, "face corner \"9\": the vertex index is outside 1 to 4"},
+        {sq + "v 2 0 0\nf 1 2 3 4 5/b\n", ObjStatus::BadTexCoord, 6,
+         "face corner \"5/b\": the texture index is not an integer"},
+        // Corners are checked in line order, and a vertex index out of range
+        // is told before a texture part that is no integer.
+        {sq + "f 1 7 3 x\n", ObjStatus::BadCorner, 5, "face corner \"7\": the vertex index is outside 1 to 4"},
+        {sq + "f 1 7/x 3\n", ObjStatus::BadCorner, 5, "face corner \"7/x\": the vertex index is outside 1 to 4"},
+        {sq + "f 1 2/x 9\n", ObjStatus::BadTexCoord, 5, "face corner \"2/x\": the texture index is not an integer"},
+        {sq + "f 1 2\x01" "3 4\n", ObjStatus::BadCorner, 5, "face corner \"2?3\": the vertex index is not an integer"},
+        {sq + "f 1 2 " + std::string(50, '9') + "\n", ObjStatus::BadCorner, 5,
+         "face corner \"" + std::string(40, '9') + "...\": the vertex index is not an integer"},
+        // Fewer than three corners are never read.
+        {sq + "f 1 x\nf 1 2 x\n", ObjStatus::BadCorner, 6, "face corner \"x\": the vertex index is not an integer"},
+        {"usemtl\n", ObjStatus::UsemtlWithoutName, 1, "a \"usemtl\" line without a material name"},
+        {"  usemtl   \n", ObjStatus::UsemtlWithoutName, 1, "a \"usemtl\" line without a material name"},
     };
     for (const auto& c : cases) {
         Loaded l;
         EXPECT_EQ(l.Load(c.text), c.status) << c.text;
         EXPECT_EQ(l.reader.StoppedAtLine(), c.line) << c.text;
-        EXPECT_FALSE(l.reader.FailureReason().empty()) << c.text;
+        EXPECT_EQ(l.reader.FailureReason(), c.reason) << c.text;
     }
 }
 

@@ -13,7 +13,8 @@
 namespace tarvelle {
 namespace {
 
-// The readers' copy-free parsing must answer exactly what TextString does.
+// The readers' copy-free parsing of numbers must answer exactly what
+// TextString does.
 std::vector<std::string> SampleTexts()
 {
     std::vector<std::string> texts = {"0", "-0", "+0", "1", "-12", "+7", "007", "2147483647", "2147483648",
@@ -52,17 +53,53 @@ TEST(ReaderTokens, NumbersParseExactlyAsTextStringDoes)
         if (ok) {
             ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
         }
-
-        const int expectedIndex = reference.ParseInteger(ok);
-        int index = -1;
-        ASSERT_EQ(ParseIndex(text, index), ok) << text;
-        if (ok) {
-            ASSERT_EQ(index, expectedIndex) << text;
-        }
     }
 }
 
-TEST(ReaderTokens, WordsAndCornerPartsMatchTheTokenizer)
+// An index is a sign and digits within 32 bits; the parse stops at the
+// first byte that is no digit and answers where.
+TEST(ReaderTokens, IndicesUpToTheirLimits)
+{
+    const struct {
+        const char* text;
+        int digits;  // bytes taken; 0: no index
+        int value;
+    } cases[] = {
+        {"0", 1, 0},
+        {"-0", 2, 0},
+        {"+7", 2, 7},
+        {"007/", 3, 7},
+        {"00000000000000000000042", 23, 42},
+        {"2147483647", 10, 2147483647},
+        {"-2147483648", 11, -2147483647 - 1},
+        {"2147483648", 0, 0},
+        {"-2147483649", 0, 0},
+        {"4294967297", 0, 0},
+        {"99999999999999999999", 0, 0},
+        {"12a", 2, 12},
+        {"1.5", 1, 1},
+        {"+", 0, 0},
+        {"-", 0, 0},
+        {"", 0, 0},
+        {" 1", 0, 0},
+        {"--1", 0, 0},
+        {"+-1", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string_view text = c.text;
+        int value = -99;
+        const char* end = ParseIndex(text.data(), text.data() + text.size(), value);
+        if (c.digits == 0) {
+            EXPECT_EQ(end, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(end, nullptr) << c.text;
+        EXPECT_EQ(end - text.data(), c.digits) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(ReaderTokens, WordsMatchTheTokenizer)
 {
     const char* lines[] = {"", " ", "v", "  v  1   2 3  ", "f 1/2/3 4//5 6/ /7 // 8/9/10/11", "a\tb c", "/", "//",
                            "1//", "1/2/", "/1", "a/b/c/d/"};
@@ -73,12 +110,6 @@ TEST(ReaderTokens, WordsAndCornerPartsMatchTheTokenizer)
         ASSERT_EQ(count, TextString(line).Tokenize(tokens, ' ', false)) << line;
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(words[i], std::string_view(tokens[i].Data())) << line;
-
-        std::string_view parts[3];
-        const int partCount = SplitCorner(line, parts);
-        ASSERT_EQ(partCount, TextString(line).Tokenize(tokens, '/', true)) << line;
-        for (int i = 0; i < partCount && i < 3; ++i)
-            EXPECT_EQ(parts[i], std::string_view(tokens[i].Data())) << line;
     }
     EXPECT_EQ(TrimSpaces("  \ta b\t  "), "\ta b\t");
 }
