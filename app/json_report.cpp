@@ -31,7 +31,7 @@ const char* WarningKindName(LoadWarning::Kind kind)
 ordered_json SurfaceJson(const SurfaceEntry& surface)
 {
     ordered_json json;
-    json["name"] = surface.item->name;
+    json["name"] = surface.item->name.CStr();
     json["type"] = surface.info.typeName;
     json["triangles"] = surface.info.triangleCount;
     json["points"] = surface.info.pointCount;
@@ -46,7 +46,7 @@ ordered_json SurfaceJson(const SurfaceEntry& surface)
 ordered_json GroupJson(const GroupEntry& group)
 {
     ordered_json json;
-    json["name"] = group.name.CStr();
+    json["name"] = group.Name();
     json["visible"] = group.group->visible != 0;
     json["surfaces"] = ordered_json::array();
     for (const SurfaceEntry& surface : group.surfaces)

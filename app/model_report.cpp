@@ -32,7 +32,7 @@ public:
                 Line(depth, line);
         }
         for (const GroupEntry& child : group.children) {
-            Line(depth, EscapeControls(child.name.CStr()));
+            Line(depth, EscapeControls(child.Name()));
             Group(child, depth + 1);
         }
     }
@@ -56,7 +56,7 @@ private:
 void WriteModelReport(const GroupEntry& root, const ReportSink& sink)
 {
     ReportWriter writer(sink);
-    writer.Line(0, EscapeControls(root.name.CStr()));
+    writer.Line(0, EscapeControls(root.Name()));
     writer.Group(root, 1);
 }
 

@@ -19,7 +19,9 @@ std::unique_ptr<GeometryItem> GeometryItem::CreateSurfaceItem()
         item->geometry = std::make_unique<Surface>();
         item->id = NextGeometryItemId();
         item->kind = GeometryKind::Surface;
-        std::snprintf(item->name, sizeof item->name, "surf%d", static_cast<int>(item->id));
+        char name[NameCapacity];
+        std::snprintf(name, sizeof name, "surf%d", static_cast<int>(item->id));
+        item->name.Set(name);
         return item;
     } catch (const std::bad_alloc&) {
         return nullptr;

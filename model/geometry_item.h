@@ -3,18 +3,13 @@
 // 1 (a surface) is the only kind that is created; every analysis step does
 // nothing for another kind.
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "model/name_text.h"
 #include "model/surface.h"
 
 namespace tarvelle {
-
-// Item names are only ever generated ("surf%d", "Object%03d" of a 32-bit
-// number: at most 17 characters), so their field is sized for those rather
-// than for the 63 characters of names read from files.
-inline constexpr std::size_t ItemNameCapacity = 24;
 
 enum class GeometryKind : std::int32_t { None = 0, Surface = 1 };
 
@@ -22,7 +17,8 @@ struct GeometryItem {
     std::unique_ptr<Surface> geometry;
     std::int32_t id = -1;
     GeometryKind kind = GeometryKind::None;
-    char name[ItemNameCapacity] = {};
+    // Only ever generated ("surf%d", "Object%03d" of a 32-bit number): short.
+    ModelName name;
 
     Surface* SurfaceOrNull() const { return kind == GeometryKind::Surface ? geometry.get() : nullptr; }
 

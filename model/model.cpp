@@ -124,8 +124,11 @@ void Model::NameItems()
     int position = 0;
     for (GeometryItem* item : shownItems) {
         item->id = position + 1;
-        if (item->name[0] == '\0')
-            std::snprintf(item->name, sizeof item->name, "Object%03d", position);
+        if (item->name.Empty()) {
+            char name[NameCapacity];
+            std::snprintf(name, sizeof name, "Object%03d", position);
+            item->name.Set(name);
+        }
         ++position;
     }
 }

@@ -7,7 +7,7 @@
 
 #include "core/indexed_list.h"
 #include "model/geometry_item.h"
-#include "model/group_name.h"
+#include "model/name_text.h"
 
 namespace tarvelle {
 
@@ -24,7 +24,7 @@ public:
     ModelGroup* parent = nullptr;
     // Child groups in creation order; owned.
     IndexedList<ModelGroup*> children;
-    GroupName name;
+    ModelName name;
     // Handle of the group's node in the object tree; 0 until the tree is filled.
     std::int32_t treeItem = 0;
     // 1 when the group's geometry is shown.

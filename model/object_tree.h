@@ -8,13 +8,9 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-#include "model/group_name.h"
+#include "core/small_vector.h"
 #include "model/surface_info.h"
 
 namespace tarvelle {
@@ -33,85 +29,24 @@ struct SurfaceEntry {
     std::array<std::string, 7> Lines() const { return SurfaceInfoLines(info); }
 };
 
-// A group's name as its entry shows it: read from the group, like the
-// rest of the entry, rather than copied, since a model of a million groups
-// would otherwise hold every name twice.
-class EntryName {
-public:
-    EntryName() = default;
-    explicit EntryName(const GroupName& name) : name_(&name) {}
-
-    const char* CStr() const { return name_ ? name_->CStr() : ""; }
-    operator std::string() const { return CStr(); }
-    friend bool operator==(const EntryName& name, std::string_view text) { return text == name.CStr(); }
-
-private:
-    const GroupName* name_ = nullptr;
-};
-
-// The surface entries of one group, in item order. A group of one surface,
-// by far the most common, keeps its entry in place: a model of a million
-// groups would otherwise make a million small allocations for them. Every
-// entry names its item, so an entry in place without one means none.
-class SurfaceEntries {
-public:
-    SurfaceEntries() = default;
-    explicit SurfaceEntries(const SurfaceEntry& one) : one_(one) {}
-    explicit SurfaceEntries(std::vector<SurfaceEntry>&& entries);
-    SurfaceEntries(SurfaceEntries&& other) noexcept { Steal(other); }
-    SurfaceEntries& operator=(SurfaceEntries&& other) noexcept
-    {
-        if (this != &other)
-            Steal(other);
-        return *this;
-    }
-
-    const SurfaceEntry* begin() const { return many_ ? many_->data() : &one_; }
-    const SurfaceEntry* end() const { return begin() + size(); }
-    std::size_t size() const { return many_ ? many_->size() : one_.item ? 1 : 0; }
-    bool empty() const { return size() == 0; }
-    const SurfaceEntry& operator[](std::size_t i) const { return begin()[i]; }
-
-private:
-    void Steal(SurfaceEntries& other)
-    {
-        one_ = std::exchange(other.one_, SurfaceEntry{});
-        many_ = std::move(other.many_);
-    }
-
-    SurfaceEntry one_;
-    // Set when there are two or more.
-    std::unique_ptr<std::vector<SurfaceEntry>> many_;
-};
+// The surface entries of one group, in item order: a group of one surface,
+// by far the most common, keeps its entry in place.
+using SurfaceEntries = SmallVector<SurfaceEntry, 1>;
 
 struct GroupEntry;
 
 // The entries of a group's child groups, in order. Most groups have none,
 // and an empty list here costs one pointer.
-class GroupEntries {
-public:
-    GroupEntries() = default;
-    // Takes the entries; none makes an empty list.
-    explicit GroupEntries(std::vector<GroupEntry>&& entries);
-    GroupEntries(GroupEntries&& other) noexcept = default;
-    GroupEntries& operator=(GroupEntries&& other) noexcept = default;
-    ~GroupEntries();
-
-    const GroupEntry* begin() const;
-    const GroupEntry* end() const;
-    std::size_t size() const;
-    bool empty() const { return size() == 0; }
-    const GroupEntry& operator[](std::size_t i) const;
-
-private:
-    std::unique_ptr<std::vector<GroupEntry>> entries_;
-};
+using GroupEntries = SmallVector<GroupEntry, 0>;
 
 struct GroupEntry {
     ModelGroup* group = nullptr;  // the Model itself for the root
-    EntryName name;
     SurfaceEntries surfaces;  // items that hold a surface
     GroupEntries children;
+
+    // The group's name, read from the group rather than copied: a model of
+    // a million groups would otherwise hold every name twice.
+    const char* Name() const;
 };
 
 // Measurements are taken now: the window takes them after the load and

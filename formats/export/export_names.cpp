@@ -8,8 +8,8 @@ namespace tarvelle {
 
 std::string ExportItemName(const GeometryItem& item, int position)
 {
-    if (item.name[0] != '\0')
-        return item.name;
+    if (!item.name.Empty())
+        return item.name.CStr();
     char text[NameCapacity];
     std::snprintf(text, sizeof text, "Object%03d", position);
     return text;

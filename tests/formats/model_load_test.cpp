@@ -65,10 +65,10 @@ TEST_F(ModelLoad, SuccessMeasuresBeforeCentringAndReportsEveryStageInOrder)
     // The tree shows the model as read; the model itself is centred.
     ASSERT_NE(result.model, nullptr);
     EXPECT_EQ(result.tree.group, result.model.get());
-    EXPECT_EQ(result.tree.name, "cube");
+    EXPECT_STREQ(result.tree.Name(), "cube");
     ASSERT_EQ(result.tree.children.size(), 2u);
     const GroupEntry& box = result.tree.children[0];
-    EXPECT_EQ(box.name, "box");
+    EXPECT_STREQ(box.Name(), "box");
     EXPECT_EQ(box.group, result.model->children.ElementAt(0));
     ASSERT_EQ(box.surfaces.size(), 1u);
     EXPECT_EQ(box.surfaces[0].item, box.group->items.ElementAt(0));
@@ -208,7 +208,7 @@ TEST_F(ModelLoad, WorkersSucceedSideBySideWithDistinctNames)
     for (LoadResult& result : results) {
         ASSERT_TRUE(result.report.Succeeded()) << result.report.reason;
         for (ModelGroup* group : result.model->children)
-            names.insert(group->items.ElementAt(0)->name);
+            names.insert(group->items.ElementAt(0)->name.CStr());
         for (const Material* material : result.model->materials)
             materialIds.insert(material->id);
     }

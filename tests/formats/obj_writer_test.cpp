@@ -65,7 +65,7 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
     const std::string path = PathOf("scene.obj");
     ASSERT_EQ(WriteObj(path.c_str(), model), 1);
     const std::string expected = std::string(ObjHeader) + "mtllib scene.mtl\n\n" +
-                                 "g " + a->name + "\n" +
+                                 "g " + a->name.CStr() + "\n" +
                                  "\nusemtl stone\n"
                                  "v 0.0000 0.0000 0.0000\n"
                                  "v 1.0000 0.0000 0.0000\n"
@@ -74,7 +74,7 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
                                  "\n"
                                  "f 1 2 3\n"
                                  "f 1 3 4\n"
-                                 "g " + b->name + "\n" +
+                                 "g " + b->name.CStr() + "\n" +
                                  "v 0.0000 0.0000 1.0000\n"
                                  "v 1.0000 0.0000 1.0000\n"
                                  "v 0.0000 1.0000 1.0000\n"
@@ -85,8 +85,8 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
                                  "f 6 8 7\n"
                                  "\nusemtl stone\n"
                                  "f 5 6 8\n"
-                                 "g " + d->name + "\n" +
-                                 "g " + e->name + "\n" +
+                                 "g " + d->name.CStr() + "\n" +
+                                 "g " + e->name.CStr() + "\n" +
                                  "\nusemtl DefaultMaterial\n"
                                  "v 0.5000 -0.2500 2.0000\n"
                                  "v 1.1250 0.0000 2.0000\n"

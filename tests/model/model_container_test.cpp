@@ -149,7 +149,7 @@ TEST(Model, NameMaterialsAndItems)
 
     GeometryItem* a = model.AddSurfaceItem();
     GeometryItem* b = model.AddGroup("g")->AddSurfaceItem();
-    b->name[0] = '\0';
+    b->name.Set("");
     model.RebuildShownItems();
     model.NameItems();
     EXPECT_EQ(a->id, 1);

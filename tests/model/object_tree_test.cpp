@@ -39,12 +39,12 @@ TEST(ObjectTree, SurfaceEntriesOfEveryCountInItemOrder)
 
     GroupEntry moved = WalkObjectTree(model);
     const GroupEntry tree = std::move(moved);
-    EXPECT_EQ(tree.name, "scene");
+    EXPECT_STREQ(tree.Name(), "scene");
     EXPECT_TRUE(tree.surfaces.empty());
     ASSERT_EQ(tree.children.size(), 3u);
 
     const GroupEntry& many = tree.children[0];
-    EXPECT_EQ(many.name, "several surfaces in one group");
+    EXPECT_STREQ(many.Name(), "several surfaces in one group");
     EXPECT_EQ(many.group, several);
     ASSERT_EQ(many.surfaces.size(), 3u);
     const GeometryItem* expectedItems[] = {first, second, third};

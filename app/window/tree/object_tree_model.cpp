@@ -147,7 +147,7 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (node->line >= 0)
             return QString::fromStdString(node->surface->Lines()[static_cast<std::size_t>(node->line)]);
-        return QString::fromUtf8(node->group->name.CStr()) + (node->parent < 0 ? rootSuffix_ : QString());
+        return QString::fromUtf8(node->group->Name()) + (node->parent < 0 ? rootSuffix_ : QString());
     case Qt::DecorationRole:
         return icons_[static_cast<std::size_t>(ImageOf(*node))];
     case ImageRole:

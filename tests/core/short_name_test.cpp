@@ -2,30 +2,32 @@
 
 #include <string>
 
-#include "model/group_name.h"
+#include "core/short_name.h"
 
 namespace tarvelle {
 namespace {
 
+using Name = ShortName<63>;
+
 // Lengths on both sides of the 15 characters held in place and of the
-// 63-character cut; every name keeps its bytes up to the cut.
-TEST(GroupName, KeepsEveryLengthUpToTheCut)
+// 63-character cut: every name reads back as the plain string cut there.
+TEST(ShortName, KeepsEveryLengthUpToTheCut)
 {
     for (const std::size_t length : {0u, 1u, 14u, 15u, 16u, 40u, 63u, 64u, 200u}) {
         std::string text;
         for (std::size_t i = 0; i < length; ++i)
             text.push_back(static_cast<char>('a' + i % 26));
-        GroupName name;
+        Name name;
         ASSERT_TRUE(name.Set(text.c_str())) << length;
         EXPECT_EQ(std::string(name.CStr()), text.substr(0, 63)) << length;
         EXPECT_EQ(name.Empty(), length == 0) << length;
     }
 }
 
-TEST(GroupName, ReplacingAndSettingFromItsOwnText)
+TEST(ShortName, ReplacingAndSettingFromItsOwnText)
 {
     const std::string longText(50, 'L');
-    GroupName name;
+    Name name;
     EXPECT_TRUE(name.Set(longText.c_str()));
     // A long name set from its own bytes, then cut short from its own bytes.
     EXPECT_TRUE(name.Set(name.CStr()));
