@@ -1,7 +1,7 @@
 // Reading speed of the text layer: a generated OBJ-like file of 1,000,000
-// lines ("v x y z" and "f a/b c/d e/f") is read line by line and parsed the
-// way the model reader does it (ReadLine, Trim, Tokenize, ParseReal,
-// ParseInteger). For scale, "wc -l" counts the lines of the same file in the
+// lines ("v x y z" and "f a/b c/d e/f") is read line by line and split and
+// parsed with the text layer's own tools (ReadLine, Trim, Tokenize,
+// ParseReal; corner parts are only split). For scale, "wc -l" counts the lines of the same file in the
 // same run. All figures are wall-clock time, since wc runs in a process of
 // its own.
 
@@ -92,7 +92,7 @@ void ParseObjText(benchmark::State& state)
                 for (int k = 1; k < n; ++k) {
                     const int parts = tokens[static_cast<std::size_t>(k)].Tokenize(cornerParts, '/', true);
                     for (int p = 0; p < parts; ++p)
-                        indexSum += cornerParts[static_cast<std::size_t>(p)].ParseInteger(ok);
+                        indexSum += cornerParts[static_cast<std::size_t>(p)].Length();
                 }
             }
         }

@@ -237,43 +237,6 @@ int TextString::Tokenize(std::vector<TextString>& tokens, char delimiter, bool k
     return static_cast<int>(count);
 }
 
-bool TextString::IsIntegerText() const
-{
-    const char* text = Data();
-    int i = 0;
-    if (i < length_ && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i == length_)
-        return false;
-    for (; i < length_; ++i) {
-        if (!IsDigit(text[i]))
-            return false;
-    }
-    return true;
-}
-
-int TextString::ParseInteger(bool& ok) const
-{
-    ok = false;
-    const char* text = Data();
-    const bool negative = length_ > 0 && text[0] == '-';
-    const int first = (negative || (length_ > 0 && text[0] == '+')) ? 1 : 0;
-    if (first == length_)
-        return 0;
-    // The magnitude of INT_MIN is one more than INT_MAX.
-    const std::int64_t limit = negative ? std::int64_t{INT_MAX} + 1 : INT_MAX;
-    std::int64_t value = 0;
-    for (int i = first; i < length_; ++i) {
-        if (!IsDigit(text[i]))
-            return 0;
-        value = value * 10 + (text[i] - '0');
-        if (value > limit)
-            return 0;
-    }
-    ok = true;
-    return static_cast<int>(negative ? -value : value);
-}
-
 bool TextString::IsRealText() const
 {
     const char* text = Data();

@@ -60,11 +60,6 @@ public:
     // and elements past count keep what they held.
     int Tokenize(std::vector<TextString>& tokens, char delimiter, bool keepEmpty) const;
 
-    // An optional sign, then one or more digits and nothing else.
-    bool IsIntegerText() const;
-    // The decimal value; ok is false (value 0) for text that is not an
-    // integer or does not fit a signed 32-bit value.
-    int ParseInteger(bool& ok) const;
     // Only digits, ".", ",", "e", "E", "-" and "+", with at most one decimal
     // mark, one exponent letter, and one "-" and one "+" after the first
     // position.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -281,44 +280,6 @@ TEST(TextString, TokenizeIntoTheArrayThatHoldsTheText)
     tokens.emplace_back("1/22/333");
     EXPECT_EQ(tokens[0].Tokenize(tokens, '/', true), 3);
     EXPECT_EQ(Strings(tokens, 3), (std::vector<std::string>{"1", "22", "333"}));
-}
-
-TEST(TextString, IntegerSyntaxAndValue)
-{
-    struct Case {
-        const char* text;
-        bool ok;
-        int value;
-    };
-    const Case cases[] = {
-        {"-12", true, -12},
-        {"+7", true, 7},
-        {"0", true, 0},
-        {"007", true, 7},
-        {"2147483647", true, INT_MAX},
-        {"-2147483648", true, INT_MIN},
-        {"00000000000000000000042", true, 42},
-        // Too large for 32 bits: not an integer instead of a wrapped value.
-        {"2147483648", false, 0},
-        {"-2147483649", false, 0},
-        {"4294967297", false, 0},
-        {"99999999999999999999", false, 0},
-        {"12a", false, 0},
-        {"+", false, 0},
-        {"-", false, 0},
-        {"", false, 0},
-        {" 1", false, 0},
-        {"1.0", false, 0},
-        {"--1", false, 0},
-    };
-    for (const Case& c : cases) {
-        const TextString s(c.text);
-        bool ok = !c.ok;
-        EXPECT_EQ(s.ParseInteger(ok), c.value) << c.text;
-        EXPECT_EQ(ok, c.ok) << c.text;
-    }
-    EXPECT_TRUE(TextString("2147483648").IsIntegerText());
-    EXPECT_FALSE(TextString("+").IsIntegerText());
 }
 
 TEST(TextString, RealSyntaxAndValue)
