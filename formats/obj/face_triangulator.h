@@ -7,10 +7,10 @@
 // concave one is cut by ear clipping. Faces that are not flat or that cross
 // themselves add no triangles but still count as read.
 //
-// It owns the small-face shortcut: a face of three or four corners is stored
-// in place, its outline taken from the triangles it made,
-// without the general path's lists. The model and its face edges are the
-// same either way (tested).
+// It owns the small-face shortcut, a branch of its one entry: a face of three
+// or four corners is stored in place, its outline taken from the triangles it
+// made, without the general path's lists. The model and its face edges are
+// the same either way (tested).
 
 #include <span>
 #include <vector>
