@@ -54,18 +54,24 @@ const char* SkipWord(const char* p, const char* end)
     return p;
 }
 
+// The number in the word at p by the full rules; p moves to the word's end.
+bool TakeWholeWord(const char*& p, const char* end, double& value)
+{
+    const char* const word = p;
+    p = SkipWord(p, end);
+    return ParseNumber(std::string_view(word, static_cast<std::size_t>(p - word)), value);
+}
+
 // The number in the word at p, as ParseNumber reads the word; p moves to the
 // word's end either way.
-bool TakeNumber(const char*& p, const char* end, double& value)
+inline bool TakeNumber(const char*& p, const char* end, double& value)
 {
     const char* const plainEnd = ParsePlainNumber(p, end, value);
     if (plainEnd && AtWordEnd(plainEnd, end)) {
         p = plainEnd;
         return true;
     }
-    const char* const word = p;
-    p = SkipWord(p, end);
-    return ParseNumber(std::string_view(word, static_cast<std::size_t>(p - word)), value);
+    return TakeWholeWord(p, end, value);
 }
 
 // Whether [p, end) is one whole index.
@@ -173,25 +179,22 @@ void ParseFace(std::string_view afterKeyword, LineBlock& block, LineBlock::Line&
         MarkFault(block, line, fault, faultWord);
 }
 
-// The words after a "v": three numbers, multiplied by scale, or the fault
-// the rules find first: the count of values, then a word that is no number,
-// then one too large.
-void ParseVertex(std::string_view afterKeyword, double scale, LineBlock& block, LineBlock::Line& line)
+// The fault of the words after a "v", in the order the rules check: the
+// count of values, then a word that is no number, then one too large.
+void MarkVertexFault(std::string_view afterKeyword, LineBlock& block, LineBlock::Line& line)
 {
-    line.kind = LineBlock::Kind::Vertex;
     const char* p = afterKeyword.data();
     const char* const end = p + afterKeyword.size();
-    double xyz[3] = {};
     const char* notNumber = nullptr;
     const char* tooLarge = nullptr;
     std::uint32_t values = 0;
     while ((p = SkipSpaces(p, end)) < end) {
         const char* const word = p;
+        double value = 0.0;
         if (values < 3 && !notNumber) {
-            double& coordinate = xyz[values];
-            if (!TakeNumber(p, end, coordinate))
+            if (!TakeNumber(p, end, value))
                 notNumber = word;
-            else if (std::isinf(coordinate) && !tooLarge)
+            else if (std::isinf(value) && !tooLarge)
                 tooLarge = word;
         } else {
             p = SkipWord(p, end);
@@ -203,18 +206,37 @@ void ParseVertex(std::string_view afterKeyword, double scale, LineBlock& block, 
         line.count = values;
     } else if (notNumber) {
         MarkFault(block, line, Fault::NotNumber, notNumber);
-    } else if (tooLarge) {
-        MarkFault(block, line, Fault::TooLarge, tooLarge);
     } else {
-        if (scale != 1.0) {
-            for (double& coordinate : xyz)
-                coordinate *= scale;
-        }
-        line.first = static_cast<std::uint32_t>(block.numbers.size());
-        block.numbers.insert(block.numbers.end(), xyz, xyz + 3);
-        line.count = static_cast<std::uint32_t>(block.hints.size());
-        block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
+        MarkFault(block, line, Fault::TooLarge, tooLarge);
     }
+}
+
+// The words after a "v": three numbers, multiplied by scale, or the fault.
+void ParseVertex(std::string_view afterKeyword, double scale, LineBlock& block, LineBlock::Line& line)
+{
+    line.kind = LineBlock::Kind::Vertex;
+    const char* p = afterKeyword.data();
+    const char* const end = p + afterKeyword.size();
+    double xyz[3];
+    for (double& coordinate : xyz) {
+        p = SkipSpaces(p, end);
+        if (p == end || !TakeNumber(p, end, coordinate) || std::isinf(coordinate)) {
+            MarkVertexFault(afterKeyword, block, line);
+            return;
+        }
+    }
+    if (SkipSpaces(p, end) != end) {
+        MarkVertexFault(afterKeyword, block, line);
+        return;
+    }
+    if (scale != 1.0) {
+        for (double& coordinate : xyz)
+            coordinate *= scale;
+    }
+    line.first = static_cast<std::uint32_t>(block.numbers.size());
+    block.numbers.insert(block.numbers.end(), xyz, xyz + 3);
+    line.count = static_cast<std::uint32_t>(block.hints.size());
+    block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
 }
 
 // The words after a "vt": the first one or two numbers; a line without a
@@ -238,12 +260,15 @@ void ParseTexCoord(std::string_view afterKeyword, LineBlock& block, LineBlock::L
     block.numbers.insert(block.numbers.end(), uv, uv + 2);
 }
 
-// Whether line's first word is keyword; then rest is what follows it.
-bool HasKeyword(std::string_view line, std::string_view keyword, std::string_view& rest)
+// Whether line (not empty) starts with the word keyword of one or two
+// letters; then rest is what follows it.
+template <std::size_t Letters>
+bool HasKeyword(std::string_view line, const char (&keyword)[Letters + 1], std::string_view& rest)
 {
-    if (!line.starts_with(keyword) || (line.size() > keyword.size() && line[keyword.size()] != ' '))
+    if (line.size() < Letters || line[0] != keyword[0] || (Letters == 2 && line[1] != keyword[1]) ||
+        (line.size() > Letters && line[Letters] != ' '))
         return false;
-    rest = line.substr(keyword.size());
+    rest = line.substr(Letters);
     return true;
 }
 
@@ -261,11 +286,11 @@ void ParseLineBlock(LineBlock& block, double scale)
         std::string_view rest;
         if (trimmed.empty() || trimmed[0] == '#' || trimmed.starts_with("vn"))
             continue;
-        if (HasKeyword(trimmed, "f", rest))
+        if (HasKeyword<1>(trimmed, "f", rest))
             ParseFace(rest, block, line);
-        else if (HasKeyword(trimmed, "v", rest))
+        else if (HasKeyword<1>(trimmed, "v", rest))
             ParseVertex(rest, scale, block, line);
-        else if (HasKeyword(trimmed, "vt", rest))
+        else if (HasKeyword<2>(trimmed, "vt", rest))
             ParseTexCoord(rest, block, line);
         else
             line.kind = LineBlock::Kind::Words;
