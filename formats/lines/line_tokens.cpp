@@ -48,6 +48,32 @@ int SplitAtSpaces(std::string_view line, std::vector<std::string_view>& tokens)
     return count;
 }
 
+const char* ParseLongIndex(const char* p, const char* end, int& value)
+{
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // The magnitude of the most negative index is one more than the largest.
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    const char* const digits = p;
+    std::uint64_t magnitude = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit > 9)
+            break;
+        magnitude = magnitude * 10 + digit;
+        if (magnitude > limit)
+            return nullptr;
+    }
+    if (p == digits)
+        return nullptr;
+    const auto signedValue = static_cast<std::int64_t>(magnitude);
+    value = static_cast<int>(negative ? -signedValue : signedValue);
+    return p;
+}
+
 const char* ParsePlainNumber(const char* p, const char* end, double& value)
 {
     // [sign] digits [. digits] with a mantissa below 2^53 and at most 22

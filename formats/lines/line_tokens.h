@@ -18,22 +18,23 @@ std::string_view TrimSpaces(std::string_view line);
 // separate. Reuses tokens' storage; answers the count.
 int SplitAtSpaces(std::string_view line, std::vector<std::string_view>& tokens);
 
+// An index of ten digits or more, or of leading zeros, at p: ParseIndex's
+// slow part.
+const char* ParseLongIndex(const char* p, const char* end, int& value);
+
 // The index at p: an optional sign, then digits, within 32 bits ("-2147483648"
 // to "2147483647", leading zeros allowed). Answers where the digits end, with
 // value set, or null when p does not start with an index or it is too large.
-// What follows is not looked at. Inline: the block parser calls it for
-// every corner of every face.
+// What follows is not looked at. Inline, for the common index of up to nine
+// digits: the block parser calls it for every corner of every face.
 inline const char* ParseIndex(const char* p, const char* end, int& value)
 {
-    bool negative = false;
-    if (p < end && static_cast<unsigned>(*p) - '0' > 9 && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
+    const char* const start = p;
+    if (p < end && (*p == '-' || *p == '+'))
         ++p;
-    }
-    // Nine digits always fit, so the common index needs no check on the way.
     const char* const digits = p;
     const char* const nine = end - p > 9 ? p + 9 : end;
-    std::uint64_t magnitude = 0;
+    std::uint32_t magnitude = 0;
     for (; p < nine; ++p) {
         const unsigned digit = static_cast<unsigned>(*p) - '0';
         if (digit > 9)
@@ -42,20 +43,10 @@ inline const char* ParseIndex(const char* p, const char* end, int& value)
     }
     if (p == digits)
         return nullptr;
-    if (p == nine && p < end) {
-        // The magnitude of the most negative index is one more than the largest.
-        const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-        for (; p < end; ++p) {
-            const unsigned digit = static_cast<unsigned>(*p) - '0';
-            if (digit > 9)
-                break;
-            magnitude = magnitude * 10 + digit;
-            if (magnitude > limit)
-                return nullptr;
-        }
-    }
-    const auto signedValue = static_cast<std::int64_t>(magnitude);
-    value = static_cast<int>(negative ? -signedValue : signedValue);
+    if (p == nine && p < end && static_cast<unsigned>(*p) - '0' <= 9)
+        return ParseLongIndex(start, end, value);
+    // Nine digits always fit.
+    value = *start == '-' ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
     return p;
 }
 
