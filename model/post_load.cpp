@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "model/measures.h"
 #include "model/model.h"
@@ -53,35 +54,27 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
         return true;
     }
     // One vertex order serves both edge sets, and one grouping of the edges
-    // serves the triangle edge set and the orientation. The edge set takes
-    // only undirected edges from the groups, so it can be built while the
-    // orientation reverses triangles, except over vertices without a
-    // consistent order, whose keys go in as the triangles list them before
-    // any reversal.
+    // serves the triangle edge set and the orientation.
     const bool parallel = WorthTwoThreads(surface);
     std::optional<VertexRanks> ranks;
-    std::optional<EdgeGroups> groups;
-    RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
-    ReturnFreedMemory(surface);
-    if (cancelled())
-        return false;
-    // Once oriented, the surface is measured for the object tree while the
-    // edge set is still being built: the orientation is the shorter side.
-    const bool sideBySide = parallel && !ranks->HasUnorderedVertex();
-    // The groups go as soon as the pairs of the edge set and the orientation
-    // are done with them, whichever is last: the edge set reaches its peak
-    // after that, in the memory they leave.
+    TriangleEdgeKeys keys;
+    {
+        std::optional<EdgeGroups> groups;
+        RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
+        ReturnFreedMemory(surface);
+        if (cancelled())
+            return false;
+        // The keys of the edge set are taken from the groups, which keep the
+        // triangles as they were listed, while the orientation reverses them.
+        RunBoth(parallel, [&] { keys = TakeTriangleEdges(surface, *groups, *ranks); },
+                [&] { OrientOutward(surface, *groups, true); });
+    }
+    // The groups are gone: the edge set reaches its peak in the memory they
+    // leave, while the oriented surface is measured for the object tree.
     std::optional<ShapeMeasures> shape;
-    std::atomic<int> groupReaders{2};
-    const auto doneWithGroups = [&] {
-        if (groupReaders.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            groups.reset();
-    };
-    RunBoth(sideBySide, [&] { BuildTriangleEdges(surface, *groups, *ranks, doneWithGroups); },
+    RunBoth(parallel, [&] { BuildTriangleEdges(surface, std::move(keys)); },
             [&] {
-                OrientOutward(surface, *groups, true);
-                doneWithGroups();
-                if (sideBySide)
+                if (parallel)
                     shape = MeasureShape(surface, false);
             });
     if (shape)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/run_both.h"
 
 namespace tarvelle {
 
@@ -69,20 +68,10 @@ bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertice
                                           [&](std::size_t k) { return KeyOf(vertices, pairs[k]); });
 }
 
-bool AssignPairsIfInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
-                                const std::vector<std::uint64_t>& pairs)
+void InsertPairs(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs)
 {
-    // The check and the build only read the pairs and the vertices: on a
-    // large set they run side by side, and a build over pairs that turn out
-    // not to be in thread order (rare) is thrown away.
-    bool ordered = true;
-    bool built = false;
-    RunBoth(pairs.size() >= TwoThreadTriangles, [&] { ordered = PairsInThreadOrder(vertices, pairs); },
-            [&] { built = AssignPairsInThreadOrder(set, vertices, pairs); });
-    if (ordered)
-        return built;
-    set.Clear();
-    return false;
+    for (const std::uint64_t pair : pairs)
+        set.Insert(KeyOf(vertices, pair));
 }
 
 }  // namespace tarvelle

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/chunked_vector.h"
@@ -72,25 +71,8 @@ bool EdgePairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const VertexR
 bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
                               const std::vector<std::uint64_t>& pairs);
 
-// AssignPairsInThreadOrder for pairs in rank order (from EdgePairsByRank)
-// that are checked meanwhile. False, with the set left empty, when they are
-// not in thread order or memory ran out.
-bool AssignPairsIfInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
-                                const std::vector<std::uint64_t>& pairs);
-
-// EdgePairsByRank, then AssignPairsIfInThreadOrder. False, with the set
-// left empty, when a vertex has no consistent order, the keys are not in
-// thread order, or memory ran out. pairsMade, when given, is called once
-// forEachPair is called no more, before the set is built.
-template <class ForEachPair>
-bool AssignEdgeSet(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const VertexRanks& ranks,
-                   ForEachPair&& forEachPair, const std::function<void()>& pairsMade = {})
-{
-    std::vector<std::uint64_t> pairs;
-    const bool paired = EdgePairsByRank(ranks, forEachPair, pairs);
-    if (pairsMade)
-        pairsMade();
-    return paired && AssignPairsIfInThreadOrder(set, vertices, pairs);
-}
+// Inserts the keys of pairs into set one at a time, in their order: a key
+// equal within tolerance to one already there is left out.
+void InsertPairs(EdgeSet& set, const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs);
 
 }  // namespace tarvelle

@@ -217,10 +217,13 @@ std::vector<std::pair<int, int>> EdgeNumbers(const EdgeSet& set)
     return numbers;
 }
 
+// What happens to some vertices of the large torus after welding.
+enum class Moved { None, ToNan, WithinTolerance };
+
 // A closed torus of 52,000 triangles, large enough to be analysed on two
 // threads, with one triangle in ten reversed and each quad's outline
-// recorded; with `nanVertex`, vertices without a consistent order as well.
-void AddLargeTorus(Surface& s, bool nanVertex)
+// recorded; some vertices then moved as `moved` says.
+void AddLargeTorus(Surface& s, Moved moved)
 {
     constexpr int Rings = 200;
     constexpr int Segments = 130;
@@ -248,34 +251,42 @@ void AddLargeTorus(Surface& s, bool nanVertex)
                 s.AddFaceEdge(s.FindVertex(q[k]), s.FindVertex(q[(k + 1) % 4]));
         }
     }
-    // Vertices given a NaN after welding: their keys' place in the edge sets
-    // depends on the order in which they go in.
-    if (nanVertex) {
-        for (std::size_t k = 0; k < s.vertices.Size(); k += 50)
+    // Vertices given a NaN, or moved within tolerance of their neighbour on
+    // the ring, after welding: their keys' place in the edge sets depends on
+    // the order in which they go in, which is the triangles' before any is
+    // reversed.
+    for (std::size_t k = 0; moved != Moved::None && k + 1 < s.vertices.Size(); k += 50) {
+        if (moved == Moved::ToNan) {
             s.vertices[k].x = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            s.vertices[k].x = s.vertices[k + 1].x + 0.00005;
+            s.vertices[k].y = s.vertices[k + 1].y;
+            s.vertices[k].z = s.vertices[k + 1].z - 0.00005;
+        }
     }
 }
 
 TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
 {
-    for (const bool nanVertex : {false, true}) {
+    for (const Moved moved : {Moved::None, Moved::ToNan, Moved::WithinTolerance}) {
+        const int kind = static_cast<int>(moved);
         Model model;
         const GeometryItem& item = *model.AddSurfaceItem();
         Surface& analysed = *item.geometry;
-        AddLargeTorus(analysed, nanVertex);
+        AddLargeTorus(analysed, moved);
         const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model);
         ASSERT_TRUE(analysis.has_value());
 
         Surface reference;
-        AddLargeTorus(reference, nanVertex);
+        AddLargeTorus(reference, moved);
         BuildTriangleEdges(reference);
         OrientOutward(reference, true);
 
         ASSERT_GE(analysed.TriangleCount(), 50000);
-        EXPECT_EQ(testing::CornerNumbers(analysed), testing::CornerNumbers(reference)) << nanVertex;
-        EXPECT_EQ(EdgeNumbers(analysed.triangleEdges), EdgeNumbers(reference.triangleEdges)) << nanVertex;
+        EXPECT_EQ(testing::CornerNumbers(analysed), testing::CornerNumbers(reference)) << kind;
+        EXPECT_EQ(EdgeNumbers(analysed.triangleEdges), EdgeNumbers(reference.triangleEdges)) << kind;
         EXPECT_FALSE(analysed.HasQueuedFaceEdges());
-        EXPECT_EQ(EdgeNumbers(std::as_const(analysed).FaceEdges()), EdgeNumbers(reference.FaceEdges())) << nanVertex;
+        EXPECT_EQ(EdgeNumbers(std::as_const(analysed).FaceEdges()), EdgeNumbers(reference.FaceEdges())) << kind;
 
         // The closedness test and the measures, side by side on the
         // analysed surface and in turn on the reference.
@@ -283,15 +294,15 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
         ASSERT_TRUE(FillSurfaceInfo(item, info, &*analysis));
         std::int32_t code = 0;
         const bool closed = TestClosed(reference, code);
-        EXPECT_EQ(info.closed, closed) << nanVertex;
+        EXPECT_EQ(info.closed, closed) << kind;
         // Bit for bit: the NaN vertices make NaN sums.
         EXPECT_EQ(std::bit_cast<std::uint64_t>(info.volume),
                   std::bit_cast<std::uint64_t>(closed ? SignedVolume(reference) : -1.0))
-            << nanVertex;
+            << kind;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(info.area), std::bit_cast<std::uint64_t>(SurfaceArea(reference)))
-            << nanVertex;
-        // Without NaN the measures were taken beside the edge set.
-        EXPECT_EQ(analysis->ShapeOf(analysed) != nullptr, !nanVertex);
+            << kind;
+        // The measures were taken beside the edge set.
+        EXPECT_NE(analysis->ShapeOf(analysed), nullptr) << kind;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/post_load.h"
 #include "model/run_both.h"
 #include "model/surface.h"
+#include "model/topology/topology_internal.h"
 #include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"
 
@@ -102,46 +103,41 @@ TEST(EdgeSet, BulkBuildTakesTheKeysInThreadOrder)
         pairs.push_back(PackEdgeNumbers(key.first->number, key.second->number));
         reference.Insert(key);
     }
-    EdgeSet bulk(CompareEdges);
-    bulk.Insert(EdgeKey{&s.vertices[0], &s.vertices[1]});
-    const bool inOneBuild = AssignEdgeSet(bulk, s.vertices, VertexRanks(s.vertices), [&](auto&& visit) {
+    std::vector<std::uint64_t> ordered;
+    const bool inOneBuild = EdgePairsInThreadOrder(s.vertices, VertexRanks(s.vertices), [&](auto&& visit) {
         for (std::uint64_t pair : pairs)
             visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
-    });
-    EXPECT_TRUE(inOneBuild);
+    }, ordered);
+    ASSERT_TRUE(inOneBuild);
+    EdgeSet bulk(CompareEdges);
+    bulk.Insert(EdgeKey{&s.vertices[0], &s.vertices[1]});
+    EXPECT_TRUE(AssignPairsInThreadOrder(bulk, s.vertices, ordered));
     EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
 }
 
-// A large set is built while its order is checked on another thread; the
-// build stands only when the check does.
-TEST(EdgeSet, LargeBuildIsKeptOnlyWhenItsOrderChecksOut)
+// The keys are taken from the groups and the set built later: keys that go
+// in one at a time (vertices within tolerance of each other) keep the order
+// the triangles had when the groups were made, whatever the triangles became
+// in between (the orientation reverses them meanwhile).
+TEST(TriangleEdges, KeysTakenBeforeTheTrianglesChangeGoInAsTheyWereListed)
 {
-    std::mt19937_64 rng(9);
-    Surface s;
-    for (int i = 0; i < 1000; ++i)
-        s.FindOrAddVertex(Vector3D{static_cast<double>(rng() % 1000), static_cast<double>(rng() % 1000), 0.5 * i});
-    EdgeSet reference(CompareEdges);
-    std::vector<std::uint64_t> listed;
-    for (int i = 0; i < 120000; ++i) {
-        const EdgeKey key = MakeEdgeKey(&s.vertices[rng() % 1000], &s.vertices[rng() % 1000]);
-        listed.push_back(PackEdgeNumbers(key.first->number, key.second->number));
-        reference.Insert(key);
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        std::mt19937_64 rng(seed);
+        Surface s;
+        for (int i = 0; i < 400; ++i)
+            s.AddTriangle(LatticePoint(rng), LatticePoint(rng), LatticePoint(rng));
+        // Within tolerance of another vertex after welding.
+        s.vertices[1].x = s.vertices[0].x + 0.00005;
+        s.vertices[1].y = s.vertices[0].y;
+        s.vertices[1].z = s.vertices[0].z;
+        const EdgeSet reference = TriangleEdgesOneAtATime(s);
+
+        TriangleEdgeKeys keys = TakeTriangleEdges(s, EdgeGroups(s), VertexRanks(s.vertices));
+        EXPECT_FALSE(keys.inThreadOrder) << "seed " << seed;
+        s.FlipAllTriangles();
+        BuildTriangleEdges(s, std::move(keys));
+        ASSERT_EQ(ThreadOrder(s.triangleEdges), ThreadOrder(reference)) << "seed " << seed;
     }
-    std::vector<std::uint64_t> pairs;
-    ASSERT_TRUE(EdgePairsByRank(VertexRanks(s.vertices), [&](auto&& visit) {
-        for (std::uint64_t pair : listed)
-            visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
-    }, pairs));
-    ASSERT_GE(pairs.size(), TwoThreadTriangles);
-
-    EdgeSet bulk(CompareEdges);
-    EXPECT_TRUE(AssignPairsIfInThreadOrder(bulk, s.vertices, pairs));
-    EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
-
-    std::swap(pairs[100], pairs[40000]);
-    EXPECT_FALSE(AssignPairsIfInThreadOrder(bulk, s.vertices, pairs));
-    EXPECT_EQ(bulk.Count(), 0);
-    EXPECT_EQ(bulk.begin(), bulk.end());
 }
 
 TEST(EdgeSet, VerticesWithoutAConsistentOrderGoInAsListed)
