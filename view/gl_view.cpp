@@ -291,7 +291,7 @@ void GLView::paintGL()
         drawCallback();
 }
 
-void GLView::SetModel(Model* model, DrawData prepared)
+void GLView::SetModel(const Model* model, DrawData prepared)
 {
     model_ = model;
     // Before the first initializeGL there is no context: the upload then

@@ -90,7 +90,7 @@ public:
     // when first drawn): its textures are uploaded now and it becomes what
     // the frame draws. The model must stay alive until it is replaced or
     // cleared.
-    void SetModel(Model* model, DrawData prepared = {});
+    void SetModel(const Model* model, DrawData prepared = {});
     // Scales the view so that the model fills most of it, and brings the
     // camera to the starting distance with no pan; the rotation stays.
     void FitModel();
@@ -124,7 +124,7 @@ private:
 
     InputDevices input_;
     TextureNames textures_;
-    Model* model_ = nullptr;
+    const Model* model_ = nullptr;
     DrawBuffers buffers_;
     bool buffersStale_ = false;
 };

@@ -161,7 +161,12 @@ QWidget* MainDialog::BuildSidePanel()
     layout->addLayout(openRow);
 
     tree_ = new ObjectTreeView(panel);
-    tree_->visibilityChanged = [this] { view_->DrawFrame(); };
+    // The model's list of shown items follows the groups' visibility here,
+    // where it changes: the view only reads the model as it paints.
+    tree_->visibilityChanged = [this] {
+        model_->RebuildShownItems();
+        view_->DrawFrame();
+    };
     layout->addWidget(tree_, 1);
 
     // Mnemonics clear of the menus' (File, View, Help) and the buttons'.

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <vector>
+
 #include "app/window/about_box.h"
 #include "app/window/main_dialog.h"
 #include "app/window/tree/object_tree_view.h"
@@ -148,6 +150,8 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(tower->visible, 0);
     EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::HiddenGroup));
     EXPECT_EQ(ImageOf(w.Item("tower")), static_cast<int>(TreeImage::HiddenGroup));
+    // The model's shown items follow at the click, not at the next paint.
+    EXPECT_EQ(model.shownItems.Count(), 0);
 
     // On a hidden child's label: it and its ancestors show, its siblings not.
     const QRect towerRect = tree.visualRect(w.Item("tower"));
@@ -157,6 +161,11 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(base->visible, 0);
     EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::VisibleGroup));
     EXPECT_EQ(ImageOf(w.Item("base")), static_cast<int>(TreeImage::HiddenGroup));
+    std::vector<GeometryItem*> shown;
+    for (GeometryItem* item : model.shownItems)
+        shown.push_back(item);
+    EXPECT_EQ(shown, model.VisibleItems());
+    EXPECT_FALSE(shown.empty());
 
     // Right of the label, and on a measurement line: nothing.
     ASSERT_GT(towerRect.width(), 120);
