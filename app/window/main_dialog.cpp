@@ -87,8 +87,7 @@ MainDialog::MainDialog(QString settingsFile)
     scaleBar_->loadAtScale = [this](const QString& path, double scale) { LoadModel(path, scale); };
     viewLayout->addWidget(scaleBar_);
     view_ = new GLView;
-    view_->lightsOn = true;
-    view_->depthTest = true;
+    view_->SetLightsOn(true);
     view_->SetClearColour(0.3f, 0.3f, 0.3f);
     view_->Create(viewArea, 0, 0, 640, 480, 1000);
     view_->setMinimumSize(200, 150);
@@ -178,21 +177,21 @@ QWidget* MainDialog::BuildSidePanel()
     faceEdges_->setChecked(model_->display.drawFaceEdges == 1);
     normals_->setChecked(model_->display.drawNormals == 1);
     triangleEdges_->setChecked(model_->display.drawTriangleEdges == 1);
-    lights_->setChecked(view_->lightsOn);
+    lights_->setChecked(view_->LightsOn());
     connect(faceEdges_, &QCheckBox::toggled, this,
             [this](bool on) { SetFlag(&DisplaySettings::drawFaceEdges, on); });
     connect(normals_, &QCheckBox::toggled, this, [this](bool on) { SetFlag(&DisplaySettings::drawNormals, on); });
     connect(triangleEdges_, &QCheckBox::toggled, this,
             [this](bool on) { SetFlag(&DisplaySettings::drawTriangleEdges, on); });
     connect(lights_, &QCheckBox::toggled, this, [this](bool on) {
-        view_->lightsOn = on;
+        view_->SetLightsOn(on);
         view_->DrawFrame();
     });
     openEdges_ = new QCheckBox("Draw O&pen Edges", panel);
     openEdges_->setToolTip("Red: edges of one triangle only, or of more than two");
-    openEdges_->setChecked(view_->drawOpenEdges);
+    openEdges_->setChecked(view_->DrawsOpenEdges());
     connect(openEdges_, &QCheckBox::toggled, this, [this](bool on) {
-        view_->drawOpenEdges = on;
+        view_->SetDrawOpenEdges(on);
         view_->DrawFrame();
     });
     boxes->addWidget(faceEdges_, 0, 0);
@@ -228,16 +227,9 @@ void MainDialog::BuildMenus()
         action->setEnabled(false);
 
     QMenu* viewMenu = menuBar()->addMenu("&View");
-    // The camera looks down -z from a negative distance: in is toward zero.
-    QAction* zoomIn = viewMenu->addAction("Zoom &In", this, [this] {
-        view_->camera.distance += 1.0f;
-        view_->DrawFrame();
-    });
+    QAction* zoomIn = viewMenu->addAction("Zoom &In", this, [this] { view_->Zoom(1.0f); });
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] {
-        view_->camera.distance -= 1.0f;
-        view_->DrawFrame();
-    });
+    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] { view_->Zoom(-1.0f); });
     viewMenu->addAction("&Fit Model", QKeySequence(Qt::Key_F), this, [this] { view_->FitModel(); });
     viewMenu->addAction("&Reset View", QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         view_->ResetView();

@@ -69,12 +69,11 @@ int RunScreenshot(int argc, char** argv)
     // camera framed (or fixed), the light background.
     GLView view;
     bool failed = false;
-    view.errorReporter = [&failed](const QString& text, const QString& caption) {
+    view.SetErrorReporter([&failed](const QString& text, const QString& caption) {
         std::fprintf(stderr, "tarvelle: %s: %s\n", caption.toStdString().c_str(), text.toStdString().c_str());
         failed = true;
-    };
-    view.lightsOn = true;
-    view.depthTest = true;
+    });
+    view.SetLightsOn(true);
     view.SetClearColour(0.3f, 0.3f, 0.3f);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.Create(nullptr, 0, 0, o.width, o.height, 1000);
