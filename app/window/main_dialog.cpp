@@ -25,6 +25,7 @@
 
 #include "app/model_summary.h"
 #include "app/window/about_box.h"
+#include "app/window/loading/model_loader.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
 #include "app/window/tree/object_tree_view.h"
@@ -131,6 +132,16 @@ MainDialog::~MainDialog()
     delete loader_;
     tree_->Clear();
     view_->SetModel(nullptr);
+}
+
+bool MainDialog::Loading() const
+{
+    return loader_->Loading();
+}
+
+void MainDialog::CancelLoad()
+{
+    loader_->Cancel();
 }
 
 QWidget* MainDialog::BuildSidePanel()
