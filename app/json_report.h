@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/load_report.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

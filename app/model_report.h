@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

@@ -7,7 +7,7 @@
 
 #include "formats/load_report.h"
 #include "geom/vector3d.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "model/load_stage.h"
+#include "model/analysis/load_stage.h"
 
 namespace tarvelle {
 

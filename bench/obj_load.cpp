@@ -16,12 +16,12 @@
 #include <benchmark/benchmark.h>
 
 #include "core/line_reader.h"
-#include "formats/obj/face_corner.h"
 #include "formats/lines/line_tokens.h"
+#include "formats/obj/face_corner.h"
 #include "formats/obj_reader.h"
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

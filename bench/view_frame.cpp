@@ -21,7 +21,7 @@
 #include "bench/torus_file.h"
 #include "formats/model_load.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/draw_data.h"
 #include "view/gl_headers.h"
 #include "view/gl_view.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

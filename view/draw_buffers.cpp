@@ -6,7 +6,7 @@
 #include <malloc.h>
 
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/face_state.h"
 #include "view/gl_headers.h"
 #include "view/texture_names.h"

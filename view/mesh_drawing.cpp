@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "model/material.h"
+#include "model/materials/material.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/draw_data.h"
 #include "view/face_state.h"
 #include "view/gl_headers.h"

@@ -6,8 +6,8 @@
 // objects (draw_buffers.h); this is the plain form it must match.
 
 #include "geom/vector3d.h"
-#include "model/colour.h"
 #include "model/display_settings.h"
+#include "model/materials/colour.h"
 
 namespace tarvelle {
 

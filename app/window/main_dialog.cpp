@@ -28,12 +28,12 @@
 #include "app/window/loading/model_loader.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
-#include "app/window/tree/object_tree_view.h"
 #include "app/window/product_picture.h"
 #include "app/window/progress_dialog.h"
+#include "app/window/tree/object_tree_view.h"
 #include "app/window/window_settings.h"
 #include "model/model.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 #include "view/gl_view.h"
 
 namespace tarvelle {

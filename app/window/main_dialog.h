@@ -15,7 +15,7 @@
 
 #include "app/window/recent_files.h"
 #include "model/display_settings.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 #include "view/picture_decoder.h"
 
 class QCheckBox;

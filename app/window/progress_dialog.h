@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "model/load_stage.h"
+#include "model/analysis/load_stage.h"
 
 class QLabel;
 class QProgressBar;

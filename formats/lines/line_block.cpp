@@ -6,7 +6,7 @@
 #include "core/line_reader.h"
 #include "formats/lines/line_tokens.h"
 #include "geom/weld_index.h"
-#include "model/vertex.h"
+#include "model/surface/vertex.h"
 
 namespace tarvelle {
 

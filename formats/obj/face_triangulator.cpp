@@ -6,7 +6,7 @@
 #include "geom/ear_clip.h"
 #include "geom/plane_fit.h"
 #include "geom/polygon2d.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "geom/lonely_points.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

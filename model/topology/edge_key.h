@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "model/vertex.h"
+#include "model/surface/vertex.h"
 
 namespace tarvelle {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "model/topology/edge_set_internal.h"
 #include "model/topology/topology_internal.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/chunked_vector.h"
-#include "model/vertex.h"
+#include "model/surface/vertex.h"
 
 namespace tarvelle {
 

@@ -1,10 +1,10 @@
 #include "app/model_report.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 #include <gtest/gtest.h>
 
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
 
 namespace tarvelle {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

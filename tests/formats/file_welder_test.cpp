@@ -10,7 +10,7 @@
 #include "formats/obj_reader.h"
 #include "geom/weld_index.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "model/surface.h"
-#include "view/draw_data.h"
 #include "edit_camera.h"
+#include "model/surface/surface.h"
+#include "view/draw_data.h"
 #include "view_fixture.h"
 
 namespace tarvelle {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/gl_headers.h"
 #include "view/mesh_drawing.h"
 #include "view/texture_names.h"

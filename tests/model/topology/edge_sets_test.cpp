@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/analysis/post_load.h"
+#include "model/analysis/run_both.h"
+#include "model/surface/surface.h"
 #include "model/topology/edge_set_internal.h"
-#include "model/post_load.h"
-#include "model/run_both.h"
-#include "model/surface.h"
 #include "model/topology/topology_internal.h"
 #include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"

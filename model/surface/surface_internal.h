@@ -2,7 +2,7 @@
 // Operations on a surface that only the analysis inside the model layer
 // uses: they take intermediate results that callers outside never hold.
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

@@ -1,4 +1,4 @@
-#include "model/used_material_index.h"
+#include "model/materials/used_material_index.h"
 
 #include <algorithm>
 #include <random>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/material.h"
-#include "model/surface.h"
+#include "model/materials/material.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/material.h"
-#include "model/surface.h"
+#include "model/materials/material.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

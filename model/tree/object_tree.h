@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/group_name.h"
-#include "model/surface_info.h"
+#include "model/tree/surface_info.h"
 
 namespace tarvelle {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "model/colour.h"
+#include "model/materials/colour.h"
+#include "model/materials/texture_image.h"
 #include "model/name_text.h"
-#include "model/texture_image.h"
 
 namespace tarvelle {
 

@@ -7,12 +7,12 @@
 #include <random>
 #include <string>
 
+#include "model/analysis/measures.h"
+#include "model/analysis/post_load.h"
 #include "model/geometry_item.h"
-#include "model/measures.h"
 #include "model/model.h"
-#include "model/post_load.h"
-#include "model/surface_info.h"
-#include "test_meshes.h"
+#include "model/tree/surface_info.h"
+#include "../test_meshes.h"
 
 namespace tarvelle {
 namespace {

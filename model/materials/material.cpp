@@ -1,4 +1,4 @@
-#include "model/material.h"
+#include "model/materials/material.h"
 
 #include <atomic>
 

@@ -6,7 +6,7 @@
 
 #include <unordered_map>
 
-#include "model/measures.h"
+#include "model/analysis/measures.h"
 
 namespace tarvelle {
 

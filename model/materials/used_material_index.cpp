@@ -1,4 +1,4 @@
-#include "model/used_material_index.h"
+#include "model/materials/used_material_index.h"
 
 #include <new>
 

@@ -1,12 +1,12 @@
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
 
 namespace tarvelle {
 namespace {

@@ -1,7 +1,7 @@
-#include "model/measures.h"
+#include "model/analysis/measures.h"
 
-#include "model/run_both.h"
-#include "model/surface.h"
+#include "model/analysis/run_both.h"
+#include "model/surface/surface.h"
 #include "model/topology/closedness.h"
 
 namespace tarvelle {

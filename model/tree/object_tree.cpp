@@ -1,4 +1,4 @@
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 #include "model/model.h"
 

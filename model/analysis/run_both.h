@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

@@ -1,4 +1,4 @@
-#include "model/load_stage.h"
+#include "model/analysis/load_stage.h"
 
 namespace tarvelle {
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <optional>
 
-#include "model/load_stage.h"
-#include "model/model_analysis.h"
+#include "model/analysis/load_stage.h"
+#include "model/analysis/model_analysis.h"
 
 namespace tarvelle {
 

@@ -3,8 +3,8 @@
 // the order that gives the triangle its orientation.
 
 #include "geom/vector3d.h"
-#include "model/tex_coord.h"
-#include "model/vertex.h"
+#include "model/surface/tex_coord.h"
+#include "model/surface/vertex.h"
 
 namespace tarvelle {
 

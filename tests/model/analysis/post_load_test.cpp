@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "model/measures.h"
+#include "model/analysis/measures.h"
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
-#include "model/surface_info.h"
 #include "model/topology/closedness.h"
 #include "model/topology/orientation.h"
 #include "model/topology/triangle_edges.h"
-#include "test_meshes.h"
+#include "model/tree/surface_info.h"
+#include "../test_meshes.h"
 
 namespace tarvelle {
 namespace {

@@ -1,12 +1,12 @@
-#include "model/surface_info.h"
+#include "model/tree/surface_info.h"
 
 #include <charconv>
 
+#include "model/analysis/measures.h"
+#include "model/analysis/model_analysis.h"
+#include "model/analysis/run_both.h"
 #include "model/geometry_item.h"
-#include "model/measures.h"
-#include "model/model_analysis.h"
-#include "model/run_both.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

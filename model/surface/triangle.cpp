@@ -1,4 +1,4 @@
-#include "model/triangle.h"
+#include "model/surface/triangle.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "model/post_load.h"
+#include "model/analysis/post_load.h"
 
 #include <atomic>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "model/measures.h"
+#include "model/analysis/measures.h"
+#include "model/analysis/run_both.h"
 #include "model/model.h"
-#include "model/run_both.h"
-#include "model/surface_internal.h"
+#include "model/surface/surface_internal.h"
 #include "model/topology/orientation.h"
 #include "model/topology/topology_internal.h"
 #include "model/topology/triangle_edges.h"

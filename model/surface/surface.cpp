@@ -1,14 +1,14 @@
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 #include <new>
 #include <optional>
 #include <tuple>
 
 #include "geom/weld_index.h"
-#include "model/material.h"
-#include "model/measures.h"
-#include "model/surface_internal.h"
-#include "model/used_material_index.h"
+#include "model/analysis/measures.h"
+#include "model/materials/material.h"
+#include "model/materials/used_material_index.h"
+#include "model/surface/surface_internal.h"
 #include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
