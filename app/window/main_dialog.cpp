@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/model_summary.h"
+#include "app/report/model_summary.h"
 #include "app/window/about_box.h"
 #include "app/window/loading/model_loader.h"
 #include "app/window/loading/scale_bar.h"

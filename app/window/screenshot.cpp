@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/model_summary.h"
-#include "app/terminal_text.h"
+#include "app/report/model_summary.h"
+#include "app/report/terminal_text.h"
 #include "app/window/display_check.h"
 #include "app/window/screenshot_options.h"
 #include "formats/model_load.h"

@@ -1,6 +1,6 @@
-#include "app/export_model.h"
+#include "app/commands/export_model.h"
 
-#include "app/terminal_text.h"
+#include "app/report/terminal_text.h"
 #include "formats/export/export_guard.h"
 #include "formats/export/obj_writer.h"
 #include "formats/export/points_writer.h"

@@ -1,4 +1,4 @@
-#include "app/model_report.h"
+#include "app/report/model_report.h"
 #include "model/tree/object_tree.h"
 
 #include <gtest/gtest.h>

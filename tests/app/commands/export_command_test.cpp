@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/cli_options.h"
-#include "run_program.h"
 #include "tests/temp_folder_test.h"
+#include "../run_program.h"
 
 namespace tarvelle {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/model_report.h"
+#include "app/report/model_report.h"
 
-#include "app/terminal_text.h"
+#include "app/report/terminal_text.h"
 
 namespace tarvelle {
 

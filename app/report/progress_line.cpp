@@ -1,4 +1,4 @@
-#include "app/progress_line.h"
+#include "app/report/progress_line.h"
 
 #include <algorithm>
 #include <charconv>

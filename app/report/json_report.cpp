@@ -1,4 +1,4 @@
-#include "app/json_report.h"
+#include "app/report/json_report.h"
 
 #include <nlohmann/json.hpp>
 

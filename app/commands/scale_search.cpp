@@ -1,4 +1,4 @@
-#include "app/scale_search.h"
+#include "app/commands/scale_search.h"
 
 namespace tarvelle {
 

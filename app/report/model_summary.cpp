@@ -1,4 +1,4 @@
-#include "app/model_summary.h"
+#include "app/report/model_summary.h"
 
 #include <cstdio>
 

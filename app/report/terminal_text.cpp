@@ -1,4 +1,4 @@
-#include "app/terminal_text.h"
+#include "app/report/terminal_text.h"
 
 #include <cstdint>
 
