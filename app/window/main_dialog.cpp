@@ -24,14 +24,14 @@
 #include <QVBoxLayout>
 
 #include "app/report/model_summary.h"
-#include "app/window/about_box.h"
+#include "app/window/dialogs/about_box.h"
+#include "app/window/dialogs/product_picture.h"
+#include "app/window/dialogs/progress_dialog.h"
 #include "app/window/loading/model_loader.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
-#include "app/window/product_picture.h"
-#include "app/window/progress_dialog.h"
+#include "app/window/settings/window_settings.h"
 #include "app/window/tree/object_tree_view.h"
-#include "app/window/window_settings.h"
 #include "model/model.h"
 #include "model/tree/object_tree.h"
 #include "view/gl_view.h"

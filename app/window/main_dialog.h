@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/recent_files.h"
+#include "app/window/settings/recent_files.h"
 #include "model/display_settings.h"
 #include "model/tree/object_tree.h"
 #include "view/picture_decoder.h"

@@ -18,10 +18,10 @@
 
 #include <vector>
 
-#include "app/window/about_box.h"
+#include "app/window/dialogs/about_box.h"
+#include "app/window/dialogs/progress_dialog.h"
 #include "app/window/main_dialog.h"
 #include "app/window/tree/object_tree_view.h"
-#include "app/window/progress_dialog.h"
 #include "app/window/tree/tree_images.h"
 #include "model/model.h"
 #include "tests/view/edit_camera.h"

@@ -17,10 +17,10 @@
 
 #include <set>
 
+#include "app/window/dialogs/progress_dialog.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
 #include "app/window/tree/object_tree_view.h"
-#include "app/window/progress_dialog.h"
 #include "app/window/tree/tree_images.h"
 #include "model/model.h"
 #include "tests/window/window_fixture.h"

@@ -1,8 +1,8 @@
-#include "app/window/recent_files.h"
+#include "app/window/settings/recent_files.h"
 
 #include <memory>
 
-#include "app/window/window_settings.h"
+#include "app/window/settings/window_settings.h"
 
 namespace tarvelle {
 

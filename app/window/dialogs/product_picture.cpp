@@ -1,4 +1,4 @@
-#include "app/window/product_picture.h"
+#include "app/window/dialogs/product_picture.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -1,4 +1,4 @@
-#include "app/window/about_box.h"
+#include "app/window/dialogs/about_box.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QUrl>
 
-#include "app/window/product_picture.h"
+#include "app/window/dialogs/product_picture.h"
 
 namespace tarvelle {
 

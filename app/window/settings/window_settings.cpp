@@ -1,4 +1,4 @@
-#include "app/window/window_settings.h"
+#include "app/window/settings/window_settings.h"
 
 namespace tarvelle {
 
