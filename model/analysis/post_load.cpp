@@ -8,11 +8,11 @@
 
 #include "model/analysis/measures.h"
 #include "model/analysis/run_both.h"
+#include "model/edges/triangle_edges.h"
 #include "model/model.h"
 #include "model/surface/surface_internal.h"
 #include "model/topology/orientation.h"
 #include "model/topology/topology_internal.h"
-#include "model/topology/triangle_edges.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

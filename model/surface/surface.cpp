@@ -6,10 +6,10 @@
 
 #include "geom/weld_index.h"
 #include "model/analysis/measures.h"
+#include "model/edges/edge_set_internal.h"
 #include "model/materials/material.h"
 #include "model/materials/used_material_index.h"
 #include "model/surface/surface_internal.h"
-#include "model/topology/edge_set_internal.h"
 
 namespace tarvelle {
 

@@ -18,10 +18,10 @@
 #include "core/indexed_list.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
+#include "model/edges/edge_set.h"
 #include "model/surface/tex_coord.h"
 #include "model/surface/triangle.h"
 #include "model/surface/vertex.h"
-#include "model/topology/edge_set.h"
 
 namespace tarvelle {
 

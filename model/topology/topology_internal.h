@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/edges/vertex_ranks.h"
 #include "model/topology/edge_groups.h"
-#include "model/topology/vertex_ranks.h"
 
 namespace tarvelle {
 

@@ -14,10 +14,10 @@
 
 #include "model/analysis/measures.h"
 #include "model/analysis/post_load.h"
+#include "model/edges/triangle_edges.h"
 #include "model/model.h"
 #include "model/topology/closedness.h"
 #include "model/topology/orientation.h"
-#include "model/topology/triangle_edges.h"
 #include "model/tree/surface_info.h"
 #include "../test_meshes.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/analysis/measures.h"
+#include "model/edges/triangle_edges.h"
 #include "model/surface/surface.h"
 #include "model/topology/closedness.h"
 #include "model/topology/consistent_winding.h"
@@ -19,7 +20,6 @@
 #include "model/topology/edge_triangle_map.h"
 #include "model/topology/orientation.h"
 #include "model/topology/topology_internal.h"
-#include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"
 
 namespace tarvelle {

@@ -1,9 +1,9 @@
-#include "model/topology/triangle_edges.h"
+#include "model/edges/triangle_edges.h"
 
 #include <utility>
 
+#include "model/edges/edge_set_internal.h"
 #include "model/surface/surface.h"
-#include "model/topology/edge_set_internal.h"
 #include "model/topology/topology_internal.h"
 
 namespace tarvelle {

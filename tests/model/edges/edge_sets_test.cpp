@@ -9,10 +9,10 @@
 
 #include "model/analysis/post_load.h"
 #include "model/analysis/run_both.h"
+#include "model/edges/edge_set_internal.h"
+#include "model/edges/triangle_edges.h"
 #include "model/surface/surface.h"
-#include "model/topology/edge_set_internal.h"
 #include "model/topology/topology_internal.h"
-#include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"
 
 namespace tarvelle {

@@ -1,4 +1,4 @@
-#include "model/topology/vertex_ranks.h"
+#include "model/edges/vertex_ranks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "model/topology/edge_key.h"
+#include "model/edges/edge_key.h"
 
 namespace tarvelle {
 

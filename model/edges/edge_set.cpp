@@ -1,4 +1,4 @@
-#include "model/topology/edge_set_internal.h"
+#include "model/edges/edge_set_internal.h"
 
 #include <algorithm>
 

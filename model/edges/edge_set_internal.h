@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/chunked_vector.h"
-#include "model/topology/edge_set.h"
-#include "model/topology/vertex_ranks.h"
+#include "model/edges/edge_set.h"
+#include "model/edges/vertex_ranks.h"
 
 namespace tarvelle {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/ordered_tree.h"
-#include "model/topology/edge_key.h"
+#include "model/edges/edge_key.h"
 
 namespace tarvelle {
 
