@@ -5,7 +5,7 @@
 
 #include "core/line_reader.h"
 #include "formats/lines/line_tokens.h"
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 #include "model/surface/vertex.h"
 
 namespace tarvelle {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "geom/lonely_points.h"
+#include "geom/weld/lonely_points.h"
 #include "model/surface/surface.h"
 
 namespace tarvelle {

@@ -22,7 +22,7 @@
 #include "formats/obj/load_session.h"
 #include "formats/obj/mtl_reader.h"
 #include "geom/point2d.h"
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 #include "model/model.h"
 #include "model/name_text.h"
 #include "model/surface/surface.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <tuple>
 
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 #include "model/analysis/measures.h"
 #include "model/edges/edge_set_internal.h"
 #include "model/materials/material.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/obj_reader.h"
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 

@@ -1,7 +1,7 @@
-#include "geom/lonely_points.h"
+#include "geom/weld/lonely_points.h"
 
 #include "core/radix_sort.h"
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 
 namespace tarvelle {
 

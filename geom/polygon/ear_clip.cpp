@@ -1,4 +1,4 @@
-#include "geom/ear_clip.h"
+#include "geom/polygon/ear_clip.h"
 
 #include <algorithm>
 #include <cmath>

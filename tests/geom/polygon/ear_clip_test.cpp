@@ -1,4 +1,4 @@
-#include "geom/ear_clip.h"
+#include "geom/polygon/ear_clip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geom/plane_fit.h"
+#include "geom/polygon/plane_fit.h"
 #include "geom/predicates.h"
 
 namespace tarvelle {

@@ -1,4 +1,4 @@
-#include "geom/lonely_points.h"
+#include "geom/weld/lonely_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geom/plane_fit.h"
+#include "geom/polygon/plane_fit.h"
 
 #include <cstddef>
 #include <vector>

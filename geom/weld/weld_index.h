@@ -35,7 +35,7 @@
 #include "core/chunked_vector.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
-#include "geom/weld_hint.h"
+#include "geom/weld/weld_hint.h"
 
 namespace tarvelle {
 

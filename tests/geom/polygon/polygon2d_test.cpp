@@ -1,4 +1,4 @@
-#include "geom/polygon2d.h"
+#include "geom/polygon/polygon2d.h"
 
 #include <array>
 #include <cmath>

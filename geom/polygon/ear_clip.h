@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "geom/polygon2d.h"
+#include "geom/polygon/polygon2d.h"
 
 namespace tarvelle {
 
