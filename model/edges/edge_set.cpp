@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/analysis/run_both.h"
 
 namespace tarvelle {
 
@@ -11,6 +12,25 @@ EdgeKey KeyOf(const ChunkedVector<Vertex>& vertices, std::uint64_t pair)
 {
     return EdgeKey{&vertices[static_cast<std::size_t>(pair >> 32)],
                    &vertices[static_cast<std::size_t>(pair & 0xFFFFFFFFu)]};
+}
+
+// Whether pairs[begin, end) are in the order the set's comparison gives,
+// which is the rank order unless vertices came within tolerance of each
+// other.
+bool InThreadOrder(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs, std::size_t begin,
+                   std::size_t end)
+{
+    end = std::min(end, pairs.size());
+    if (begin >= end)
+        return true;
+    EdgeKey before = KeyOf(vertices, pairs[begin]);
+    for (std::size_t k = begin + 1; k < end; ++k) {
+        const EdgeKey key = KeyOf(vertices, pairs[k]);
+        if (CompareEdges(key, before) >= 0)
+            return false;
+        before = key;
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,18 +67,14 @@ void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start
 
 bool PairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs)
 {
-    // The order the set's comparison gives, which is the rank order unless
-    // vertices came within tolerance of each other.
-    if (pairs.empty())
-        return true;
-    EdgeKey before = KeyOf(vertices, pairs[0]);
-    for (std::size_t k = 1; k < pairs.size(); ++k) {
-        const EdgeKey key = KeyOf(vertices, pairs[k]);
-        if (CompareEdges(key, before) >= 0)
-            return false;
-        before = key;
-    }
-    return true;
+    // A large list is checked in two halves side by side: the check runs
+    // while the analysis waits for it, with the groups held.
+    const std::size_t count = pairs.size();
+    bool first = true;
+    bool second = true;
+    RunBoth(count >= TwoThreadTriangles, [&] { first = InThreadOrder(vertices, pairs, 0, count / 2 + 1); },
+            [&] { second = InThreadOrder(vertices, pairs, count / 2, count); });
+    return first && second;
 }
 
 bool AssignPairsInThreadOrder(EdgeSet& set, const ChunkedVector<Vertex>& vertices,
