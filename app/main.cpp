@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "app/cli_options.h"
-#include "app/export_model.h"
-#include "app/json_report.h"
-#include "app/model_report.h"
-#include "app/model_summary.h"
-#include "app/progress_line.h"
-#include "app/scale_search.h"
-#include "app/terminal_text.h"
+#include "app/commands/export_model.h"
+#include "app/commands/scale_search.h"
+#include "app/report/json_report.h"
+#include "app/report/model_report.h"
+#include "app/report/model_summary.h"
+#include "app/report/progress_line.h"
+#include "app/report/terminal_text.h"
 #include "app/window_launch.h"
 #include "formats/files/disk_file_source.h"
-#include "formats/model_load.h"
 #include "formats/files/replay_file_source.h"
+#include "formats/model_load.h"
 #include "model/model.h"
 
 namespace {

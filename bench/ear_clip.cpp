@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "geom/ear_clip.h"
-#include "geom/plane_fit.h"
-#include "geom/polygon2d.h"
+#include "geom/polygon/ear_clip.h"
+#include "geom/polygon/plane_fit.h"
+#include "geom/polygon/polygon2d.h"
 
 namespace tarvelle {
 namespace {

@@ -27,10 +27,10 @@
 #include <memory>
 #include <vector>
 
-#include "model/topology/closedness.h"
-#include "model/measures.h"
+#include "model/analysis/measures.h"
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
+#include "model/topology/closedness.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "formats/lines/line_block.h"
 #include "formats/lines/line_block_queue.h"
 #include "formats/obj_reader.h"
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -21,7 +21,7 @@
 #include "bench/torus_file.h"
 #include "formats/model_load.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/draw_data.h"
 #include "view/gl_headers.h"
 #include "view/gl_view.h"
@@ -63,11 +63,13 @@ struct Scene {
         if (!loaded.report.Succeeded())
             return;
         Model& model = *loaded.model;
-        view.lightsOn = true;
+        view.SetLightsOn(true);
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.Create(nullptr, 0, 0, 800, 600, 1000);
         view.grabFramebuffer();
-        view.camera.distance = -400.0f;
+        Camera camera = view.ViewCamera();
+        camera.distance = -400.0f;
+        view.SetCamera(camera);
         view.SetClearColour(0.75f, 0.85f, 0.95f);
         const auto prepareStart = std::chrono::steady_clock::now();
         DrawData prepared = PrepareDrawData(model, DrawPasses{});
@@ -128,12 +130,12 @@ void BM_ViewFrame(benchmark::State& state)
 void BM_ReferenceList(benchmark::State& state)
 {
     // The view's frame with its draw callback replaced by the bare list.
-    auto saved = scene->view.drawCallback;
-    scene->view.drawCallback = [] { glCallList(scene->reference); };
+    auto saved = scene->view.DrawCallback();
+    scene->view.SetDrawCallback([] { glCallList(scene->reference); });
     scene->view.Frame();
     for (auto _ : state)
         scene->view.Frame();
-    scene->view.drawCallback = saved;
+    scene->view.SetDrawCallback(saved);
     ReportTriangles(state);
 }
 
@@ -141,11 +143,11 @@ void BM_ViewFrameImmediate(benchmark::State& state)
 {
     scene->loaded.model->display.drawFaceEdges = 0;
     scene->loaded.model->display.drawTriangleEdges = 0;
-    scene->view.bufferedDrawing = false;
+    scene->view.SetBufferedDrawing(false);
     scene->view.Frame();
     for (auto _ : state)
         scene->view.Frame();
-    scene->view.bufferedDrawing = true;
+    scene->view.SetBufferedDrawing(true);
     ReportTriangles(state);
 }
 

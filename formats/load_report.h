@@ -9,7 +9,7 @@
 
 #include "formats/load_warning.h"
 #include "formats/reader_status.h"
-#include "model/load_stage.h"
+#include "model/analysis/load_stage.h"
 
 namespace tarvelle {
 

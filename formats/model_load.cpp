@@ -4,8 +4,8 @@
 #include <new>
 
 #include "formats/obj/obj_read.h"
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
 
 namespace tarvelle {
 

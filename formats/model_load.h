@@ -10,8 +10,8 @@
 #include <string>
 
 #include "formats/load_report.h"
-#include "model/load_stage.h"
-#include "model/object_tree.h"
+#include "model/analysis/load_stage.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

@@ -1,6 +1,6 @@
 #include "formats/obj_reader.h"
 
-#include "model/post_load.h"
+#include "model/analysis/post_load.h"
 
 namespace tarvelle {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/model_report.h"
+#include "app/report/model_report.h"
 #include "formats/model_load.h"
 #include "fuzz/fuzz_input.h"
 

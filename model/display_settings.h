@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/colour.h"
+#include "model/materials/colour.h"
 
 namespace tarvelle {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "model/name_text.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

@@ -12,10 +12,10 @@
 #include "geom/vector3d.h"
 #include "model/display_settings.h"
 #include "model/geometry_item.h"
-#include "model/material.h"
+#include "model/materials/material.h"
 #include "model/model_group.h"
-#include "model/triangle.h"
-#include "model/vertex.h"
+#include "model/surface/triangle.h"
+#include "model/surface/vertex.h"
 
 namespace tarvelle {
 

@@ -6,7 +6,7 @@
 #include <malloc.h>
 
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/face_state.h"
 #include "view/gl_headers.h"
 #include "view/texture_names.h"
@@ -140,9 +140,8 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
     return b;
 }
 
-int DrawBuffers::Draw(Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+int DrawBuffers::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
 {
-    model.RebuildShownItems();
     const DisplaySettings& flags = model.display;
     DrawPasses passes;
     passes.faceEdges = flags.drawFaceEdges && !flags.drawTriangleEdges;
@@ -150,7 +149,7 @@ int DrawBuffers::Draw(Model& model, const TextureNames& textures, const ViewDraw
     passes.openEdges = options.openEdges;
     int shown = 0;
     std::vector<std::pair<const Surface*, SurfaceBuffers*>> drawn;
-    for (const GeometryItem* item : model.shownItems) {
+    for (const GeometryItem* item : model.VisibleItems()) {
         ++shown;
         const Surface* surface = item->SurfaceOrNull();
         if (surface && surface->TriangleCount() > 0)

@@ -31,7 +31,7 @@ public:
     // Forgets the buffers of a context already gone.
     void Forget();
     // Like DrawModel, from buffers; the context must be current.
-    int Draw(Model& model, const TextureNames& textures, const ViewDrawOptions& options);
+    int Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options);
     // Arrays still waiting for their upload.
     std::size_t Pending() const { return pending_.size(); }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "model/geometry_item.h"
-#include "model/material.h"
+#include "model/materials/material.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

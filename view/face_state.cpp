@@ -1,6 +1,6 @@
 #include "view/face_state.h"
 
-#include "model/material.h"
+#include "model/materials/material.h"
 #include "view/gl_headers.h"
 
 namespace tarvelle {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/colour.h"
+#include "model/materials/colour.h"
 
 namespace tarvelle {
 

@@ -51,6 +51,25 @@ QSurfaceFormat ViewFormat(int samples)
     return format;
 }
 
+// The sample count the view's surface asks for: what the driver offers with
+// the multisample extension, 0 without it.
+int MultisampleCount()
+{
+    QOpenGLContext context;
+    context.setFormat(ViewFormat(0));
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface))
+        return 0;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    GLint limit = 0;
+    glGetIntegerv(MaxSamples, &limit);
+    const int samples = extensions ? ChooseMultisampleCount(extensions, limit) : 0;
+    context.doneCurrent();
+    return samples;
+}
+
 int MouseButtonIndex(Qt::MouseButton button)
 {
     switch (button) {
@@ -68,9 +87,6 @@ int MouseButtonIndex(Qt::MouseButton button)
 }
 
 }  // namespace
-
-bool GLView::multisampleFormatKnown = false;
-int GLView::multisampleFormat = 0;
 
 GLView::GLView(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -90,56 +106,28 @@ GLView::~GLView()
 
 void GLView::ReportError(const char* text, const char* caption)
 {
-    if (errorReporter)
-        errorReporter(QString::fromUtf8(text), QString::fromUtf8(caption));
+    if (errorReporter_)
+        errorReporter_(QString::fromUtf8(text), QString::fromUtf8(caption));
     else
         QMessageBox::warning(nullptr, QString::fromUtf8(caption), QString::fromUtf8(text));
 }
 
-bool GLView::Create(QWidget* parent, int x, int y, int w, int h, int id)
+void GLView::Create(QWidget* parent, int x, int y, int w, int h, int id)
 {
-    if (!multisampleFormatKnown)
-        QueryMultisampleFormat();
-    setFormat(ViewFormat(multisampleFormatKnown ? multisampleFormat : 0));
+    setFormat(ViewFormat(MultisampleCount()));
     setParent(parent);
     setProperty("childId", id);
     setGeometry(x, y, w, h);
-    viewWidth = w;
-    viewHeight = h;
     InitDirectInput();
     show();
-    return true;
 }
 
-bool GLView::QueryMultisampleFormat()
-{
-    multisampleFormatKnown = false;
-    QOpenGLContext context;
-    context.setFormat(ViewFormat(0));
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.create() || !context.makeCurrent(&surface))
-        return false;
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    GLint limit = 0;
-    glGetIntegerv(MaxSamples, &limit);
-    const int samples = extensions ? ChooseMultisampleCount(extensions, limit) : 0;
-    if (samples > 0) {
-        multisampleFormatKnown = true;
-        multisampleFormat = samples;
-    }
-    context.doneCurrent();
-    return multisampleFormatKnown;
-}
-
-bool GLView::InitDirectInput()
+void GLView::InitDirectInput()
 {
     // Movement arrives with no button held too: the camera polls on every
     // move, as the wheel and arrow keys need.
     setMouseTracking(true);
     input_.AcquireMouse();
-    return true;
 }
 
 void GLView::Resize(int w, int h)
@@ -149,66 +137,54 @@ void GLView::Resize(int w, int h)
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
     gluPerspective(45.0, aspect, static_cast<double>(0.1f), 10000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    viewWidth = w;
-    viewHeight = h;
 }
 
-int GLView::InitGLState()
+void GLView::InitGLState()
 {
     glShadeModel(GL_SMOOTH);
-    glClearColor(clearRed, clearGreen, clearBlue, 0.5f);
-    if (depthTest) {
-        glClearDepth(1.0);
-        glEnable(GL_DEPTH_TEST);
-    }
+    glClearColor(clear_.red, clear_.green, clear_.blue, 0.5f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glShadeModel(GL_SMOOTH);
     glEnable(Multisample);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1e-5f);
-    outlineFontBase = BuildOutlineFont(glyphMetrics);
-    bitmapFontBase = BuildBitmapFont();
-    if (lightsOn)
+    outlineFontBase_ = BuildOutlineFont(glyphMetrics_);
+    bitmapFontBase_ = BuildBitmapFont();
+    if (lightsOn_)
         SetupLights();
-    return 1;
 }
 
 void GLView::SetupLights()
 {
-    lightAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
-    lightDiffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    light1Position = {0.0f, 10.0f, 2.0f, 1.0f};
-    light2Position = {0.0f, 0.0f, -2.0f, 1.0f};
-    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient.data());
-    glLightfv(GL_LIGHT2, GL_AMBIENT, lightAmbient.data());
-    glLightfv(GL_LIGHT2, GL_DIFFUSE, lightDiffuse.data());
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse.data());
-    glLightfv(GL_LIGHT1, GL_POSITION, light1Position.data());
-    glLightfv(GL_LIGHT2, GL_POSITION, light2Position.data());
+    lightAmbient_ = {0.2f, 0.2f, 0.2f, 1.0f};
+    lightDiffuse_ = {1.0f, 1.0f, 1.0f, 1.0f};
+    light1Position_ = {0.0f, 10.0f, 2.0f, 1.0f};
+    light2Position_ = {0.0f, 0.0f, -2.0f, 1.0f};
+    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient_.data());
+    glLightfv(GL_LIGHT2, GL_AMBIENT, lightAmbient_.data());
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, lightDiffuse_.data());
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse_.data());
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Position_.data());
+    glLightfv(GL_LIGHT2, GL_POSITION, light2Position_.data());
     glEnable(GL_LIGHT1);
     glEnable(GL_LIGHT2);
     glEnable(GL_LIGHTING);
 }
 
-void GLView::SetClearColour(float red, float green, float blue)
-{
-    clearRed = red;
-    clearGreen = green;
-    clearBlue = blue;
-}
-
 void GLView::ReleaseGLObjects()
 {
-    if (outlineFontBase != NoFontLists)
-        glDeleteLists(outlineFontBase, 256);
-    if (bitmapFontBase != NoFontLists)
-        glDeleteLists(bitmapFontBase, 100);
-    outlineFontBase = bitmapFontBase = NoFontLists;
+    if (outlineFontBase_ != NoFontLists)
+        glDeleteLists(outlineFontBase_, 256);
+    if (bitmapFontBase_ != NoFontLists)
+        glDeleteLists(bitmapFontBase_, 100);
+    outlineFontBase_ = bitmapFontBase_ = NoFontLists;
     buffers_.Release();
     textures_.Release();
 }
@@ -218,7 +194,7 @@ void GLView::Shutdown()
     // Every release is guarded by its own record, so shutting down twice
     // deletes nothing twice.
     if (!context() || !context()->isValid()) {
-        outlineFontBase = bitmapFontBase = NoFontLists;
+        outlineFontBase_ = bitmapFontBase_ = NoFontLists;
         buffers_.Forget();
         textures_.Forget();
         return;
@@ -226,12 +202,6 @@ void GLView::Shutdown()
     makeCurrent();
     ReleaseGLObjects();
     doneCurrent();
-}
-
-void GLView::Destroy()
-{
-    Shutdown();
-    hide();
 }
 
 void GLView::initializeGL()
@@ -264,34 +234,34 @@ void GLView::paintGL()
 {
     // The clear colour is set before the clear, so a new background shows in
     // the very frame that follows its change.
-    glClearColor(clearRed, clearGreen, clearBlue, 1.0f);
+    glClearColor(clear_.red, clear_.green, clear_.blue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glTranslatef(camera.panX, camera.panY, camera.distance);
-    if (camera.rotationEnabled) {
-        glRotatef(camera.rotX, 1.0f, 0.0f, 0.0f);
-        glRotatef(camera.rotY, 0.0f, 1.0f, 0.0f);
-        glRotatef(camera.rotZ, 0.0f, 0.0f, 1.0f);
+    glTranslatef(camera_.panX, camera_.panY, camera_.distance);
+    if (camera_.rotationEnabled) {
+        glRotatef(camera_.rotX, 1.0f, 0.0f, 0.0f);
+        glRotatef(camera_.rotY, 0.0f, 1.0f, 0.0f);
+        glRotatef(camera_.rotZ, 0.0f, 0.0f, 1.0f);
     }
-    if (overlayCallback) {
-        overlayCallback();
+    if (overlayCallback_) {
+        overlayCallback_();
         DrawAxisLabels();
     }
-    if (lightsOn) {
+    if (lightsOn_) {
         glEnable(GL_LIGHTING);
-        glLightfv(GL_LIGHT1, GL_POSITION, light1Position.data());
-        glLightfv(GL_LIGHT2, GL_POSITION, light2Position.data());
+        glLightfv(GL_LIGHT1, GL_POSITION, light1Position_.data());
+        glLightfv(GL_LIGHT2, GL_POSITION, light2Position_.data());
     } else {
         glDisable(GL_LIGHTING);
     }
     // The lights sit in view units; the model is scaled into them.
-    glScalef(camera.viewScale, camera.viewScale, camera.viewScale);
-    if (drawCallback)
-        drawCallback();
+    glScalef(camera_.viewScale, camera_.viewScale, camera_.viewScale);
+    if (drawCallback_)
+        drawCallback_();
 }
 
-void GLView::SetModel(Model* model, DrawData prepared)
+void GLView::SetModel(const Model* model, DrawData prepared)
 {
     model_ = model;
     // Before the first initializeGL there is no context: the upload then
@@ -310,28 +280,41 @@ void GLView::SetModel(Model* model, DrawData prepared)
     if (model_)
         buffers_.Adopt(std::move(prepared));
     if (model_)
-        drawCallback = [this] { DrawModelNow(); };
+        drawCallback_ = [this] { DrawModelNow(); };
     else
-        drawCallback = nullptr;
+        drawCallback_ = nullptr;
+    DrawFrame();
+}
+
+void GLView::SetCamera(const Camera& camera)
+{
+    camera_ = camera;
+    DrawFrame();
+}
+
+void GLView::Zoom(float step)
+{
+    // The camera looks down -z from a negative distance.
+    camera_.distance += step;
     DrawFrame();
 }
 
 void GLView::FitModel()
 {
-    camera.viewScale = model_ ? FramingScale(*model_) : 1.0f;
-    camera.distance = -15.0f;
-    camera.panX = camera.panY = 0.0f;
+    camera_.viewScale = model_ ? FramingScale(*model_) : 1.0f;
+    camera_.distance = -15.0f;
+    camera_.panX = camera_.panY = 0.0f;
     DrawFrame();
 }
 
 void GLView::ShowLoadedModel(bool frame)
 {
-    camera.rotX = camera.rotY = camera.rotZ = 0.0f;
+    camera_.rotX = camera_.rotY = camera_.rotZ = 0.0f;
     if (frame) {
         FitModel();
         return;
     }
-    camera.viewScale = 1.0f;
+    camera_.viewScale = 1.0f;
     DrawFrame();
 }
 
@@ -345,9 +328,9 @@ void GLView::ModelChanged()
 void GLView::DrawModelNow()
 {
     ViewDrawOptions options;
-    options.modelUnitsPerViewUnit = 1.0f / camera.viewScale;
-    options.openEdges = drawOpenEdges;
-    if (!bufferedDrawing) {
+    options.modelUnitsPerViewUnit = 1.0f / camera_.viewScale;
+    options.openEdges = drawOpenEdges_;
+    if (!bufferedDrawing_) {
         DrawModel(*model_, textures_, options);
         return;
     }
@@ -358,28 +341,26 @@ void GLView::DrawModelNow()
     buffers_.Draw(*model_, textures_, options);
 }
 
-bool GLView::PollInput(bool redraw)
+void GLView::PollInput(bool redraw)
 {
     input_.AcquireMouse();
     const KeyState& keys = input_.ReadKeyboard();
     const MouseState mouse = input_.ReadMouse();
-    const bool changed = camera.ApplyInput(keys, mouse);
+    const bool changed = camera_.ApplyInput(keys, mouse);
     if (redraw && changed)
         DrawFrame();
-    return false;
 }
 
-bool GLView::PollWheel()
+void GLView::PollWheel()
 {
     if (!CursorInView()) {
         input_.UnacquireMouse();
-        return false;
+        return;
     }
     input_.AcquireMouse();
     const MouseState mouse = input_.ReadMouse();
-    if (camera.ApplyWheel(mouse.dz))
+    if (camera_.ApplyWheel(mouse.dz))
         DrawFrame();
-    return false;
 }
 
 bool GLView::CursorInView() const
@@ -391,7 +372,7 @@ bool GLView::CursorInView() const
 void GLView::PrintText(float x, float y, float scaleX, float scaleY, float red, float green, float blue, bool centred,
                        const char* format, ...)
 {
-    if (!format || outlineFontBase == NoFontLists)
+    if (!format || outlineFontBase_ == NoFontLists)
         return;
     char text[256];
     va_list args;
@@ -401,7 +382,7 @@ void GLView::PrintText(float x, float y, float scaleX, float scaleY, float red, 
     const std::size_t length = std::strlen(text);
     float width = 0.0f;
     for (std::size_t i = 0; i < length; ++i)
-        width += glyphMetrics[static_cast<unsigned char>(text[i])].cellIncX;
+        width += glyphMetrics_[static_cast<unsigned char>(text[i])].cellIncX;
     glColor3f(red, green, blue);
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
@@ -409,7 +390,7 @@ void GLView::PrintText(float x, float y, float scaleX, float scaleY, float red, 
         glTranslatef(-0.5f * width * scaleX, 0.0f, 0.0f);
     glScalef(scaleX, scaleY, 1.0f);
     glPushAttrib(GL_LIST_BIT);
-    glListBase(outlineFontBase);
+    glListBase(outlineFontBase_);
     glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
     glPopMatrix();

@@ -9,9 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <utility>
 
-#include "model/display_settings.h"
 #include "view/camera.h"
 #include "view/draw_buffers.h"
 #include "view/draw_data.h"
@@ -22,75 +21,81 @@
 namespace tarvelle {
 
 class Model;
-struct GeometryItem;
+
+// The colour a frame is cleared to.
+struct ClearRgb {
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+};
 
 class GLView : public QOpenGLWidget {
 public:
     explicit GLView(QWidget* parent = nullptr);
     ~GLView() override;
 
-    bool depthTest = true;
-    // The client size of the last resize; QWidget's own width() and height()
-    // keep their names.
-    std::int32_t viewWidth = 0;
-    std::int32_t viewHeight = 0;
-    bool lightsOn = false;
-    std::array<float, 4> lightAmbient{};
-    std::array<float, 4> lightDiffuse{};
-    std::array<float, 4> light1Position{};
-    std::array<float, 4> light2Position{};
-    // distance, panX, panY, rotX, rotY, rotZ and rotationEnabled.
-    Camera camera;
-    float aspect = 1.0f;
-    float clearRed = 0.0f;
-    float clearGreen = 0.0f;
-    float clearBlue = 0.0f;
-    std::uint32_t outlineFontBase = NoFontLists;
-    std::uint32_t bitmapFontBase = NoFontLists;
-    std::array<GlyphMetrics, 256> glyphMetrics{};
-    std::function<void()> drawCallback;
-    std::function<void()> overlayCallback;
+    // Places the view in parent at (x, y), w by h, with a depth buffer and
+    // multisampling when the driver offers it, and shows it; the context and
+    // its state are made when Qt first initialises it; id is its child id.
+    // Set the clear colour first.
+    void Create(QWidget* parent, int x, int y, int w, int h, int id);
+    // The viewport and the perspective for w by h pixels (a height of 0
+    // counts as 1); the context must be current.
+    void Resize(int w, int h);
+    // Releases the GL objects (fonts, buffers, textures); a second call
+    // releases nothing twice.
+    void Shutdown();
+
+    // Lighting wanted: the lights are sent with every frame while on.
+    bool LightsOn() const { return lightsOn_; }
+    void SetLightsOn(bool on) { lightsOn_ = on; }
     // Draw in red the edges of each shown surface that one triangle only,
     // or more than two, run along.
-    bool drawOpenEdges = false;
+    bool DrawsOpenEdges() const { return drawOpenEdges_; }
+    void SetDrawOpenEdges(bool on) { drawOpenEdges_ = on; }
     // Draw from buffer objects (the default) or in immediate mode.
-    bool bufferedDrawing = true;
+    void SetBufferedDrawing(bool on) { bufferedDrawing_ = on; }
+    ClearRgb ClearColour() const { return clear_; }
+    void SetClearColour(float red, float green, float blue) { clear_ = {red, green, blue}; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
-    std::function<void(const QString& text, const QString& caption)> errorReporter;
+    void SetErrorReporter(std::function<void(const QString& text, const QString& caption)> reporter)
+    {
+        errorReporter_ = std::move(reporter);
+    }
+    // What a frame draws after the camera and the lights are set: the
+    // model's drawing once SetModel has a model, nothing without one. Tests
+    // and benchmarks draw something else in its place.
+    const std::function<void()>& DrawCallback() const { return drawCallback_; }
+    void SetDrawCallback(std::function<void()> draw) { drawCallback_ = std::move(draw); }
+    // Drawn before the model, followed by the axis labels; none by default.
+    void SetOverlayCallback(std::function<void()> overlay) { overlayCallback_ = std::move(overlay); }
 
-    // The multisample choice, made once for the process: the sample count
-    // every view's surface asks for.
-    static bool multisampleFormatKnown;
-    static int multisampleFormat;
-
-    bool Create(QWidget* parent, int x, int y, int w, int h, int id);
-    void Resize(int w, int h);
-    int InitGLState();
-    void SetupLights();
-    void SetClearColour(float red, float green, float blue);
-    void Shutdown();
-    void Destroy();
-    static bool QueryMultisampleFormat();
-    bool InitDirectInput();
+    // distance, panX, panY, rotX, rotY, rotZ, rotationEnabled, viewScale.
+    const Camera& ViewCamera() const { return camera_; }
+    // Takes camera and asks for a frame.
+    void SetCamera(const Camera& camera);
+    // Moves the camera step view units toward the model (away when
+    // negative) and asks for a frame.
+    void Zoom(float step);
+    void ResetView() { camera_.ResetView(); }
+    void AddRotation(float dx, float dy, float dz) { camera_.AddRotation(dx, dy, dz); }
 
     // Asks for a frame; Qt draws it when the event loop runs.
     void DrawFrame() { update(); }
-    void ResetView() { camera.ResetView(); }
-    void AddRotation(float dx, float dy, float dz) { camera.AddRotation(dx, dy, dz); }
-    bool PollInput(bool redraw);
-    bool PollWheel();
+    // Applies the input read since the last poll to the camera; asks for a
+    // frame when redraw is set and the camera moved.
+    void PollInput(bool redraw);
+    // The idle-time wheel zoom, only while the cursor is over the view.
+    void PollWheel();
     bool CursorInView() const;
-    void PrintText(float x, float y, float scaleX, float scaleY, float red, float green, float blue, bool centred,
-                   const char* format, ...) __attribute__((format(printf, 10, 11)));
-    void DrawAxisLabels();
 
     // Hands a loaded model to the view (null clears it), with the arrays
     // PrepareDrawData made of it off the GUI thread (what is missing is made
     // when first drawn): its textures are uploaded now and it becomes what
     // the frame draws. The model must stay alive until it is replaced or
     // cleared.
-    void SetModel(Model* model, DrawData prepared = {});
+    void SetModel(const Model* model, DrawData prepared = {});
     // Scales the view so that the model fills most of it, and brings the
     // camera to the starting distance with no pan; the rotation stays.
     void FitModel();
@@ -102,6 +107,9 @@ public:
     void ModelChanged();
     std::size_t TextureCount() const { return textures_.Count(); }
     InputDevices& Input() { return input_; }
+    // The first display list of each font; NoFontLists when there is none.
+    std::uint32_t OutlineFontBase() const { return outlineFontBase_; }
+    std::uint32_t BitmapFontBase() const { return bitmapFontBase_; }
 
 protected:
     void initializeGL() override;
@@ -117,14 +125,36 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void InitDirectInput();
+    void InitGLState();
+    void SetupLights();
+    void PrintText(float x, float y, float scaleX, float scaleY, float red, float green, float blue, bool centred,
+                   const char* format, ...) __attribute__((format(printf, 10, 11)));
+    void DrawAxisLabels();
     void ReportError(const char* text, const char* caption);
     void ReleaseGLObjects();
     void DrawModelNow();
     bool KeyEvent(QKeyEvent* event, bool held);
 
+    bool lightsOn_ = false;
+    std::array<float, 4> lightAmbient_{};
+    std::array<float, 4> lightDiffuse_{};
+    std::array<float, 4> light1Position_{};
+    std::array<float, 4> light2Position_{};
+    Camera camera_;
+    ClearRgb clear_;
+    std::uint32_t outlineFontBase_ = NoFontLists;
+    std::uint32_t bitmapFontBase_ = NoFontLists;
+    std::array<GlyphMetrics, 256> glyphMetrics_{};
+    std::function<void()> drawCallback_;
+    std::function<void()> overlayCallback_;
+    bool drawOpenEdges_ = false;
+    bool bufferedDrawing_ = true;
+    std::function<void(const QString& text, const QString& caption)> errorReporter_;
+
     InputDevices input_;
     TextureNames textures_;
-    Model* model_ = nullptr;
+    const Model* model_ = nullptr;
     DrawBuffers buffers_;
     bool buffersStale_ = false;
 };

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "model/material.h"
+#include "model/materials/material.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/draw_data.h"
 #include "view/face_state.h"
 #include "view/gl_headers.h"
@@ -106,11 +106,10 @@ void DrawPoints(const Surface& surface, float radius)
         DrawSphere(vertex, radius, 8, Colour::FromBytes(50, 150, 50));
 }
 
-int DrawModel(Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+int DrawModel(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
 {
-    model.RebuildShownItems();
     int shown = 0;
-    for (const GeometryItem* item : model.shownItems) {
+    for (const GeometryItem* item : model.VisibleItems()) {
         ++shown;
         if (const Surface* surface = item->SurfaceOrNull())
             DrawSurface(*surface, model.display.drawColour, &model.display, textures, options);

@@ -6,8 +6,8 @@
 // objects (draw_buffers.h); this is the plain form it must match.
 
 #include "geom/vector3d.h"
-#include "model/colour.h"
 #include "model/display_settings.h"
+#include "model/materials/colour.h"
 
 namespace tarvelle {
 
@@ -23,9 +23,9 @@ struct ViewDrawOptions {
     bool openEdges = false;
 };
 
-// Rebuilds the shown items and draws each surface among them with the
-// model's flags; answers the number of shown items.
-int DrawModel(Model& model, const TextureNames& textures, const ViewDrawOptions& options = {});
+// Draws each surface of the visible groups, in VisibleItems order, with the
+// model's flags; answers the number of items drawn.
+int DrawModel(const Model& model, const TextureNames& textures, const ViewDrawOptions& options = {});
 // `settings` null means the flags a new model starts with.
 void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures,
                  const ViewDrawOptions& options = {});

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "model/material.h"
+#include "model/materials/material.h"
 
 namespace tarvelle {
 

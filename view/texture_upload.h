@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/texture_image.h"
+#include "model/materials/texture_image.h"
 
 class QImage;
 

@@ -5,7 +5,7 @@
 
 #include "model/geometry_item.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

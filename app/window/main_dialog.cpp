@@ -23,16 +23,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/model_summary.h"
-#include "app/window/about_box.h"
+#include "app/report/model_summary.h"
+#include "app/window/dialogs/about_box.h"
+#include "app/window/dialogs/product_picture.h"
+#include "app/window/dialogs/progress_dialog.h"
+#include "app/window/loading/model_loader.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
+#include "app/window/settings/window_settings.h"
 #include "app/window/tree/object_tree_view.h"
-#include "app/window/product_picture.h"
-#include "app/window/progress_dialog.h"
-#include "app/window/window_settings.h"
 #include "model/model.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 #include "view/gl_view.h"
 
 namespace tarvelle {
@@ -87,8 +88,7 @@ MainDialog::MainDialog(QString settingsFile)
     scaleBar_->loadAtScale = [this](const QString& path, double scale) { LoadModel(path, scale); };
     viewLayout->addWidget(scaleBar_);
     view_ = new GLView;
-    view_->lightsOn = true;
-    view_->depthTest = true;
+    view_->SetLightsOn(true);
     view_->SetClearColour(0.3f, 0.3f, 0.3f);
     view_->Create(viewArea, 0, 0, 640, 480, 1000);
     view_->setMinimumSize(200, 150);
@@ -134,6 +134,16 @@ MainDialog::~MainDialog()
     view_->SetModel(nullptr);
 }
 
+bool MainDialog::Loading() const
+{
+    return loader_->Loading();
+}
+
+void MainDialog::CancelLoad()
+{
+    loader_->Cancel();
+}
+
 QWidget* MainDialog::BuildSidePanel()
 {
     auto* panel = new QWidget;
@@ -161,7 +171,12 @@ QWidget* MainDialog::BuildSidePanel()
     layout->addLayout(openRow);
 
     tree_ = new ObjectTreeView(panel);
-    tree_->visibilityChanged = [this] { view_->DrawFrame(); };
+    // The model's list of shown items follows the groups' visibility here,
+    // where it changes: the view only reads the model as it paints.
+    tree_->visibilityChanged = [this] {
+        model_->RebuildShownItems();
+        view_->DrawFrame();
+    };
     layout->addWidget(tree_, 1);
 
     // Mnemonics clear of the menus' (File, View, Help) and the buttons'.
@@ -173,21 +188,21 @@ QWidget* MainDialog::BuildSidePanel()
     faceEdges_->setChecked(model_->display.drawFaceEdges == 1);
     normals_->setChecked(model_->display.drawNormals == 1);
     triangleEdges_->setChecked(model_->display.drawTriangleEdges == 1);
-    lights_->setChecked(view_->lightsOn);
+    lights_->setChecked(view_->LightsOn());
     connect(faceEdges_, &QCheckBox::toggled, this,
             [this](bool on) { SetFlag(&DisplaySettings::drawFaceEdges, on); });
     connect(normals_, &QCheckBox::toggled, this, [this](bool on) { SetFlag(&DisplaySettings::drawNormals, on); });
     connect(triangleEdges_, &QCheckBox::toggled, this,
             [this](bool on) { SetFlag(&DisplaySettings::drawTriangleEdges, on); });
     connect(lights_, &QCheckBox::toggled, this, [this](bool on) {
-        view_->lightsOn = on;
+        view_->SetLightsOn(on);
         view_->DrawFrame();
     });
     openEdges_ = new QCheckBox("Draw O&pen Edges", panel);
     openEdges_->setToolTip("Red: edges of one triangle only, or of more than two");
-    openEdges_->setChecked(view_->drawOpenEdges);
+    openEdges_->setChecked(view_->DrawsOpenEdges());
     connect(openEdges_, &QCheckBox::toggled, this, [this](bool on) {
-        view_->drawOpenEdges = on;
+        view_->SetDrawOpenEdges(on);
         view_->DrawFrame();
     });
     boxes->addWidget(faceEdges_, 0, 0);
@@ -223,16 +238,9 @@ void MainDialog::BuildMenus()
         action->setEnabled(false);
 
     QMenu* viewMenu = menuBar()->addMenu("&View");
-    // The camera looks down -z from a negative distance: in is toward zero.
-    QAction* zoomIn = viewMenu->addAction("Zoom &In", this, [this] {
-        view_->camera.distance += 1.0f;
-        view_->DrawFrame();
-    });
+    QAction* zoomIn = viewMenu->addAction("Zoom &In", this, [this] { view_->Zoom(1.0f); });
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] {
-        view_->camera.distance -= 1.0f;
-        view_->DrawFrame();
-    });
+    viewMenu->addAction("Zoom &Out", QKeySequence::ZoomOut, this, [this] { view_->Zoom(-1.0f); });
     viewMenu->addAction("&Fit Model", QKeySequence(Qt::Key_F), this, [this] { view_->FitModel(); });
     viewMenu->addAction("&Reset View", QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         view_->ResetView();

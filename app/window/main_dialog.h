@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/window/loading/model_loader.h"
-#include "app/window/recent_files.h"
+#include "app/window/settings/recent_files.h"
 #include "model/display_settings.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 #include "view/picture_decoder.h"
 
 class QCheckBox;
@@ -29,7 +28,11 @@ namespace tarvelle {
 
 class GLView;
 class Model;
+class ModelLoader;
 class ObjectTreeView;
+struct DrawPasses;
+struct LoadBundle;
+struct LoadRequest;
 class ProgressDialog;
 class ScaleBar;
 class WarningsList;
@@ -57,10 +60,10 @@ public:
     Model& CurrentModel() { return *model_; }
     // The progress box while a load runs, else null.
     ProgressDialog* Progress() { return progressDialog_; }
-    bool Loading() const { return loader_->Loading(); }
+    bool Loading() const;
     // Whether the last load that ended showed its model.
     bool LastLoadShown() const { return lastLoadShown_; }
-    void CancelLoad() { loader_->Cancel(); }
+    void CancelLoad();
 
     // Asks for a model file and opens it.
     void OpenFile();

@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
-#include "app/window/about_box.h"
+#include "app/window/dialogs/about_box.h"
 #include "app/window/main_dialog.h"
 #include "formats/export/export_guard.h"
 #include "formats/export/obj_writer.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/model_summary.h"
-#include "app/terminal_text.h"
+#include "app/report/model_summary.h"
+#include "app/report/terminal_text.h"
 #include "app/window/display_check.h"
 #include "app/window/screenshot_options.h"
 #include "formats/model_load.h"
@@ -69,12 +69,11 @@ int RunScreenshot(int argc, char** argv)
     // camera framed (or fixed), the light background.
     GLView view;
     bool failed = false;
-    view.errorReporter = [&failed](const QString& text, const QString& caption) {
+    view.SetErrorReporter([&failed](const QString& text, const QString& caption) {
         std::fprintf(stderr, "tarvelle: %s: %s\n", caption.toStdString().c_str(), text.toStdString().c_str());
         failed = true;
-    };
-    view.lightsOn = true;
-    view.depthTest = true;
+    });
+    view.SetLightsOn(true);
     view.SetClearColour(0.3f, 0.3f, 0.3f);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.Create(nullptr, 0, 0, o.width, o.height, 1000);

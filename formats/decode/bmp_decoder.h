@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "formats/decode/texture_decoder.h"
-#include "model/texture_image.h"
+#include "model/materials/texture_image.h"
 
 namespace tarvelle {
 

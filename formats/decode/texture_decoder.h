@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/texture_image.h"
+#include "model/materials/texture_image.h"
 
 namespace tarvelle {
 

@@ -5,8 +5,8 @@
 
 #include "core/line_reader.h"
 #include "formats/lines/line_tokens.h"
-#include "geom/weld_index.h"
-#include "model/vertex.h"
+#include "geom/weld/weld_index.h"
+#include "model/surface/vertex.h"
 
 namespace tarvelle {
 

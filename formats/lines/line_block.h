@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "formats/obj/face_corner.h"
-#include "geom/weld_hint.h"
+#include "geom/weld/weld_hint.h"
 
 namespace tarvelle {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "formats/obj/file_welder.h"
-#include "geom/ear_clip.h"
-#include "geom/plane_fit.h"
-#include "geom/polygon2d.h"
-#include "model/surface.h"
+#include "geom/polygon/ear_clip.h"
+#include "geom/polygon/plane_fit.h"
+#include "geom/polygon/polygon2d.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

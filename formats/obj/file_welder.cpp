@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "geom/lonely_points.h"
-#include "model/surface.h"
+#include "geom/weld/lonely_points.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

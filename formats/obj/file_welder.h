@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "geom/vector3d.h"
-#include "geom/weld_hint.h"
+#include "geom/weld/weld_hint.h"
 
 namespace tarvelle {
 

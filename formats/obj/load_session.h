@@ -11,11 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/decode/texture_decoder.h"
 #include "formats/files/file_path.h"
 #include "formats/files/file_source.h"
 #include "formats/load_warning.h"
-#include "formats/decode/texture_decoder.h"
-#include "model/texture_image.h"
+#include "model/materials/texture_image.h"
 
 namespace tarvelle {
 

@@ -9,7 +9,7 @@
 #include "formats/files/file_path.h"
 #include "formats/lines/line_tokens.h"
 #include "formats/lines/text_encoding.h"
-#include "model/material.h"
+#include "model/materials/material.h"
 #include "model/model.h"
 #include "model/name_text.h"
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/files/disk_file_source.h"
-#include "formats/obj/load_session.h"
-#include "formats/load_warning.h"
-#include "formats/reader_status.h"
 #include "formats/decode/texture_decoder.h"
-#include "model/texture_image.h"
+#include "formats/files/disk_file_source.h"
+#include "formats/load_warning.h"
+#include "formats/obj/load_session.h"
+#include "formats/reader_status.h"
+#include "model/materials/texture_image.h"
 
 namespace tarvelle {
 

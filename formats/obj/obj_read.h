@@ -14,7 +14,7 @@
 #include "formats/load_warning.h"
 #include "formats/obj/small_triangles.h"
 #include "formats/reader_status.h"
-#include "model/load_stage.h"
+#include "model/analysis/load_stage.h"
 
 namespace tarvelle {
 

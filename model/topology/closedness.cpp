@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/surface/surface.h"
 #include "model/topology/directed_edge_set.h"
-#include "model/surface.h"
 #include "model/topology/topology_internal.h"
 
 namespace tarvelle {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/topology/edge_key.h"
+#include "model/edges/edge_key.h"
 
 namespace tarvelle {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "model/surface/surface.h"
 #include "model/topology/edge_groups.h"
-#include "model/surface.h"
 
 namespace tarvelle {
 

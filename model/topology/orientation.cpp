@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "model/analysis/measures.h"
+#include "model/surface/surface.h"
 #include "model/topology/closedness.h"
 #include "model/topology/consistent_winding.h"
 #include "model/topology/edge_triangle_map.h"
-#include "model/measures.h"
-#include "model/surface.h"
 #include "model/topology/topology_internal.h"
 
 namespace tarvelle {

@@ -7,10 +7,10 @@
 // need themselves.
 
 #include <cstdint>
-#include <functional>
+#include <vector>
 
+#include "model/edges/vertex_ranks.h"
 #include "model/topology/edge_groups.h"
-#include "model/topology/vertex_ranks.h"
 
 namespace tarvelle {
 
@@ -19,11 +19,24 @@ class Surface;
 // TestClosed, replayed edge by edge from the groups alone (no walk).
 bool TestClosed(const Surface& surface, const EdgeGroups& groups, std::int32_t& code);
 
-// BuildTriangleEdges from the groups, in one bulk build keyed by the ranks.
-// groupsDone, when given, is called once the groups are read no more, before
-// the set is built.
-void BuildTriangleEdges(Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks,
-                        const std::function<void()>& groupsDone = {});
+// The keys of a surface's triangle edges, taken from its groups, for
+// BuildTriangleEdges to build the set from: pairs of vertex numbers packed by
+// PackEdgeNumbers. When inThreadOrder, the distinct keys in thread order, for
+// one bulk build; otherwise (vertices without a consistent order, or within
+// tolerance of each other) every triangle's three keys in the order the
+// triangles listed them when the groups were made, to go in one at a time.
+struct TriangleEdgeKeys {
+    std::vector<std::uint64_t> pairs;
+    bool inThreadOrder = false;
+};
+
+// Reads the groups, the ranks and the vertices only: the triangles may be
+// reversed meanwhile, and the groups may go before the set is built.
+TriangleEdgeKeys TakeTriangleEdges(const Surface& surface, const EdgeGroups& groups, const VertexRanks& ranks);
+
+// Replaces the surface's triangle edges with the keys taken; reads the
+// vertices, not the triangles.
+void BuildTriangleEdges(Surface& surface, TriangleEdgeKeys keys);
 
 // OrientConsistently and OrientOutward from the groups of the surface as it
 // is before the call.

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "formats/export/export_names.h"
-#include "formats/obj_reader.h"
 #include "formats/export/obj_writer.h"
+#include "formats/obj_reader.h"
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/post_load.h"
-#include "model/surface_info.h"
+#include "model/tree/surface_info.h"
 #include "writer_test_support.h"
 
 namespace tarvelle {

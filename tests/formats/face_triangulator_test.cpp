@@ -1,6 +1,6 @@
 #include "formats/obj/face_triangulator.h"
 #include "formats/obj/file_welder.h"
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -14,7 +14,7 @@
 #include "formats/obj/mtl_reader.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

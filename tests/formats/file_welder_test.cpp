@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "formats/obj_reader.h"
-#include "geom/weld_index.h"
+#include "geom/weld/weld_index.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

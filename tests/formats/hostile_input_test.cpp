@@ -24,7 +24,7 @@
 #include "fake_texture_decoder.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -12,7 +12,7 @@
 #include "formats/lines/line_tokens.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/lines/line_progress.h"
-#include "model/topology/closedness.h"
-#include "model/measures.h"
-#include "model/model.h"
 #include "fake_texture_decoder.h"
+#include "formats/lines/line_progress.h"
+#include "model/analysis/measures.h"
+#include "model/model.h"
+#include "model/topology/closedness.h"
 
 namespace tarvelle {
 namespace {

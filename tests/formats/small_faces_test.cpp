@@ -6,7 +6,7 @@
 
 #include "formats/obj_reader.h"
 #include "model/model.h"
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle::testing {
 

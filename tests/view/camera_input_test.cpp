@@ -8,6 +8,7 @@
 
 #include "view/camera.h"
 #include "view/gl_headers.h"
+#include "edit_camera.h"
 #include "view_fixture.h"
 
 namespace tarvelle {
@@ -47,13 +48,13 @@ TEST_F(CameraEvents, LeftDragTurnsByAThirdOfTheMovement)
     Send(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
     Send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseMove, {130, 160}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(view_.camera.rotX, 20.0f);  // dy / 3
-    EXPECT_FLOAT_EQ(view_.camera.rotY, 10.0f);  // dx / 3
-    EXPECT_FLOAT_EQ(view_.camera.rotZ, 0.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotX, 20.0f);  // dy / 3
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotY, 10.0f);  // dx / 3
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotZ, 0.0f);
     Send(QEvent::MouseButtonRelease, {130, 160}, Qt::LeftButton, Qt::NoButton);
     Send(QEvent::MouseMove, {150, 170}, Qt::NoButton, Qt::NoButton);
-    EXPECT_FLOAT_EQ(view_.camera.rotX, 20.0f);
-    EXPECT_FLOAT_EQ(view_.camera.panX, 0.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotX, 20.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 0.0f);
 }
 
 TEST_F(CameraEvents, RightDragPansFasterFartherOut)
@@ -62,9 +63,9 @@ TEST_F(CameraEvents, RightDragPansFasterFartherOut)
     Send(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
     Send(QEvent::MouseMove, {60, 40}, Qt::NoButton, Qt::RightButton);
     // k = |-15| + 1 = 16
-    EXPECT_FLOAT_EQ(view_.camera.panX, 10 * 0.005f * 16);
-    EXPECT_FLOAT_EQ(view_.camera.panY, 10 * 0.005f * 16);
-    EXPECT_FLOAT_EQ(view_.camera.rotX, 0.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 10 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 10 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotX, 0.0f);
 }
 
 TEST_F(CameraEvents, BothButtonsTurnAndPanInOnePoll)
@@ -73,10 +74,10 @@ TEST_F(CameraEvents, BothButtonsTurnAndPanInOnePoll)
     Send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     Send(QEvent::MouseMove, {56, 53}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
-    EXPECT_FLOAT_EQ(view_.camera.rotX, 1.0f);
-    EXPECT_FLOAT_EQ(view_.camera.rotY, 2.0f);
-    EXPECT_FLOAT_EQ(view_.camera.panX, 6 * 0.005f * 16);
-    EXPECT_FLOAT_EQ(view_.camera.panY, -3 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotX, 1.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().rotY, 2.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 6 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, -3 * 0.005f * 16);
 }
 
 TEST_F(CameraEvents, WheelStepsInThePoll)
@@ -84,34 +85,34 @@ TEST_F(CameraEvents, WheelStepsInThePoll)
     // A notch toward the screen brings the model 0.4 view units closer, so a
     // notch never jumps through a model framed to radius 5.
     Wheel(120);
-    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f + 0.4f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -15.0f + 0.4f);
     Wheel(-120);
     Wheel(-120);
-    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f - 0.4f);
-    view_.camera.distance = -29.99f;
+    EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -15.0f - 0.4f);
+    EditCamera(view_, [](Camera& c) { c.distance = -29.99f; });
     Wheel(120);
-    EXPECT_FLOAT_EQ(view_.camera.distance, -29.99f + 0.4f);
-    view_.camera.distance = -200.0f;
+    EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -29.99f + 0.4f);
+    EditCamera(view_, [](Camera& c) { c.distance = -200.0f; });
     Wheel(-120);
     // Far out the step is proportional: 200 * 120 / 600 away from the model.
-    EXPECT_FLOAT_EQ(view_.camera.distance, -240.0f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -240.0f);
 }
 
 TEST_F(CameraEvents, ArrowKeysPanByATenthPerPoll)
 {
     Key(QEvent::KeyPress, Qt::Key_Up);
-    EXPECT_FLOAT_EQ(view_.camera.panY, 0.1f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 0.1f);
     // Still held: the next poll (a mouse move) pans again.
     Send(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
-    EXPECT_FLOAT_EQ(view_.camera.panY, 0.2f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 0.2f);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Key(QEvent::KeyPress, Qt::Key_Left);
     Key(QEvent::KeyRelease, Qt::Key_Left);
     Key(QEvent::KeyPress, Qt::Key_Right);
     Key(QEvent::KeyPress, Qt::Key_Down);
     // Right is held while down is pressed: both apply in that poll.
-    EXPECT_FLOAT_EQ(view_.camera.panX, 0.1f - 0.1f + 0.1f);
-    EXPECT_FLOAT_EQ(view_.camera.panY, 0.2f - 0.1f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 0.1f - 0.1f + 0.1f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 0.2f - 0.1f);
 }
 
 TEST_F(CameraEvents, IdleWheelPollNeedsTheCursorInTheView)
@@ -121,12 +122,12 @@ TEST_F(CameraEvents, IdleWheelPollNeedsTheCursorInTheView)
         GTEST_SKIP() << "the display does not move the cursor";
     view_.Input().AddWheel(-120);
     view_.PollWheel();
-    EXPECT_FLOAT_EQ(view_.camera.distance, -15.0f - 0.4f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -15.0f - 0.4f);
     QCursor::setPos(view_.mapToGlobal(QPoint(400, 400)));
     EXPECT_FALSE(view_.CursorInView());
     view_.Input().AddWheel(-120);
     view_.PollWheel();
-    EXPECT_FLOAT_EQ(view_.camera.distance, -15.4f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -15.4f);
     EXPECT_FALSE(view_.Input().MouseAcquired());
 }
 
@@ -187,26 +188,29 @@ TEST(GLViewResize, HeightZeroIsTakenAsOne)
 {
     const auto view = MakeCurrentView();
     view->Resize(300, 0);
-    EXPECT_EQ(view->viewHeight, 1);
-    EXPECT_FLOAT_EQ(view->aspect, 300.0f);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 300);
     EXPECT_EQ(viewport[3], 1);
+    // The perspective of a 300 by 1 view: x is scaled by 1/300 of y's.
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_FLOAT_EQ(projection[5] / projection[0], 300.0f);
 }
 
 TEST(GLViewShutdown, TwiceReleasesNothingTwice)
 {
     auto view = MakeCurrentView();
-    ASSERT_NE(view->outlineFontBase, NoFontLists);
-    const GLuint base = view->outlineFontBase;
+    ASSERT_NE(view->OutlineFontBase(), NoFontLists);
+    const GLuint base = view->OutlineFontBase();
     EXPECT_EQ(glIsList(base + 'A'), GL_TRUE);
     view->Shutdown();
-    EXPECT_EQ(view->outlineFontBase, NoFontLists);
-    EXPECT_EQ(view->bitmapFontBase, NoFontLists);
+    EXPECT_EQ(view->OutlineFontBase(), NoFontLists);
+    EXPECT_EQ(view->BitmapFontBase(), NoFontLists);
     view->makeCurrent();
     EXPECT_EQ(glIsList(base + 'A'), GL_FALSE);
-    view->Destroy();
-    EXPECT_EQ(view->outlineFontBase, NoFontLists);
+    view->Shutdown();
+    EXPECT_EQ(view->OutlineFontBase(), NoFontLists);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/surface.h"
+#include "edit_camera.h"
+#include "model/surface/surface.h"
 #include "view/draw_data.h"
 #include "view_fixture.h"
 
@@ -67,14 +68,16 @@ TEST(Framing, ASmallAndAHugeModelFillTheViewAlike)
     // holds the camera.
     EXPECT_LT(ModelPixels(small.Grab()), 10);
     for (ViewScene* scene : {&small, &huge}) {
-        scene->view->camera.distance = -40.0f;
-        scene->view->camera.panX = 3.0f;
-        scene->view->camera.rotY = 70.0f;
+        EditCamera(*scene->view, [](Camera& c) {
+            c.distance = -40.0f;
+            c.panX = 3.0f;
+            c.rotY = 70.0f;
+        });
         scene->Frame();
-        EXPECT_EQ(scene->view->camera.distance, -15.0f);
-        EXPECT_EQ(scene->view->camera.panX, 0.0f);
-        EXPECT_EQ(scene->view->camera.rotY, 0.0f);
-        scene->view->camera.AddRotation(25.0f, 35.0f, 0.0f);
+        EXPECT_EQ(scene->view->ViewCamera().distance, -15.0f);
+        EXPECT_EQ(scene->view->ViewCamera().panX, 0.0f);
+        EXPECT_EQ(scene->view->ViewCamera().rotY, 0.0f);
+        scene->view->AddRotation(25.0f, 35.0f, 0.0f);
     }
     const QImage a = small.Grab();
     const QImage b = huge.Grab();
@@ -97,15 +100,17 @@ TEST(Framing, FitFramesAgainAndKeepsTheTurn)
     ViewScene scene("view/huge_cube.obj");
     scene.Frame();
     const QImage framed = scene.Grab();
-    scene.view->camera.AddRotation(0.0f, 90.0f, 0.0f);
-    scene.view->camera.distance = -3.0f;
-    scene.view->camera.panY = 2.0f;
+    scene.view->AddRotation(0.0f, 90.0f, 0.0f);
+    EditCamera(*scene.view, [](Camera& c) {
+        c.distance = -3.0f;
+        c.panY = 2.0f;
+    });
     scene.view->FitModel();
-    EXPECT_EQ(scene.view->camera.rotY, 90.0f);
+    EXPECT_EQ(scene.view->ViewCamera().rotY, 90.0f);
     // A cube turned a quarter looks as it did.
     EXPECT_LE(CompareImages(framed, scene.Grab(), 24).pixelsOver, 160 * 120 / 100);
     scene.view->ResetView();
-    EXPECT_EQ(scene.view->camera.rotY, 0.0f);
+    EXPECT_EQ(scene.view->ViewCamera().rotY, 0.0f);
     EXPECT_LE(CompareImages(framed, scene.Grab(), 0).pixelsOver, 0);
 }
 
@@ -137,7 +142,7 @@ TEST(Colours, EachTriangleShowsItsOwnMaterial)
     // A second frame draws the same: nothing is left over from the first.
     const QImage lit = scene.Grab();
     EXPECT_EQ(CompareImages(lit, scene.Grab(), 0).pixelsOver, 0);
-    scene.view->lightsOn = false;
+    scene.view->SetLightsOn(false);
     const QImage unlit = scene.Grab();
     EXPECT_EQ(ColoursAlongTheMiddle(unlit), expected);
     EXPECT_EQ(unlit.pixelColor(unlit.width() / 2, unlit.height() / 2), QColor(255, 0, 0));
@@ -147,10 +152,10 @@ TEST(Lighting, LitFacesShowTheShapeUnlitAreFlat)
 {
     ViewScene scene("view/small_torus.obj");
     scene.Frame();
-    scene.view->camera.AddRotation(-60.0f, 0.0f, 0.0f);
+    scene.view->AddRotation(-60.0f, 0.0f, 0.0f);
     scene.model.display.drawFaceEdges = 0;
     const QImage lit = scene.Grab();
-    scene.view->lightsOn = false;
+    scene.view->SetLightsOn(false);
     const QImage unlit = scene.Grab();
     std::set<QRgb> litShades;
     int flat = 0;
@@ -174,11 +179,11 @@ TEST(Lighting, LitFacesShowTheShapeUnlitAreFlat)
 TEST(Lighting, TexturesAreLitToo)
 {
     ViewScene scene("textured_cube.obj");
-    scene.view->camera.distance = -2.5f;
-    scene.view->camera.AddRotation(30.0f, 30.0f, 0.0f);
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -2.5f; });
+    scene.view->AddRotation(30.0f, 30.0f, 0.0f);
     scene.model.display.drawFaceEdges = 0;
     const QImage lit = scene.Grab();
-    scene.view->lightsOn = false;
+    scene.view->SetLightsOn(false);
     const QImage unlit = scene.Grab();
     // The same texels, darker where the faces turn from the lights.
     int darker = 0;
@@ -194,15 +199,15 @@ TEST(OpenEdges, RedOnlyWhereASurfaceIsOpen)
 {
     ViewScene box("view/open_box.obj");
     box.Frame();
-    box.view->camera.AddRotation(-50.0f, 20.0f, 0.0f);
+    box.view->AddRotation(-50.0f, 20.0f, 0.0f);
     EXPECT_EQ(RedPixels(box.Grab()), 0);
-    box.view->drawOpenEdges = true;
+    box.view->SetDrawOpenEdges(true);
     EXPECT_GT(RedPixels(box.Grab()), 100);
 
     ViewScene cube("unit_cube.obj");
     cube.Frame();
-    cube.view->camera.AddRotation(-50.0f, 20.0f, 0.0f);
-    cube.view->drawOpenEdges = true;
+    cube.view->AddRotation(-50.0f, 20.0f, 0.0f);
+    cube.view->SetDrawOpenEdges(true);
     EXPECT_EQ(RedPixels(cube.Grab()), 0);
 }
 
@@ -237,36 +242,36 @@ TEST(BufferedDrawing, MatchesTheImmediateDrawing)
         {"groups_and_materials.obj",
          [](ViewScene& s) {
              s.Frame();
-             s.view->camera.AddRotation(-50.0f, 0.0f, 30.0f);
+             s.view->AddRotation(-50.0f, 0.0f, 30.0f);
          }},
         {"polygons.obj",
          [](ViewScene& s) {
-             s.view->camera.AddRotation(30.0f, 40.0f, 0.0f);
+             s.view->AddRotation(30.0f, 40.0f, 0.0f);
              s.model.display.drawTriangleEdges = 1;
          }},
         {"textured_cube.obj",
          [](ViewScene& s) {
-             s.view->camera.distance = -2.5f;
-             s.view->camera.AddRotation(30.0f, 30.0f, 0.0f);
+             EditCamera(*s.view, [](Camera& c) { c.distance = -2.5f; });
+             s.view->AddRotation(30.0f, 30.0f, 0.0f);
          }},
         {"view/open_box.obj",
          [](ViewScene& s) {
              s.Frame();
-             s.view->camera.AddRotation(-50.0f, 20.0f, 0.0f);
-             s.view->drawOpenEdges = true;
+             s.view->AddRotation(-50.0f, 20.0f, 0.0f);
+             s.view->SetDrawOpenEdges(true);
              s.model.display.drawNormals = 1;
          }},
         {"view/small_torus.obj",
          [](ViewScene& s) {
              s.Frame();
-             s.view->lightsOn = false;
+             s.view->SetLightsOn(false);
          }},
     };
     for (const Scene& entry : scenes) {
         ViewScene scene(entry.file);
         entry.set(scene);
         const QImage buffered = scene.Grab();
-        scene.view->bufferedDrawing = false;
+        scene.view->SetBufferedDrawing(false);
         const QImage immediate = scene.Grab();
         const ImageDifference d = CompareImages(buffered, immediate, 3);
         EXPECT_LE(d.pixelsOver, 0) << entry.file << " largest difference " << d.largest;
@@ -306,10 +311,10 @@ TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
     ViewScene scene(path);
     scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}, 1 << 16));
     scene.Frame();
-    scene.view->camera.AddRotation(-40.0f, 10.0f, 0.0f);
+    scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
     scene.model.display.drawFaceEdges = 0;
     const QImage buffered = scene.Grab();
-    scene.view->bufferedDrawing = false;
+    scene.view->SetBufferedDrawing(false);
     const ImageDifference d = CompareImages(buffered, scene.Grab(), 3);
     EXPECT_LE(d.pixelsOver, 0) << "largest difference " << d.largest;
     EXPECT_GT(ModelPixels(buffered), 160 * 120 / 8);
@@ -318,12 +323,12 @@ TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
 TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)
 {
     ViewScene scene("polygons.obj");
-    scene.view->camera.AddRotation(30.0f, 40.0f, 0.0f);
+    scene.view->AddRotation(30.0f, 40.0f, 0.0f);
     const QImage faceEdges = scene.Grab();
     scene.model.display.drawTriangleEdges = 1;
     const QImage triangleEdges = scene.Grab();
     EXPECT_GT(CompareImages(faceEdges, triangleEdges, 8).pixelsOver, 10);
-    scene.view->bufferedDrawing = false;
+    scene.view->SetBufferedDrawing(false);
     EXPECT_LE(CompareImages(triangleEdges, scene.Grab(), 3).pixelsOver, 0);
 }
 

@@ -31,10 +31,10 @@ LoadResult LoadSample(const std::string& sample)
 ViewScene::ViewScene(const std::string& sample, int width, int height)
     : loaded(LoadSample(sample)), model(*loaded.model), view(std::make_unique<GLView>())
 {
-    view->errorReporter = [](const QString& text, const QString& caption) {
+    view->SetErrorReporter([](const QString& text, const QString& caption) {
         ADD_FAILURE() << caption.toStdString() << ": " << text.toStdString();
-    };
-    view->lightsOn = true;
+    });
+    view->SetLightsOn(true);
     view->SetClearColour(0.3f, 0.3f, 0.3f);
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->Create(nullptr, 0, 0, width, height, 1000);

@@ -3,10 +3,11 @@
 #include <QColor>
 #include <QWidget>
 
-#include "model/surface.h"
+#include "model/surface/surface.h"
 #include "view/gl_headers.h"
 #include "view/mesh_drawing.h"
 #include "view/texture_names.h"
+#include "edit_camera.h"
 #include "view_fixture.h"
 
 namespace tarvelle {
@@ -41,7 +42,7 @@ TEST(ViewImage, FirstFrameAfterALoadHasTheNewBackground)
 TEST(ViewImage, FaceEdgesOnAndOff)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->camera.distance = -12.0f;
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
     const QImage withEdges = scene.Grab();
     ExpectMatchesBaseline(withEdges, "town_face_edges");
     scene.model.display.drawFaceEdges = 0;
@@ -53,7 +54,7 @@ TEST(ViewImage, FaceEdgesOnAndOff)
 TEST(ViewImage, BothEdgeFlagsDrawExactlyTheTriangleEdges)
 {
     ViewScene scene("polygons.obj");
-    scene.view->camera.AddRotation(30.0f, 40.0f, 0.0f);
+    scene.view->AddRotation(30.0f, 40.0f, 0.0f);
     scene.model.display.drawTriangleEdges = 1;
     scene.model.display.drawFaceEdges = 1;
     const QImage both = scene.Grab();
@@ -68,10 +69,10 @@ TEST(ViewImage, BothEdgeFlagsDrawExactlyTheTriangleEdges)
 TEST(ViewImage, LightsOnAndOff)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->camera.AddRotation(-50.0f, 0.0f, 30.0f);
+    scene.view->AddRotation(-50.0f, 0.0f, 30.0f);
     const QImage lit = scene.Grab();
     ExpectMatchesBaseline(lit, "town_lights_on");
-    scene.view->lightsOn = false;
+    scene.view->SetLightsOn(false);
     const QImage unlit = scene.Grab();
     ExpectMatchesBaseline(unlit, "town_lights_off");
     EXPECT_GT(CompareImages(lit, unlit, 4).pixelsOver, 100);
@@ -80,8 +81,8 @@ TEST(ViewImage, LightsOnAndOff)
 TEST(ViewImage, NormalsAreShortBlueLines)
 {
     ViewScene scene("unit_cube.obj");
-    scene.view->camera.distance = -4.0f;
-    scene.view->camera.AddRotation(25.0f, 35.0f, 0.0f);
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -4.0f; });
+    scene.view->AddRotation(25.0f, 35.0f, 0.0f);
     const QImage plain = scene.Grab();
     scene.model.display.drawNormals = 1;
     const QImage normals = scene.Grab();
@@ -93,9 +94,9 @@ TEST(ViewImage, TexturedCubeShowsBothCheckerColours)
 {
     ViewScene scene("textured_cube.obj");
     EXPECT_EQ(scene.view->TextureCount(), 1u);
-    scene.view->camera.distance = -2.5f;
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -2.5f; });
     // Unlit, the texels show as they are (the material is white).
-    scene.view->lightsOn = false;
+    scene.view->SetLightsOn(false);
     const QImage image = scene.Grab();
     ExpectMatchesBaseline(image, "textured_cube_texels");
     const QColor light(0xE8, 0xD8, 0xB0);
@@ -107,8 +108,8 @@ TEST(ViewImage, TexturedCubeShowsBothCheckerColours)
 TEST(ViewImage, TexturesComeBackWhenQtRecreatesTheContext)
 {
     ViewScene scene("textured_cube.obj");
-    scene.view->camera.distance = -2.5f;
-    scene.view->lightsOn = false;
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -2.5f; });
+    scene.view->SetLightsOn(false);
     const QImage before = scene.Grab();
     // Moving the view into another window makes Qt destroy its context and
     // create a new one, which knows none of the old names.
@@ -130,10 +131,10 @@ TEST(ViewImage, TexturesComeBackWhenQtRecreatesTheContext)
 TEST(ViewImage, OverlayDrawsAxisLabelsInTheOutlineFont)
 {
     ViewScene scene("unit_cube.obj", 320, 240);
-    scene.view->camera.distance = -8.0f;
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -8.0f; });
     const QImage plain = scene.Grab();
     int overlayCalls = 0;
-    scene.view->overlayCallback = [&] { ++overlayCalls; };
+    scene.view->SetOverlayCallback([&] { ++overlayCalls; });
     const QImage labelled = scene.Grab();
     EXPECT_EQ(overlayCalls, 1);
     ExpectMatchesBaseline(labelled, "axis_labels");
@@ -149,7 +150,7 @@ TEST(ViewImage, HiddenGroupDrawsNothing)
     EXPECT_EQ(PixelsNear(image, AfterLoadBackground, 1), image.width() * image.height());
 
     ViewScene town("groups_and_materials.obj");
-    town.view->camera.distance = -12.0f;
+    EditCamera(*town.view, [](Camera& c) { c.distance = -12.0f; });
     const QImage all = town.Grab();
     for (ModelGroup* group : town.model.children) {
         if (std::string(group->name) == "tower")
@@ -229,7 +230,7 @@ TEST(DrawSurface, EmptySurfaceDrawsNothingEvenWithPoints)
     Surface empty;
     DisplaySettings points;
     points.drawPoints = 1;
-    scene.view->drawCallback = [&] { DrawSurface(empty, DefaultDrawColour, &points, TextureNames()); };
+    scene.view->SetDrawCallback([&] { DrawSurface(empty, DefaultDrawColour, &points, TextureNames()); });
     const QImage image = scene.Grab();
     EXPECT_EQ(PixelsNear(image, AfterLoadBackground, 1), image.width() * image.height());
 }
@@ -237,7 +238,7 @@ TEST(DrawSurface, EmptySurfaceDrawsNothingEvenWithPoints)
 TEST(DrawSurface, PointsAreGreenSpheres)
 {
     ViewScene scene("unit_cube.obj");
-    scene.view->camera.distance = -3.0f;
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -3.0f; });
     scene.model.display.drawPoints = 1;
     scene.model.display.drawFaces = 0;
     scene.model.display.drawFaceEdges = 0;

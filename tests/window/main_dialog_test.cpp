@@ -16,12 +16,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/window/about_box.h"
+#include <vector>
+
+#include "app/window/dialogs/about_box.h"
+#include "app/window/dialogs/progress_dialog.h"
 #include "app/window/main_dialog.h"
 #include "app/window/tree/object_tree_view.h"
-#include "app/window/progress_dialog.h"
 #include "app/window/tree/tree_images.h"
 #include "model/model.h"
+#include "tests/view/edit_camera.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
 
@@ -63,13 +66,13 @@ TEST(MainDialog, StartsEmptyWithTheControlsAndTheDarkBackground)
     EXPECT_TRUE(Box(*w.dialog, "Lights on")->isChecked());
     EXPECT_FALSE(Box(*w.dialog, "Draw Normals")->isChecked());
     EXPECT_FALSE(Box(*w.dialog, "Draw Triangle Edges")->isChecked());
-    EXPECT_FLOAT_EQ(w.dialog->View().clearRed, 0.3f);
+    EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().red, 0.3f);
 }
 
 TEST(MainDialog, LoadShowsTitleTreeImagesAndLightBackground)
 {
     WindowFixture w;
-    w.dialog->View().camera.rotX = 30.0f;
+    EditCamera(w.dialog->View(), [](Camera& c) { c.rotX = 30.0f; });
     ASSERT_TRUE(w.Load(TownSample));
     EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + TownSample);
     const QStringList lines = w.TreeLines();
@@ -84,10 +87,10 @@ TEST(MainDialog, LoadShowsTitleTreeImagesAndLightBackground)
     EXPECT_EQ(ImageOf(w.Item("base")), static_cast<int>(TreeImage::VisibleGroup));
     EXPECT_EQ(ImageOf(w.Item("No Edges: 18")), static_cast<int>(TreeImage::Measurement));
     EXPECT_EQ(w.dialog->Tree().GroupOf(w.Item("No Edges: 18")), nullptr);
-    EXPECT_FLOAT_EQ(w.dialog->View().clearRed, 0.75f);
-    EXPECT_FLOAT_EQ(w.dialog->View().clearGreen, 0.85f);
-    EXPECT_FLOAT_EQ(w.dialog->View().clearBlue, 0.95f);
-    EXPECT_FLOAT_EQ(w.dialog->View().camera.rotX, 0.0f);
+    EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().red, 0.75f);
+    EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().green, 0.85f);
+    EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().blue, 0.95f);
+    EXPECT_FLOAT_EQ(w.dialog->View().ViewCamera().rotX, 0.0f);
     EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join("\n").toStdString();
 }
 
@@ -148,6 +151,8 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(tower->visible, 0);
     EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::HiddenGroup));
     EXPECT_EQ(ImageOf(w.Item("tower")), static_cast<int>(TreeImage::HiddenGroup));
+    // The model's shown items follow at the click, not at the next paint.
+    EXPECT_EQ(model.shownItems.Count(), 0);
 
     // On a hidden child's label: it and its ancestors show, its siblings not.
     const QRect towerRect = tree.visualRect(w.Item("tower"));
@@ -157,6 +162,11 @@ TEST(MainDialog, ClicksOnIconOrLabelToggleGroupsAndTheirDescendants)
     EXPECT_EQ(base->visible, 0);
     EXPECT_EQ(ImageOf(w.Item("groups_and_materials")), static_cast<int>(TreeImage::VisibleGroup));
     EXPECT_EQ(ImageOf(w.Item("base")), static_cast<int>(TreeImage::HiddenGroup));
+    std::vector<GeometryItem*> shown;
+    for (GeometryItem* item : model.shownItems)
+        shown.push_back(item);
+    EXPECT_EQ(shown, model.VisibleItems());
+    EXPECT_FALSE(shown.empty());
 
     // Right of the label, and on a measurement line: nothing.
     ASSERT_GT(towerRect.width(), 120);
@@ -200,7 +210,7 @@ TEST(MainDialog, CheckBoxesSetTheFlagsAndChangeTheImage)
         {"Draw Face Edges", [&] { return display.drawFaceEdges == 1; }},
         {"Draw Triangle Edges", [&] { return display.drawTriangleEdges == 1; }},
         {"Draw Normals", [&] { return display.drawNormals == 1; }},
-        {"Lights on", [&] { return w.dialog->View().lightsOn; }},
+        {"Lights on", [&] { return w.dialog->View().LightsOn(); }},
     };
     for (const Case& c : cases) {
         QCheckBox* box = Box(*w.dialog, c.box);
@@ -298,7 +308,7 @@ TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
             reset = action;
     }
     ASSERT_TRUE(zoomIn && zoomOut && reset);
-    Camera& camera = w.dialog->View().camera;
+    const Camera& camera = w.dialog->View().ViewCamera();
     const float start = camera.distance;
     // In brings the model closer: the camera's negative distance grows.
     zoomIn->trigger();
@@ -309,7 +319,7 @@ TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
     // Ctrl+= is Ctrl++ without the Shift that most keyboards need for "+".
     EXPECT_TRUE(zoomIn->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Equal)));
     EXPECT_TRUE(zoomIn->shortcuts().contains(QKeySequence(QKeySequence::ZoomIn)));
-    camera.rotY = 40.0f;
+    EditCamera(w.dialog->View(), [](Camera& c) { c.rotY = 40.0f; });
     reset->trigger();
     EXPECT_FLOAT_EQ(camera.rotY, 0.0f);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/window/main_dialog.h"
+#include "tests/view/edit_camera.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
 
@@ -46,19 +47,21 @@ TEST(ViewCommands, ZoomAndFitKeys)
     if (!QTest::qWaitForWindowActive(w.dialog.get()))
         GTEST_SKIP() << "the display does not activate windows";
     view.setFocus();
-    const float start = view.camera.distance;
+    const float start = view.ViewCamera().distance;
     QTest::keyClick(&view, Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_FLOAT_EQ(view.camera.distance, start + 1.0f);
+    EXPECT_FLOAT_EQ(view.ViewCamera().distance, start + 1.0f);
     QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_FLOAT_EQ(view.camera.distance, start + 2.0f);
+    EXPECT_FLOAT_EQ(view.ViewCamera().distance, start + 2.0f);
     QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_FLOAT_EQ(view.camera.distance, start + 1.0f);
-    view.camera.panX = 4.0f;
-    view.camera.rotY = 30.0f;
+    EXPECT_FLOAT_EQ(view.ViewCamera().distance, start + 1.0f);
+    EditCamera(view, [](Camera& c) {
+        c.panX = 4.0f;
+        c.rotY = 30.0f;
+    });
     QTest::keyClick(&view, Qt::Key_F);
-    EXPECT_FLOAT_EQ(view.camera.distance, -15.0f);
-    EXPECT_FLOAT_EQ(view.camera.panX, 0.0f);
-    EXPECT_FLOAT_EQ(view.camera.rotY, 30.0f);
+    EXPECT_FLOAT_EQ(view.ViewCamera().distance, -15.0f);
+    EXPECT_FLOAT_EQ(view.ViewCamera().panX, 0.0f);
+    EXPECT_FLOAT_EQ(view.ViewCamera().rotY, 30.0f);
 }
 
 TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
@@ -70,8 +73,8 @@ TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
     ASSERT_TRUE(w.Load(HugeCube));
     GLView* view = &w.dialog->View();
     // The cube is 200,000 across: radius 5 in view units takes a tiny scale.
-    EXPECT_NEAR(view->camera.viewScale, 5.0 / (100000.0 * std::sqrt(3.0)), 1e-9);
-    EXPECT_FLOAT_EQ(view->camera.distance, -15.0f);
+    EXPECT_NEAR(view->ViewCamera().viewScale, 5.0 / (100000.0 * std::sqrt(3.0)), 1e-9);
+    EXPECT_FLOAT_EQ(view->ViewCamera().distance, -15.0f);
 
     frame->setChecked(false);
     w.dialog->close();
@@ -80,18 +83,20 @@ TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->isChecked());
     view = &w.dialog->View();
-    view->camera.distance = -40.0f;
-    view->camera.panX = 1.5f;
-    view->camera.rotX = 20.0f;
+    EditCamera(*view, [](Camera& c) {
+        c.distance = -40.0f;
+        c.panX = 1.5f;
+        c.rotX = 20.0f;
+    });
     ASSERT_TRUE(w.Load(HugeCube));
     // The fixed camera: scale 1, distance and pan kept, rotation reset.
-    EXPECT_FLOAT_EQ(view->camera.viewScale, 1.0f);
-    EXPECT_FLOAT_EQ(view->camera.distance, -40.0f);
-    EXPECT_FLOAT_EQ(view->camera.panX, 1.5f);
-    EXPECT_FLOAT_EQ(view->camera.rotX, 0.0f);
+    EXPECT_FLOAT_EQ(view->ViewCamera().viewScale, 1.0f);
+    EXPECT_FLOAT_EQ(view->ViewCamera().distance, -40.0f);
+    EXPECT_FLOAT_EQ(view->ViewCamera().panX, 1.5f);
+    EXPECT_FLOAT_EQ(view->ViewCamera().rotX, 0.0f);
     // Fit frames all the same.
     Action(*w.dialog, "&Fit Model")->trigger();
-    EXPECT_LT(view->camera.viewScale, 1e-4f);
+    EXPECT_LT(view->ViewCamera().viewScale, 1e-4f);
 }
 
 TEST(ViewCommands, DrawOpenEdgesIsAFifthOptionKeptAcrossRuns)
@@ -100,15 +105,15 @@ TEST(ViewCommands, DrawOpenEdgesIsAFifthOptionKeptAcrossRuns)
     QCheckBox* box = Box(*w.dialog, "Draw Open Edges");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(w.dialog->View().drawOpenEdges);
+    EXPECT_FALSE(w.dialog->View().DrawsOpenEdges());
     box->click();
-    EXPECT_TRUE(w.dialog->View().drawOpenEdges);
+    EXPECT_TRUE(w.dialog->View().DrawsOpenEdges());
     w.dialog->close();
     w.Restart();
     box = Box(*w.dialog, "Draw Open Edges");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(w.dialog->View().drawOpenEdges);
+    EXPECT_TRUE(w.dialog->View().DrawsOpenEdges());
     EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('\n').toStdString();
 }
 

@@ -17,10 +17,10 @@
 
 #include <set>
 
+#include "app/window/dialogs/progress_dialog.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
 #include "app/window/tree/object_tree_view.h"
-#include "app/window/progress_dialog.h"
 #include "app/window/tree/tree_images.h"
 #include "model/model.h"
 #include "tests/window/window_fixture.h"
@@ -266,25 +266,25 @@ TEST(WindowKeys, ArrowsGoToTheWidgetWithTheFocus)
     ObjectTreeView& tree = w.dialog->Tree();
 
     // In the tree they move through the rows; the view stays.
-    const float panX = view.camera.panX;
+    const float panX = view.ViewCamera().panX;
     tree.setFocus();
     tree.setCurrentIndex(tree.Root());
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(tree.currentIndex().data().toString(), "Type: surface3d");
-    EXPECT_EQ(view.camera.panX, panX);
+    EXPECT_EQ(view.ViewCamera().panX, panX);
 
     // In the check boxes they move the focus among them.
     QCheckBox* faceEdges = Box(*w.dialog, "Draw Face Edges");
     faceEdges->setFocus();
     QTest::keyClick(faceEdges, Qt::Key_Right);
     EXPECT_FALSE(faceEdges->hasFocus());
-    EXPECT_EQ(view.camera.panX, panX);
+    EXPECT_EQ(view.ViewCamera().panX, panX);
 
     // In the view they pan.
     view.setFocus();
     QTest::keyPress(&view, Qt::Key_Left);
     QTest::keyRelease(&view, Qt::Key_Left);
-    EXPECT_NE(view.camera.panX, panX);
+    EXPECT_NE(view.ViewCamera().panX, panX);
 }
 
 TEST(WindowKeys, AKeyHeldAsTheFocusLeavesTheViewIsReleased)
@@ -302,9 +302,9 @@ TEST(WindowKeys, AKeyHeldAsTheFocusLeavesTheViewIsReleased)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.hasFocus(); }));
     EXPECT_EQ(view.Input().ReadKeyboard()[ScanLeft], 0);
     // A later poll, as every mouse move makes, pans no more.
-    const float panX = view.camera.panX;
+    const float panX = view.ViewCamera().panX;
     view.PollInput(true);
-    EXPECT_EQ(view.camera.panX, panX);
+    EXPECT_EQ(view.ViewCamera().panX, panX);
 }
 
 TEST(WindowKeys, SpaceTogglesTheSelectedGroupAndTheRowStaysReadable)
@@ -396,7 +396,7 @@ TEST(WindowSettings, LayoutAndDisplayOptionsSurviveARestart)
     EXPECT_EQ(w.dialog->size(), QSize(900, 560));
     EXPECT_EQ(w.dialog->findChild<QSplitter*>()->sizes(), sizes);
     EXPECT_FALSE(Box(*w.dialog, "Lights on")->isChecked());
-    EXPECT_FALSE(w.dialog->View().lightsOn);
+    EXPECT_FALSE(w.dialog->View().LightsOn());
     EXPECT_TRUE(Box(*w.dialog, "Draw Normals")->isChecked());
     EXPECT_TRUE(Box(*w.dialog, "Draw Face Edges")->isChecked());
     ASSERT_TRUE(w.Load(TownSample));

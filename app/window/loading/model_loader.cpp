@@ -7,9 +7,9 @@
 #include <new>
 #include <optional>
 
+#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/object_tree.h"
-#include "model/post_load.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/model_summary.h"
+#include "app/report/model_summary.h"
 #include "formats/load_worker.h"
 #include "view/draw_data.h"
 

@@ -1,7 +1,7 @@
 #include "app/window/tree/object_tree_model.h"
 
 #include "model/model_group.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

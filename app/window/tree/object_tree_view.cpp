@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model_group.h"
-#include "model/object_tree.h"
+#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 

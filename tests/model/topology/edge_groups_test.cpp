@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/surface/surface.h"
 #include "model/topology/edge_groups.h"
-#include "model/surface.h"
 #include "../test_meshes.h"
 
 namespace tarvelle {

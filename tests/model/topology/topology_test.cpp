@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "model/analysis/measures.h"
+#include "model/edges/triangle_edges.h"
+#include "model/surface/surface.h"
 #include "model/topology/closedness.h"
 #include "model/topology/consistent_winding.h"
 #include "model/topology/directed_edge_set.h"
 #include "model/topology/edge_groups.h"
 #include "model/topology/edge_triangle_map.h"
-#include "model/measures.h"
 #include "model/topology/orientation.h"
-#include "model/surface.h"
 #include "model/topology/topology_internal.h"
-#include "model/topology/triangle_edges.h"
 #include "../test_meshes.h"
 
 namespace tarvelle {

@@ -1,0 +1,18 @@
+#pragma once
+// The result of a load as one JSON document: the file, the scale, how the
+// load went (status, reason, line, warnings, refused triangles, stage
+// timings) and, after a success, the object tree with every surface's
+// measurements and its seven tree lines.
+
+#include <string>
+
+#include "formats/load_report.h"
+#include "model/tree/object_tree.h"
+
+namespace tarvelle {
+
+// tree is null after a failed load. Text that is not valid UTF-8 has its
+// bad bytes replaced by U+FFFD, as JSON holds only Unicode text.
+std::string JsonReport(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree);
+
+}  // namespace tarvelle

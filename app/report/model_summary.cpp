@@ -1,0 +1,61 @@
+#include "app/report/model_summary.h"
+
+#include <cstdio>
+
+#include "model/model.h"
+
+namespace tarvelle {
+
+namespace {
+
+long long CountTriangles(const GroupEntry& entry)
+{
+    long long count = 0;
+    for (const SurfaceEntry& surface : entry.surfaces)
+        count += surface.info.triangleCount;
+    for (const GroupEntry& child : entry.children)
+        count += CountTriangles(child);
+    return count;
+}
+
+std::string Number(double value)
+{
+    // %g follows the C locale only when the process runs in it; the window
+    // runs in the user's, so the point is put back by hand.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    std::string result(text);
+    for (char& c : result) {
+        if (c == ',')
+            c = '.';
+    }
+    return result;
+}
+
+}  // namespace
+
+ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree)
+{
+    ModelSummary summary;
+    summary.triangles = CountTriangles(tree);
+    const ModelBounds& box = model.bounds;
+    summary.size = Vector3D(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
+    return summary;
+}
+
+bool NoFacesRead(const LoadReport& report, const ModelSummary& summary)
+{
+    return report.Succeeded() && summary.triangles == 0 && report.refusedTriangles == 0;
+}
+
+std::string NoFacesText(const std::string& path)
+{
+    return "no faces were read from " + path + ": is it an OBJ file?";
+}
+
+std::string SizeText(const Vector3D& size)
+{
+    return Number(size.x) + " x " + Number(size.y) + " x " + Number(size.z);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,32 @@
+#pragma once
+// The analysis that follows every successful load, and the model's bounds.
+
+#include <atomic>
+#include <optional>
+
+#include "model/analysis/load_stage.h"
+#include "model/analysis/model_analysis.h"
+
+namespace tarvelle {
+
+class Model;
+
+// In order: RebuildShownItems; each shown surface's triangle edge set; each
+// shown surface oriented consistently and outward; ComputeBounds. Outline
+// edges recorded while reading are committed to their sets as well. steps,
+// when set, hears of each piece as it ends. Answers what was measured on the
+// way. A raised cancel flag stops the work between steps and between
+// surfaces: the result is then empty and the model must not be shown.
+std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps = {}, const std::atomic<bool>* cancel = nullptr);
+
+// The box of the shown surfaces' vertices and its midpoint, into bounds and
+// centre. The first shown item seeds the box with its vertices when it has
+// any; otherwise the box starts at the origin. Only surfaces with triangles
+// widen it.
+void ComputeBounds(Model& model);
+
+// Moves the shown surfaces so that the centre lies at the origin, then
+// recomputes the bounds; nothing when the centre is exactly the origin.
+void CentreModel(Model& model);
+
+}  // namespace tarvelle

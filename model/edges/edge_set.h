@@ -1,0 +1,23 @@
+#pragma once
+// The persistent edge sets of a surface (triangle edges, face outline edges):
+// ordered trees of EdgeKey under the geometric comparison, walked in thread
+// order by the drawing code. Their bulk build is in edge_set_internal.h.
+
+#include <cstdint>
+
+#include "core/ordered_tree.h"
+#include "model/edges/edge_key.h"
+
+namespace tarvelle {
+
+using EdgeSet = OrderedSet<EdgeKey>;
+using TriangleEdgeSet = EdgeSet;
+using FaceEdgeSet = EdgeSet;
+
+// Packs the numbers of a canonical key's vertices, first (greater) high.
+inline std::uint64_t PackEdgeNumbers(std::int32_t first, std::int32_t second)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32 | static_cast<std::uint32_t>(second);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,63 @@
+#include "model/tree/surface_info.h"
+
+#include <charconv>
+
+#include "model/analysis/measures.h"
+#include "model/analysis/model_analysis.h"
+#include "model/analysis/run_both.h"
+#include "model/geometry_item.h"
+#include "model/surface/surface.h"
+
+namespace tarvelle {
+
+namespace {
+
+// "%d" and "%0.4f" without the locale: to_chars writes what printf writes in
+// the C locale.
+std::string WithInteger(const char* label, std::int32_t value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(label).append(digits, result.ptr);
+}
+
+std::string WithMeasure(const char* label, double value)
+{
+    if (!(value > 0.0))
+        return std::string(label) + "N/A";
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+    return std::string(label).append(digits, result.ptr);
+}
+
+}  // namespace
+
+bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis)
+{
+    const Surface* surface = item.SurfaceOrNull();
+    if (!surface)
+        return false;
+    // The post-load analysis measured a large surface beside its edge set.
+    const ShapeMeasures* kept = analysis ? analysis->ShapeOf(*surface) : nullptr;
+    const ShapeMeasures shape = kept ? *kept : MeasureShape(*surface, WorthTwoThreads(*surface));
+    info.closed = shape.closed;
+    info.volume = shape.volume;
+    info.area = shape.area;
+    info.triangleCount = surface->TriangleCount();
+    info.pointCount = surface->VertexCount();
+    info.edgeCount = surface->EdgeCount();
+    return true;
+}
+
+std::array<std::string, 7> SurfaceInfoLines(const SurfaceInfo& info)
+{
+    return {std::string("Type: ") + info.typeName,
+            WithInteger("No Triangles: ", info.triangleCount),
+            WithInteger("No Points: ", info.pointCount),
+            WithInteger("No Edges: ", info.edgeCount),
+            std::string("Closed: ") + (info.closed ? "Yes" : "No"),
+            WithMeasure("Volume: ", info.volume),
+            WithMeasure("Surface Area: ", info.area)};
+}
+
+}  // namespace tarvelle
