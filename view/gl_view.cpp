@@ -210,6 +210,7 @@ void GLView::ReleaseGLObjects()
         glDeleteLists(bitmapFontBase, 100);
     outlineFontBase = bitmapFontBase = NoFontLists;
     buffers_.Release();
+    streamed_.Release();
     textures_.Release();
 }
 
@@ -220,6 +221,7 @@ void GLView::Shutdown()
     if (!context() || !context()->isValid()) {
         outlineFontBase = bitmapFontBase = NoFontLists;
         buffers_.Forget();
+        streamed_.Forget();
         textures_.Forget();
         return;
     }
@@ -349,6 +351,10 @@ void GLView::DrawModelNow()
     options.openEdges = drawOpenEdges;
     if (!bufferedDrawing) {
         DrawModel(*model_, textures_, options);
+        return;
+    }
+    if (streamedDrawing) {
+        streamed_.Draw(*model_, textures_, options);
         return;
     }
     if (buffersStale_) {

@@ -15,6 +15,7 @@
 #include "view/camera.h"
 #include "view/draw_buffers.h"
 #include "view/draw_data.h"
+#include "view/draw_stream.h"
 #include "view/gl_fonts.h"
 #include "view/input_devices.h"
 #include "view/texture_names.h"
@@ -55,6 +56,9 @@ public:
     bool drawOpenEdges = false;
     // Draw from buffer objects (the default) or in immediate mode.
     bool bufferedDrawing = true;
+    // Draw buffered frames straight from the model, piece by piece, keeping
+    // no buffers: for a view that draws one frame (see draw_stream.h).
+    bool streamedDrawing = false;
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
     std::function<void(const QString& text, const QString& caption)> errorReporter;
@@ -126,6 +130,7 @@ private:
     TextureNames textures_;
     Model* model_ = nullptr;
     DrawBuffers buffers_;
+    StreamedDrawing streamed_;
     bool buffersStale_ = false;
 };
 

@@ -14,7 +14,6 @@
 #include "app/window/screenshot_options.h"
 #include "formats/model_load.h"
 #include "model/model.h"
-#include "view/draw_data.h"
 #include "view/gl_view.h"
 #include "view/picture_decoder.h"
 #include "view/texture_errors.h"
@@ -50,10 +49,6 @@ int RunScreenshot(int argc, char** argv)
             std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
     };
     const LoadResult loaded = LoadModel(request);
-    // The view's arrays are the load's last stage, as in the window.
-    DrawData prepared;
-    if (loaded.report.Succeeded())
-        prepared = PrepareDrawData(*loaded.model, DrawPasses{});
     if (!loaded.report.Succeeded()) {
         std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(loaded.report.FailureText(o.input)).c_str());
         return 1;
@@ -78,7 +73,9 @@ int RunScreenshot(int argc, char** argv)
     view.SetClearColour(0.3f, 0.3f, 0.3f);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.Create(nullptr, 0, 0, o.width, o.height, 1000);
-    view.SetModel(&model, std::move(prepared));
+    // One frame is drawn: straight from the model, with no buffers kept.
+    view.streamedDrawing = true;
+    view.SetModel(&model);
     view.ShowLoadedModel(o.fit);
     view.SetClearColour(0.75f, 0.85f, 0.95f);
     QImage frame = view.grabFramebuffer();
