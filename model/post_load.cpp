@@ -40,13 +40,15 @@ void ReturnFreedMemory(const Surface& surface)
 // Tells report of the edge set and the orientation as each is built;
 // false when the analysis was cancelled before the surface was finished.
 bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& report,
-                    const std::function<bool()>& cancelled, ModelAnalysis& analysis)
+                    const std::function<bool()>& cancelled, AnalysisScope scope, ModelAnalysis& analysis)
 {
+    const bool full = scope == AnalysisScope::Full;
     // Welding is over: the indexes' memory goes before the analysis takes
     // its own.
     surface.ReleaseWeldIndexes();
     if (surface.triangles.Empty()) {
-        BuildTriangleEdges(surface);
+        if (full)
+            BuildTriangleEdges(surface);
         report(LoadStage::EdgeSets);
         OrientOutward(surface, true);
         report(LoadStage::Orientation);
@@ -67,7 +69,7 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
         return false;
     // Once oriented, the surface is measured for the object tree while the
     // edge set is still being built: the orientation is the shorter side.
-    const bool sideBySide = parallel && !ranks->HasUnorderedVertex();
+    const bool sideBySide = full && parallel && !ranks->HasUnorderedVertex();
     // The groups go as soon as the pairs of the edge set and the orientation
     // are done with them, whichever is last: the edge set reaches its peak
     // after that, in the memory they leave.
@@ -77,7 +79,13 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
         if (groupReaders.fetch_sub(1, std::memory_order_acq_rel) == 1)
             groups.reset();
     };
-    RunBoth(sideBySide, [&] { BuildTriangleEdges(surface, *groups, *ranks, doneWithGroups); },
+    RunBoth(sideBySide,
+            [&] {
+                if (full)
+                    BuildTriangleEdges(surface, *groups, *ranks, doneWithGroups);
+                else
+                    doneWithGroups();
+            },
             [&] {
                 OrientOutward(surface, *groups, true);
                 doneWithGroups();
@@ -114,7 +122,7 @@ void WidenBy(ModelBounds& box, const Surface& surface)
 }  // namespace
 
 std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps,
-                                              const std::atomic<bool>* cancel)
+                                              const std::atomic<bool>* cancel, AnalysisScope scope)
 {
     ModelAnalysis analysis;
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
@@ -136,7 +144,7 @@ std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback&
         if (!surface) {
             reportSurface(LoadStage::EdgeSets);
             reportSurface(LoadStage::Orientation);
-        } else if (!AnalyseSurface(*surface, reportSurface, cancelled, analysis)) {
+        } else if (!AnalyseSurface(*surface, reportSurface, cancelled, scope, analysis)) {
             return std::nullopt;
         }
     }

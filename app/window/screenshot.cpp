@@ -14,11 +14,27 @@
 #include "app/window/screenshot_options.h"
 #include "formats/model_load.h"
 #include "model/model.h"
+#include "model/surface.h"
 #include "view/gl_view.h"
 #include "view/picture_decoder.h"
 #include "view/texture_errors.h"
 
 namespace tarvelle {
+
+namespace {
+
+// The picture's load makes no tree to count them in.
+long long CountTriangles(const Model& model)
+{
+    long long count = 0;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        if (const Surface* surface = item->SurfaceOrNull())
+            count += surface->TriangleCount();
+    }
+    return count;
+}
+
+}  // namespace
 
 int RunScreenshot(int argc, char** argv)
 {
@@ -42,6 +58,8 @@ int RunScreenshot(int argc, char** argv)
     LoadRequest request;
     request.path = o.input;
     request.textures = &decoder;
+    // The picture is all that is made of the model.
+    request.analysis = AnalysisScope::Picture;
     request.warnings = [&textureErrors](const LoadWarning& warning) {
         if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
             textureErrors.Add(warning.path, warning.reason);
@@ -54,7 +72,9 @@ int RunScreenshot(int argc, char** argv)
         return 1;
     }
     Model& model = *loaded.model;
-    if (NoFacesRead(loaded.report, SummarizeModel(model, loaded.tree)))
+    ModelSummary summary = SummarizeModel(model, loaded.tree);
+    summary.triangles = CountTriangles(model);
+    if (NoFacesRead(loaded.report, summary))
         std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(EscapeControls(o.input)).c_str());
     if (!textureErrors.Empty())
         std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
