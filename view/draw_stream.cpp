@@ -18,12 +18,14 @@ namespace tarvelle {
 
 namespace {
 
-// Triangles in one piece of the faces (3.75 MB of corners), lines in one
-// piece of a line pass.
-constexpr std::size_t PieceTriangles = std::size_t{1} << 16;
-constexpr std::size_t PieceLines = std::size_t{1} << 16;
-// Pieces the GL may hold unfinished before the next one is made.
-constexpr std::size_t PiecesAhead = 2;
+// Triangles in one piece of the faces (about 1 MB of corners), lines in one
+// piece of a line pass, and the pieces the GL may hold unfinished before
+// the next one is made. Larger pieces, or more of them ahead, cost memory
+// (the 4M torus: 580 MB at 65,536 and two ahead, against 560 MB, the peak
+// of its load) and save no time.
+constexpr std::size_t PieceTriangles = std::size_t{1} << 14;
+constexpr std::size_t PieceLines = std::size_t{1} << 14;
+constexpr std::size_t PiecesAhead = 4;
 
 QOpenGLFunctions& Gl() { return *QOpenGLContext::currentContext()->functions(); }
 

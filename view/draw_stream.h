@@ -4,8 +4,8 @@
 // view that draws a single frame (the screenshot). No arrays of the whole
 // model are made and none stay in the GL, where the buffered drawing
 // (draw_buffers.h) holds about 60 bytes per triangle, in its arrays and
-// then in the GL. A piece is only made once the GL has finished the one
-// two pieces back: a software GL bins what it is given and rasterizes
+// then in the GL. A piece is only sent once the GL has finished the one
+// four pieces back: a software GL bins what it is given and rasterizes
 // behind, and its backlog would otherwise grow with the model (180 MB for a
 // million triangles). The pixels are those of the buffered drawing, exactly;
 // GLView's `streamedDrawing` turns it on. Justified by bench/f3d_compare/run

@@ -365,7 +365,7 @@ TEST(StreamedDrawing, DrawsTheBufferedPixels)
 
 TEST(StreamedDrawing, PiecesOfFacesAndLinesMatchToo)
 {
-    // 190 x 190 squares: 72,200 triangles and 72,580 face edges, two pieces
+    // 190 x 190 squares: 72,200 triangles and 72,580 face edges, five pieces
     // of each, the material runs crossing from one piece to the next; large
     // enough that a triangle or line lost between pieces shows.
     ViewScene scene(WriteWavySheet(190), 480, 360);
