@@ -20,8 +20,9 @@ template <class Corners, class Floats>
 void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, bool withTexCoords, Corners& corners,
                  Floats& texCoords, std::vector<FaceRun>& runs)
 {
-    for (std::size_t i = first; i < end; ++i) {
-        const Triangle& triangle = surface.triangles[i];
+    using Walk = decltype(surface.triangles)::const_iterator;
+    for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
+        const Triangle& triangle = *it;
         if (!triangle.HasDistinctCorners())
             continue;
         const Material* material = triangle.material;
@@ -100,8 +101,9 @@ void AppendNormalLines(const Surface& surface, std::size_t first, std::size_t en
                        std::vector<float>& lines)
 {
     const double scale = static_cast<double>(length) / 0.5;
-    for (std::size_t i = first; i < end; ++i) {
-        const Triangle& triangle = surface.triangles[i];
+    using Walk = decltype(surface.triangles)::const_iterator;
+    for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
+        const Triangle& triangle = *it;
         const Vector3D start = triangle.Centroid();
         const Vector3D half = triangle.Normal(true);
         for (const Vector3D& p : {start, Vector3D{start.x + half.x * scale, start.y + half.y * scale,
