@@ -15,8 +15,9 @@ class Model;
 // with the default display flags needs, for a caller that draws it once and
 // reports nothing of it (the screenshot): the orientation, the committed
 // outline edges and the bounds, with the triangle edge sets left empty and
-// no measurements taken. A picture skips about a third of the analysis'
-// time and memory that way (bench/f3d_compare/run).
+// no measurements taken. The 4M-triangle torus of bench/f3d_compare/run
+// then holds 420 MB once loaded instead of 633 MB, and its analysis takes
+// half the time.
 enum class AnalysisScope { Full, Picture };
 
 // In order: RebuildShownItems; each shown surface's triangle edge set; each
