@@ -81,7 +81,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     }
     ended(LoadStage::Reading, 1, 1);
 
-    const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model, ended, request.cancel);
+    const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model, ended, request.cancel, request.analysis);
     if (!analysis) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
@@ -91,7 +91,8 @@ void Load(const LoadRequest& request, LoadResult& result)
     // model as read.
     if (Cancelled(request, report))
         return;
-    result.tree = WalkObjectTree(model, &*analysis);
+    if (request.analysis == AnalysisScope::Full)
+        result.tree = WalkObjectTree(model, &*analysis);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Cancelled(request, report)) {
         result.tree = {};

@@ -12,6 +12,7 @@
 #include "formats/load_report.h"
 #include "model/analysis/load_stage.h"
 #include "model/tree/object_tree.h"
+#include "model/analysis/post_load.h"
 
 namespace tarvelle {
 
@@ -31,6 +32,9 @@ struct LoadRequest {
     // Face outlines serve only drawing: a caller that never draws the model
     // saves their time and memory.
     bool recordFaceEdges = true;
+    // Picture: only what one picture of the model needs is analysed, and
+    // the tree stays empty (see AnalysisScope).
+    AnalysisScope analysis = AnalysisScope::Full;
 };
 
 struct LoadResult {
@@ -45,7 +49,7 @@ struct LoadResult {
     // when the model itself could not be allocated.
     std::unique_ptr<Model> model;
     LoadReport report;
-    GroupEntry tree;  // on success: the tree taken before centring
+    GroupEntry tree;  // on success with the full analysis: the tree taken before centring
 };
 
 // Never throws: running out of memory ends the load as OutOfMemory.

@@ -14,38 +14,44 @@ namespace {
 
 std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
 
-void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
+// Appends the faces of triangles [first, end) to corners and, when
+// withTexCoords, texCoords; runs count corners from the arrays' start.
+template <class Corners, class Floats>
+void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, bool withTexCoords, Corners& corners,
+                 Floats& texCoords, std::vector<FaceRun>& runs)
 {
-    bool anyTextured = false;
-    for (const Triangle& triangle : surface.triangles) {
-        if (!triangle.HasDistinctCorners())
-            continue;
-        anyTextured = anyTextured || (triangle.material && triangle.material->texture && triangle.texCoords);
-    }
-    for (const Triangle& triangle : surface.triangles) {
+    using Walk = decltype(surface.triangles)::const_iterator;
+    for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
+        const Triangle& triangle = *it;
         if (!triangle.HasDistinctCorners())
             continue;
         const Material* material = triangle.material;
         const bool textured = material && material->texture && triangle.texCoords;
-        const auto corner = static_cast<std::uint32_t>(arrays.corners.size());
-        if (arrays.runs.empty() || arrays.runs.back().material != material || arrays.runs.back().textured != textured)
-            arrays.runs.push_back({corner, 0, material, textured});
-        arrays.runs.back().count += 3;
+        const auto corner = static_cast<std::uint32_t>(corners.size());
+        if (runs.empty() || runs.back().material != material || runs.back().textured != textured)
+            runs.push_back({corner, 0, material, textured});
+        runs.back().count += 3;
         Vector3D n = triangle.Normal();
         const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (length > 0.0)
             n = {n.x / length, n.y / length, n.z / length};
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = *triangle.corner[k];
-            arrays.corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
-                                      NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
-            if (!anyTextured)
+            corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
+                               NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
+            if (!withTexCoords)
                 continue;
             const TexCoord* uv = textured ? triangle.texCoords->corner[k] : nullptr;
-            arrays.texCoords.push_back(uv ? static_cast<float>(uv->x) : 0.0f);
-            arrays.texCoords.push_back(uv ? static_cast<float>(uv->y) : 0.0f);
+            texCoords.push_back(uv ? static_cast<float>(uv->x) : 0.0f);
+            texCoords.push_back(uv ? static_cast<float>(uv->y) : 0.0f);
         }
     }
+}
+
+void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
+{
+    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), arrays.corners, arrays.texCoords,
+                arrays.runs);
 }
 
 void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
@@ -71,12 +77,33 @@ std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
 
 }  // namespace
 
-std::vector<float> NormalLines(const Surface& surface, float length)
+bool HasTexturedFace(const Surface& surface)
 {
-    std::vector<float> lines;
-    lines.reserve(surface.triangles.Size() * 6);
-    const double scale = static_cast<double>(length) / 0.5;
     for (const Triangle& triangle : surface.triangles) {
+        if (triangle.HasDistinctCorners() && triangle.material && triangle.material->texture && triangle.texCoords)
+            return true;
+    }
+    return false;
+}
+
+std::size_t MakeFacePiece(const Surface& surface, std::size_t first, std::size_t triangles, bool withTexCoords,
+                          FacePiece& piece)
+{
+    piece.corners.clear();
+    piece.texCoords.clear();
+    piece.runs.clear();
+    const std::size_t end = std::min(surface.triangles.Size(), first + triangles);
+    AppendFaces(surface, first, end, withTexCoords, piece.corners, piece.texCoords, piece.runs);
+    return end;
+}
+
+void AppendNormalLines(const Surface& surface, std::size_t first, std::size_t end, float length,
+                       std::vector<float>& lines)
+{
+    const double scale = static_cast<double>(length) / 0.5;
+    using Walk = decltype(surface.triangles)::const_iterator;
+    for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
+        const Triangle& triangle = *it;
         const Vector3D start = triangle.Centroid();
         const Vector3D half = triangle.Normal(true);
         for (const Vector3D& p : {start, Vector3D{start.x + half.x * scale, start.y + half.y * scale,
@@ -86,6 +113,13 @@ std::vector<float> NormalLines(const Surface& surface, float length)
             lines.push_back(static_cast<float>(p.z));
         }
     }
+}
+
+std::vector<float> NormalLines(const Surface& surface, float length)
+{
+    std::vector<float> lines;
+    lines.reserve(surface.triangles.Size() * 6);
+    AppendNormalLines(surface, 0, surface.triangles.Size(), length, lines);
     return lines;
 }
 

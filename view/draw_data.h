@@ -99,9 +99,29 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
 // Adds the passes asked for that `arrays` lacks.
 void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays);
 
+// Whether a drawn triangle of the surface is textured: then every corner of
+// its face arrays carries texture coordinates, zero where it has none.
+bool HasTexturedFace(const Surface& surface);
+
+// The faces of a run of a surface's triangles, as the face arrays hold them.
+struct FacePiece {
+    std::vector<DrawCorner> corners;
+    std::vector<float> texCoords;  // only withTexCoords
+    std::vector<FaceRun> runs;     // counted from the piece's first corner
+};
+
+// Fills piece with the faces of the surface's triangles from number first,
+// `triangles` of them or up to the last; answers the number after the last
+// one read.
+std::size_t MakeFacePiece(const Surface& surface, std::size_t first, std::size_t triangles, bool withTexCoords,
+                          FacePiece& piece);
+
 // One line per triangle (degenerate ones too, of zero length) from its
 // centroid along its normal, `length` long: pairs of points, xyz each.
 std::vector<float> NormalLines(const Surface& surface, float length);
+// The lines of NormalLines of triangles [first, end), appended.
+void AppendNormalLines(const Surface& surface, std::size_t first, std::size_t end, float length,
+                       std::vector<float>& lines);
 
 // The edges that one triangle only, or more than two, run along: where a
 // surface is open (or not a plain sheet). Pairs of vertex numbers, ordered.

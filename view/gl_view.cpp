@@ -186,6 +186,7 @@ void GLView::ReleaseGLObjects()
         glDeleteLists(bitmapFontBase_, 100);
     outlineFontBase_ = bitmapFontBase_ = NoFontLists;
     buffers_.Release();
+    streamed_.Release();
     textures_.Release();
 }
 
@@ -196,6 +197,7 @@ void GLView::Shutdown()
     if (!context() || !context()->isValid()) {
         outlineFontBase_ = bitmapFontBase_ = NoFontLists;
         buffers_.Forget();
+        streamed_.Forget();
         textures_.Forget();
         return;
     }
@@ -332,6 +334,10 @@ void GLView::DrawModelNow()
     options.openEdges = drawOpenEdges_;
     if (!bufferedDrawing_) {
         DrawModel(*model_, textures_, options);
+        return;
+    }
+    if (streamedDrawing_) {
+        streamed_.Draw(*model_, textures_, options);
         return;
     }
     if (buffersStale_) {

@@ -14,6 +14,7 @@
 #include "view/camera.h"
 #include "view/draw_buffers.h"
 #include "view/draw_data.h"
+#include "view/draw_stream.h"
 #include "view/gl_fonts.h"
 #include "view/input_devices.h"
 #include "view/texture_names.h"
@@ -57,6 +58,9 @@ public:
     void SetBufferedDrawing(bool on) { bufferedDrawing_ = on; }
     ClearRgb ClearColour() const { return clear_; }
     void SetClearColour(float red, float green, float blue) { clear_ = {red, green, blue}; }
+    // Draw buffered frames straight from the model, piece by piece, keeping
+    // no buffers: for a view that draws one frame (see draw_stream.h).
+    void SetStreamedDrawing(bool on) { streamedDrawing_ = on; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
     void SetErrorReporter(std::function<void(const QString& text, const QString& caption)> reporter)
@@ -150,12 +154,14 @@ private:
     std::function<void()> overlayCallback_;
     bool drawOpenEdges_ = false;
     bool bufferedDrawing_ = true;
+    bool streamedDrawing_ = false;
     std::function<void(const QString& text, const QString& caption)> errorReporter_;
 
     InputDevices input_;
     TextureNames textures_;
     const Model* model_ = nullptr;
     DrawBuffers buffers_;
+    StreamedDrawing streamed_;
     bool buffersStale_ = false;
 };
 

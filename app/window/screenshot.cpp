@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QImage>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +15,52 @@
 #include "app/report/terminal_text.h"
 #include "app/window/display_check.h"
 #include "app/window/screenshot_options.h"
+#include "formats/load_worker.h"
 #include "formats/model_load.h"
 #include "model/model.h"
-#include "view/draw_data.h"
+#include "model/surface/surface.h"
 #include "view/gl_view.h"
 #include "view/picture_decoder.h"
 #include "view/texture_errors.h"
 
 namespace tarvelle {
+
+namespace {
+
+// The moment the screenshot makes its view: once the load has passed its
+// peak of memory, or has ended.
+class ContextMoment {
+public:
+    void Arrive()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        arrived_ = true;
+        arrival_.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrival_.wait(lock, [this] { return arrived_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrival_;
+    bool arrived_ = false;
+};
+
+// The picture's load makes no tree to count them in.
+long long CountTriangles(const Model& model)
+{
+    long long count = 0;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        if (const Surface* surface = item->SurfaceOrNull())
+            count += surface->TriangleCount();
+    }
+    return count;
+}
+
+}  // namespace
 
 int RunScreenshot(int argc, char** argv)
 {
@@ -43,27 +84,37 @@ int RunScreenshot(int argc, char** argv)
     LoadRequest request;
     request.path = o.input;
     request.textures = &decoder;
+    // The picture is all that is made of the model.
+    request.analysis = AnalysisScope::Picture;
     request.warnings = [&textureErrors](const LoadWarning& warning) {
         if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
             textureErrors.Add(warning.path, warning.reason);
         else
             std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
     };
-    const LoadResult loaded = LoadModel(request);
-    // The view's arrays are the load's last stage, as in the window.
-    DrawData prepared;
-    if (loaded.report.Succeeded())
-        prepared = PrepareDrawData(*loaded.model, DrawPasses{});
-    if (!loaded.report.Succeeded()) {
-        std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(loaded.report.FailureText(o.input)).c_str());
+    // The load runs on a worker while this thread makes the view and its
+    // context, from the moment the analysis has oriented the last surface:
+    // its largest tables are gone then, so the context's memory does not
+    // add to the load's peak.
+    ContextMoment moment;
+    request.stages = [&moment](LoadStage stage, std::size_t done, std::size_t total) {
+        if (stage == LoadStage::Orientation && done == total)
+            moment.Arrive();
+    };
+    LoadWorker worker(std::move(request), {}, [&moment] { moment.Arrive(); });
+    moment.Wait();
+    // A load that has failed already needs no view.
+    std::optional<LoadResult> ended;
+    if (worker.Done())
+        ended = worker.Take();
+    const auto failedLoad = [&o](const LoadResult& result) {
+        if (result.report.Succeeded())
+            return false;
+        std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(result.report.FailureText(o.input)).c_str());
+        return true;
+    };
+    if (ended && failedLoad(*ended))
         return 1;
-    }
-    Model& model = *loaded.model;
-    if (NoFacesRead(loaded.report, SummarizeModel(model, loaded.tree)))
-        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(EscapeControls(o.input)).c_str());
-    if (!textureErrors.Empty())
-        std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
-                     textureErrors.Text().toStdString().c_str());
 
     // The window's state after a load: lights on, the default flags, the
     // camera framed (or fixed), the light background.
@@ -77,7 +128,22 @@ int RunScreenshot(int argc, char** argv)
     view.SetClearColour(0.3f, 0.3f, 0.3f);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.Create(nullptr, 0, 0, o.width, o.height, 1000);
-    view.SetModel(&model, std::move(prepared));
+
+    const LoadResult loaded = ended ? std::move(*ended) : worker.Take();
+    if (failedLoad(loaded))
+        return 1;
+    Model& model = *loaded.model;
+    ModelSummary summary = SummarizeModel(model, loaded.tree);
+    summary.triangles = CountTriangles(model);
+    if (NoFacesRead(loaded.report, summary))
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(EscapeControls(o.input)).c_str());
+    if (!textureErrors.Empty())
+        std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
+                     textureErrors.Text().toStdString().c_str());
+
+    // One frame is drawn: straight from the model, with no buffers kept.
+    view.SetStreamedDrawing(true);
+    view.SetModel(&model);
     view.ShowLoadedModel(o.fit);
     view.SetClearColour(0.75f, 0.85f, 0.95f);
     QImage frame = view.grabFramebuffer();

@@ -41,13 +41,15 @@ void ReturnFreedMemory(const Surface& surface)
 // Tells report of the edge set and the orientation as each is built;
 // false when the analysis was cancelled before the surface was finished.
 bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& report,
-                    const std::function<bool()>& cancelled, ModelAnalysis& analysis)
+                    const std::function<bool()>& cancelled, AnalysisScope scope, ModelAnalysis& analysis)
 {
+    const bool full = scope == AnalysisScope::Full;
     // Welding is over: the indexes' memory goes before the analysis takes
     // its own.
     surface.ReleaseWeldIndexes();
     if (surface.triangles.Empty()) {
-        BuildTriangleEdges(surface);
+        if (full)
+            BuildTriangleEdges(surface);
         report(LoadStage::EdgeSets);
         OrientOutward(surface, true);
         report(LoadStage::Orientation);
@@ -66,17 +68,24 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
             return false;
         // The keys of the edge set are taken from the groups, which keep the
         // triangles as they were listed, while the orientation reverses them.
-        RunBoth(parallel, [&] { keys = TakeTriangleEdges(surface, *groups, *ranks); },
+        RunBoth(parallel,
+                [&] {
+                    if (full)
+                        keys = TakeTriangleEdges(surface, *groups, *ranks);
+                },
                 [&] { OrientOutward(surface, *groups, true); });
     }
     // The groups are gone: the edge set reaches its peak in the memory they
-    // leave, while the oriented surface is measured for the object tree.
+    // leave, while the oriented surface is measured for the object tree. A
+    // picture needs neither.
     std::optional<ShapeMeasures> shape;
-    RunBoth(parallel, [&] { BuildTriangleEdges(surface, std::move(keys)); },
-            [&] {
-                if (parallel)
-                    shape = MeasureShape(surface, false);
-            });
+    if (full) {
+        RunBoth(parallel, [&] { BuildTriangleEdges(surface, std::move(keys)); },
+                [&] {
+                    if (parallel)
+                        shape = MeasureShape(surface, false);
+                });
+    }
     if (shape)
         analysis.shapes.emplace(&surface, *shape);
     report(LoadStage::EdgeSets);
@@ -107,7 +116,7 @@ void WidenBy(ModelBounds& box, const Surface& surface)
 }  // namespace
 
 std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps,
-                                              const std::atomic<bool>* cancel)
+                                              const std::atomic<bool>* cancel, AnalysisScope scope)
 {
     ModelAnalysis analysis;
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
@@ -129,7 +138,7 @@ std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback&
         if (!surface) {
             reportSurface(LoadStage::EdgeSets);
             reportSurface(LoadStage::Orientation);
-        } else if (!AnalyseSurface(*surface, reportSurface, cancelled, analysis)) {
+        } else if (!AnalyseSurface(*surface, reportSurface, cancelled, scope, analysis)) {
             return std::nullopt;
         }
     }

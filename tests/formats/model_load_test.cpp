@@ -15,6 +15,7 @@
 #include "formats/load_worker.h"
 #include "tests/temp_folder_test.h"
 #include "model/model.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 namespace {
@@ -301,6 +302,65 @@ TEST_F(ModelLoad, WorkerRunsTheCallersStageThenTellsItFinished)
     EXPECT_EQ(result.report.refusedTriangles, 42);
     EXPECT_EQ(afterAt, 1);
     EXPECT_EQ(finishedAt.load(), 2);
+}
+
+// What a picture draws of each shown surface: the triangles' corners in
+// order, the outline edges in thread order, the vertices; and the bounds.
+std::vector<double> DrawnState(const Model& model)
+{
+    std::vector<double> state{model.bounds.min.x, model.bounds.max.z, model.centre.y};
+    for (const GeometryItem* item : model.VisibleItems()) {
+        const Surface& surface = *item->SurfaceOrNull();
+        for (const Triangle& t : surface.triangles) {
+            for (const Vertex* v : t.corner)
+                state.push_back(v->number);
+        }
+        for (const auto& node : surface.FaceEdges()) {
+            state.push_back(node.key.first->number);
+            state.push_back(node.key.second->number);
+        }
+        for (const Vertex& v : surface.vertices)
+            state.insert(state.end(), {v.x, v.y, v.z});
+    }
+    return state;
+}
+
+// The picture's analysis orients, outlines, bounds and centres as the full
+// one does, on a small surface and on one large enough for two threads,
+// both with faces to turn; it builds no triangle edge sets and no tree.
+TEST_F(ModelLoad, PictureAnalysisLeavesWhatIsDrawnAsTheFullOne)
+{
+    std::string text = CubeAndTriangle;
+    text += "g sheet\n";
+    const int n = 160;
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x)
+            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string((x * y) % 7) + "\n";
+    }
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const int at = 9 + y * (n + 1) + x;
+            const bool turned = (x + y) % 11 == 0;
+            text += "f " + std::to_string(at) + " " + std::to_string(turned ? at + n + 1 : at + 1) + " " +
+                    std::to_string(at + n + 2) + " " + std::to_string(turned ? at + 1 : at + n + 1) + "\n";
+        }
+    }
+    LoadRequest request;
+    request.path = Write("sheet.obj", text + "g box\nf 1 2 3\n");
+    const LoadResult full = LoadModel(request);
+    request.analysis = AnalysisScope::Picture;
+    const LoadResult picture = LoadModel(request);
+    ASSERT_TRUE(full.report.Succeeded());
+    ASSERT_TRUE(picture.report.Succeeded());
+    EXPECT_EQ(DrawnState(*picture.model), DrawnState(*full.model));
+    long long fullEdges = 0;
+    for (const GeometryItem* item : full.model->VisibleItems())
+        fullEdges += item->SurfaceOrNull()->EdgeCount();
+    EXPECT_GT(fullEdges, 2 * n * n);
+    for (const GeometryItem* item : picture.model->VisibleItems())
+        EXPECT_EQ(item->SurfaceOrNull()->EdgeCount(), 0);
+    EXPECT_FALSE(full.tree.children.empty());
+    EXPECT_TRUE(picture.tree.children.empty());
 }
 
 }  // namespace

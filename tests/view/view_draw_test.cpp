@@ -235,9 +235,11 @@ struct Scene {
     void (*set)(ViewScene&);
 };
 
-TEST(BufferedDrawing, MatchesTheImmediateDrawing)
+// Scenes that take the passes but points: faces of several materials,
+// textures, triangle and face edges, open edges, normals, lights off.
+std::vector<Scene> DrawingScenes()
 {
-    const std::vector<Scene> scenes{
+    return {
         {"view/three_quads.obj", [](ViewScene& s) { s.Frame(); }},
         {"groups_and_materials.obj",
          [](ViewScene& s) {
@@ -267,6 +269,11 @@ TEST(BufferedDrawing, MatchesTheImmediateDrawing)
              s.view->SetLightsOn(false);
          }},
     };
+}
+
+TEST(BufferedDrawing, MatchesTheImmediateDrawing)
+{
+    const std::vector<Scene> scenes = DrawingScenes();
     for (const Scene& entry : scenes) {
         ViewScene scene(entry.file);
         entry.set(scene);
@@ -279,35 +286,44 @@ TEST(BufferedDrawing, MatchesTheImmediateDrawing)
     }
 }
 
-TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
+// A wavy sheet of n x n squares in two materials that change every 35
+// rows; answers the path of its OBJ file.
+std::string WriteWavySheet(int n)
 {
-    // 160 x 160 squares of a wavy sheet, 153,600 corners: three pieces of
-    // the upload, with material runs that cross from one to the next.
     const std::string folder = testing::TempDir();
     const std::string path = folder + "tarvelle_many_pieces.obj";
-    {
-        std::FILE* f = std::fopen((folder + "tarvelle_many_pieces.mtl").c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "newmtl a\nKd 0.9 0.6 0.1\nnewmtl b\nKd 0.1 0.5 0.9\n");
-        std::fclose(f);
-        f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "mtllib tarvelle_many_pieces.mtl\n");
-        const int n = 160;
-        for (int y = 0; y <= n; ++y) {
-            for (int x = 0; x <= n; ++x)
-                std::fprintf(f, "v %d %d %.4f\n", x, y, 4.0 * std::sin(x * 0.2) * std::cos(y * 0.15));
-        }
-        std::fprintf(f, "g sheet\n");
-        for (int y = 0; y < n; ++y) {
-            std::fprintf(f, "usemtl %s\n", y % 70 < 35 ? "a" : "b");
-            for (int x = 0; x < n; ++x) {
-                const int at = y * (n + 1) + x + 1;
-                std::fprintf(f, "f %d %d %d %d\n", at, at + 1, at + n + 2, at + n + 1);
-            }
-        }
-        std::fclose(f);
+    std::FILE* f = std::fopen((folder + "tarvelle_many_pieces.mtl").c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+        return path;
+    std::fprintf(f, "newmtl a\nKd 0.9 0.6 0.1\nnewmtl b\nKd 0.1 0.5 0.9\n");
+    std::fclose(f);
+    f = std::fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+        return path;
+    std::fprintf(f, "mtllib tarvelle_many_pieces.mtl\n");
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x)
+            std::fprintf(f, "v %d %d %.4f\n", x, y, 4.0 * std::sin(x * 0.2) * std::cos(y * 0.15));
     }
+    std::fprintf(f, "g sheet\n");
+    for (int y = 0; y < n; ++y) {
+        std::fprintf(f, "usemtl %s\n", y % 70 < 35 ? "a" : "b");
+        for (int x = 0; x < n; ++x) {
+            const int at = y * (n + 1) + x + 1;
+            std::fprintf(f, "f %d %d %d %d\n", at, at + 1, at + n + 2, at + n + 1);
+        }
+    }
+    std::fclose(f);
+    return path;
+}
+
+TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
+{
+    // 160 x 160 squares, 153,600 corners: three pieces of the upload, with
+    // material runs that cross from one to the next.
+    const std::string path = WriteWavySheet(160);
     ViewScene scene(path);
     scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}, 1 << 16));
     scene.Frame();
@@ -330,6 +346,41 @@ TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)
     EXPECT_GT(CompareImages(faceEdges, triangleEdges, 8).pixelsOver, 10);
     scene.view->SetBufferedDrawing(false);
     EXPECT_LE(CompareImages(triangleEdges, scene.Grab(), 3).pixelsOver, 0);
+}
+
+// The streamed frame is the buffered one, pixel for pixel, in every pass.
+TEST(StreamedDrawing, DrawsTheBufferedPixels)
+{
+    std::vector<Scene> scenes = DrawingScenes();
+    scenes.push_back({"unit_cube.obj", [](ViewScene& s) {
+                          s.Frame();
+                          s.view->AddRotation(-30.0f, 25.0f, 0.0f);
+                          s.model.display.drawPoints = 1;
+                      }});
+    for (const Scene& entry : scenes) {
+        ViewScene scene(entry.file);
+        entry.set(scene);
+        const QImage buffered = scene.Grab();
+        scene.view->SetStreamedDrawing(true);
+        const QImage streamed = scene.Grab();
+        EXPECT_EQ(streamed, buffered) << entry.file;
+        EXPECT_GT(ModelPixels(streamed), 100) << entry.file;
+    }
+}
+
+TEST(StreamedDrawing, PiecesOfFacesAndLinesMatchToo)
+{
+    // 190 x 190 squares: 72,200 triangles and 72,580 face edges, five pieces
+    // of each, the material runs crossing from one piece to the next; large
+    // enough that a triangle or line lost between pieces shows.
+    ViewScene scene(WriteWavySheet(190), 480, 360);
+    scene.Frame();
+    scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
+    const QImage buffered = scene.Grab();
+    scene.view->SetStreamedDrawing(true);
+    const QImage streamed = scene.Grab();
+    EXPECT_EQ(streamed, buffered);
+    EXPECT_GT(ModelPixels(streamed), 480 * 360 / 8);
 }
 
 }  // namespace
