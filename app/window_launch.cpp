@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/command_table.h"
-#include "core/path_parts.h"
+#include "core/text/path_parts.h"
 
 namespace tarvelle {
 

@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 #include "formats/lines/line_block.h"
 #include "formats/lines/line_block_queue.h"
 #include "formats/obj_reader.h"

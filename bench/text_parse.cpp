@@ -5,8 +5,8 @@
 // same run. All figures are wall-clock time, since wc runs in a process of
 // its own.
 
-#include "core/line_reader.h"
-#include "core/text_string.h"
+#include "core/text/line_reader.h"
+#include "core/text/text_string.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,7 +22,7 @@
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
-#include "view/draw_data.h"
+#include "view/drawing/draw_data.h"
 #include "view/gl_headers.h"
 #include "view/gl_view.h"
 

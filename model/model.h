@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/indexed_list.h"
+#include "core/containers/indexed_list.h"
 #include "geom/vector3d.h"
 #include "model/display_settings.h"
 #include "model/geometry_item.h"

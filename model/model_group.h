@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/indexed_list.h"
+#include "core/containers/indexed_list.h"
 #include "model/geometry_item.h"
 #include "model/name_text.h"
 

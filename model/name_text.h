@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/short_name.h"
+#include "core/text/short_name.h"
 
 namespace tarvelle {
 

@@ -17,8 +17,8 @@
 #include "model/model.h"
 #include "view/extension_search.h"
 #include "view/gl_headers.h"
-#include "view/mesh_drawing.h"
-#include "view/view_framing.h"
+#include "view/drawing/mesh_drawing.h"
+#include "view/camera/view_framing.h"
 
 namespace tarvelle {
 

@@ -11,13 +11,13 @@
 #include <functional>
 #include <utility>
 
-#include "view/camera.h"
-#include "view/draw_buffers.h"
-#include "view/draw_data.h"
-#include "view/draw_stream.h"
+#include "view/camera/camera.h"
+#include "view/drawing/draw_buffers.h"
+#include "view/drawing/draw_data.h"
+#include "view/drawing/draw_stream.h"
 #include "view/gl_fonts.h"
-#include "view/input_devices.h"
-#include "view/texture_names.h"
+#include "view/camera/input_devices.h"
+#include "view/textures/texture_names.h"
 
 namespace tarvelle {
 

@@ -16,7 +16,7 @@
 #include "app/window/settings/recent_files.h"
 #include "model/display_settings.h"
 #include "model/tree/object_tree.h"
-#include "view/picture_decoder.h"
+#include "view/textures/picture_decoder.h"
 
 class QCheckBox;
 class QComboBox;

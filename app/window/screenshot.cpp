@@ -20,8 +20,8 @@
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "view/gl_view.h"
-#include "view/picture_decoder.h"
-#include "view/texture_errors.h"
+#include "view/textures/picture_decoder.h"
+#include "view/textures/texture_errors.h"
 
 namespace tarvelle {
 

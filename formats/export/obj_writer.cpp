@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/path_parts.h"
+#include "core/text/path_parts.h"
 #include "formats/export/export_header.h"
 #include "formats/export/export_names.h"
 #include "formats/files/file_path.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 
 namespace tarvelle {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 
 namespace tarvelle {
 

@@ -1,6 +1,6 @@
 #include "formats/files/replay_file_source.h"
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 
 namespace tarvelle {
 

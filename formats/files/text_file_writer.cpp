@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "core/path_parts.h"
+#include "core/text/path_parts.h"
 
 namespace tarvelle {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 #include "formats/lines/line_tokens.h"
 #include "geom/weld/weld_index.h"
 #include "model/surface/vertex.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <system_error>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 
 namespace tarvelle {
 

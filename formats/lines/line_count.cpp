@@ -3,7 +3,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 
 namespace tarvelle {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/text_string.h"
+#include "core/text/text_string.h"
 
 namespace tarvelle {
 

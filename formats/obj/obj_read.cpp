@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/line_reader.h"
-#include "core/path_parts.h"
-#include "core/text_string.h"
+#include "core/text/line_reader.h"
+#include "core/text/path_parts.h"
+#include "core/text/text_string.h"
 #include "formats/files/disk_file_source.h"
 #include "formats/files/file_path.h"
 #include "formats/files/file_source.h"
@@ -21,7 +21,7 @@
 #include "formats/obj/face_triangulator.h"
 #include "formats/obj/file_welder.h"
 #include "formats/obj/load_session.h"
-#include "formats/obj/mtl_reader.h"
+#include "formats/mtl/mtl_reader.h"
 #include "geom/point2d.h"
 #include "model/model.h"
 #include "model/name_text.h"

@@ -1,6 +1,6 @@
 #include "geom/weld/lonely_points.h"
 
-#include "core/radix_sort.h"
+#include "core/containers/radix_sort.h"
 #include "geom/weld/weld_index.h"
 
 namespace tarvelle {

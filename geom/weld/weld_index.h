@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/chunked_vector.h"
+#include "core/containers/chunked_vector.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 #include "geom/weld/weld_hint.h"

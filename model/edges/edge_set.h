@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/ordered_tree.h"
+#include "core/containers/ordered_tree.h"
 #include "model/edges/edge_key.h"
 
 namespace tarvelle {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/chunked_vector.h"
+#include "core/containers/chunked_vector.h"
 #include "model/edges/edge_set.h"
 #include "model/edges/vertex_ranks.h"
 

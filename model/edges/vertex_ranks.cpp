@@ -5,7 +5,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/radix_sort.h"
+#include "core/containers/radix_sort.h"
 
 namespace tarvelle {
 

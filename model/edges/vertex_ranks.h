@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/chunked_vector.h"
+#include "core/containers/chunked_vector.h"
 #include "model/surface/vertex.h"
 
 namespace tarvelle {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <unordered_set>
 
-#include "core/indexed_list.h"
+#include "core/containers/indexed_list.h"
 
 namespace tarvelle {
 

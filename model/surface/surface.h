@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/chunked_vector.h"
-#include "core/indexed_list.h"
+#include "core/containers/chunked_vector.h"
+#include "core/containers/indexed_list.h"
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 #include "model/edges/edge_set.h"

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/small_vector.h"
+#include "core/containers/small_vector.h"
 #include "model/tree/surface_info.h"
 
 namespace tarvelle {

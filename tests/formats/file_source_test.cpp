@@ -11,7 +11,7 @@
 #include "fake_texture_decoder.h"
 #include "formats/files/disk_file_source.h"
 #include "formats/files/memory_file_source.h"
-#include "formats/obj/mtl_reader.h"
+#include "formats/mtl/mtl_reader.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/surface/surface.h"

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 #include "fake_texture_decoder.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"

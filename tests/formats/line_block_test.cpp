@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/line_reader.h"
+#include "core/text/line_reader.h"
 #include "formats/lines/line_block_queue.h"
 #include "formats/lines/line_tokens.h"
 #include "formats/obj_reader.h"

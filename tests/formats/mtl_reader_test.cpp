@@ -1,4 +1,4 @@
-#include "formats/obj/mtl_reader.h"
+#include "formats/mtl/mtl_reader.h"
 
 #include <new>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text_string.h"
+#include "core/text/text_string.h"
 
 namespace tarvelle {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/indexed_list.h"
+#include "core/containers/indexed_list.h"
 
 namespace tarvelle {
 namespace {

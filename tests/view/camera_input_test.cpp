@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "view/camera.h"
+#include "view/camera/camera.h"
 #include "view/gl_headers.h"
 #include "edit_camera.h"
 #include "view_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/model_load.h"
-#include "view/picture_decoder.h"
+#include "view/textures/picture_decoder.h"
 
 namespace tarvelle {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "view/gl_headers.h"
-#include "view/picture_decoder.h"
-#include "view/texture_upload.h"
+#include "view/textures/picture_decoder.h"
+#include "view/textures/texture_upload.h"
 #include "view_fixture.h"
 
 namespace tarvelle {

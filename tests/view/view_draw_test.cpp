@@ -11,7 +11,7 @@
 
 #include "edit_camera.h"
 #include "model/surface/surface.h"
-#include "view/draw_data.h"
+#include "view/drawing/draw_data.h"
 #include "view_fixture.h"
 
 namespace tarvelle {

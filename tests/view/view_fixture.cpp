@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "view/picture_decoder.h"
-#include "view/texture_errors.h"
+#include "view/textures/picture_decoder.h"
+#include "view/textures/texture_errors.h"
 
 namespace tarvelle {
 

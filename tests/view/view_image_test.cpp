@@ -5,8 +5,8 @@
 
 #include "model/surface/surface.h"
 #include "view/gl_headers.h"
-#include "view/mesh_drawing.h"
-#include "view/texture_names.h"
+#include "view/drawing/mesh_drawing.h"
+#include "view/textures/texture_names.h"
 #include "edit_camera.h"
 #include "view_fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/report/model_summary.h"
 #include "formats/load_worker.h"
-#include "view/draw_data.h"
+#include "view/drawing/draw_data.h"
 
 namespace tarvelle {
 

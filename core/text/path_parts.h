@@ -1,0 +1,30 @@
+#pragma once
+// The parts of a path as a model and its libraries write it: "/" and "\"
+// both end a folder, since models made on Windows write "\". This system
+// has no drive letters: a ":" is an ordinary character of a name.
+
+#include <string>
+#include <string_view>
+
+#include "core/text/text_string.h"
+
+namespace tarvelle {
+
+struct PathParts {
+    TextString folder;     // with its trailing "/" or "\"; empty when the path names none
+    TextString baseName;   // the last component up to its last "."
+    TextString extension;  // from that "." on; empty when the component has none
+};
+
+PathParts SplitPath(const char* path);
+
+// The folder of a path, as SplitPath gives it (up to a zero byte).
+std::string FolderOf(std::string_view path);
+
+// A path of this system, where only "/" ends a folder (a file is written or
+// a program started there): its folder without the trailing "/" ("." when it
+// names none, "/" for the root), and the name after the last "/".
+std::string SystemFolderOf(std::string_view path);
+std::string SystemNameOf(std::string_view path);
+
+}  // namespace tarvelle

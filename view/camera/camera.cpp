@@ -1,0 +1,70 @@
+#include "view/camera/camera.h"
+
+#include <cmath>
+
+namespace tarvelle {
+
+void Camera::ResetView()
+{
+    distance = -15.0f;
+    panX = panY = 0.0f;
+    rotX = rotY = rotZ = 0.0f;
+}
+
+void Camera::AddRotation(float dx, float dy, float dz)
+{
+    rotX += dx;
+    rotY += dy;
+    rotZ += dz;
+}
+
+bool Camera::ApplyInput(const KeyState& keys, const MouseState& mouse)
+{
+    bool changed = false;
+    if (mouse.buttons[0] & 0x80) {
+        AddRotation(static_cast<float>(mouse.dy * 0.3333333333333333), static_cast<float>(mouse.dx * 0.3333333333333333),
+                    0.0f);
+        changed = true;
+    }
+    if (mouse.buttons[1] & 0x80) {
+        const float k = std::fabs(distance) + 1.0f;
+        panX += static_cast<float>(mouse.dx * 0.005 * k);
+        panY += static_cast<float>(-mouse.dy * 0.005 * k);
+        changed = true;
+    }
+    // One rule for the wheel wherever it is read: 0.4 view units a notch
+    // near the model, so that a notch never jumps through a small one.
+    if (ApplyWheel(mouse.dz))
+        changed = true;
+    const float step = 0.1f;
+    if (keys[ScanDown] == KeyHeld) {
+        panY -= step;
+        changed = true;
+    }
+    if (keys[ScanUp] == KeyHeld) {
+        panY += step;
+        changed = true;
+    }
+    if (keys[ScanLeft] == KeyHeld) {
+        panX -= step;
+        changed = true;
+    }
+    if (keys[ScanRight] == KeyHeld) {
+        panX += step;
+        changed = true;
+    }
+    return changed;
+}
+
+bool Camera::ApplyWheel(int dz)
+{
+    if (dz == 0)
+        return false;
+    if (std::fabs(distance) < 30.0f)
+        distance += static_cast<float>(dz * 0.0033333333333333335);
+    else
+        distance += static_cast<float>(std::fabs(distance) * dz * 0.0016666666666666668);
+    return true;
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,241 @@
+#include "view/drawing/draw_buffers.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <malloc.h>
+
+#include "model/model.h"
+#include "model/surface/surface.h"
+#include "view/drawing/face_state.h"
+#include "view/gl_headers.h"
+#include "view/textures/texture_names.h"
+
+namespace tarvelle {
+
+namespace {
+
+QOpenGLFunctions& Gl() { return *QOpenGLContext::currentContext()->functions(); }
+
+template <typename T>
+std::uint32_t MakeBuffer(GLenum target, std::vector<T>& data)
+{
+    GLuint name = 0;
+    Gl().glGenBuffers(1, &name);
+    Gl().glBindBuffer(target, name);
+    Gl().glBufferData(target, static_cast<qopengl_GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    Gl().glBindBuffer(target, 0);
+    // The GL holds its own copy now.
+    std::vector<T>().swap(data);
+    return name;
+}
+
+void DeleteBuffer(std::uint32_t& name)
+{
+    if (name != 0) {
+        const GLuint glName = name;
+        Gl().glDeleteBuffers(1, &glName);
+    }
+    name = 0;
+}
+
+template <typename T>
+std::uint32_t MakeBuffer(PieceArray<T>& data)
+{
+    GLuint name = 0;
+    Gl().glGenBuffers(1, &name);
+    Gl().glBindBuffer(GL_ARRAY_BUFFER, name);
+    Gl().glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(data.size() * sizeof(T)), nullptr,
+                      GL_STATIC_DRAW);
+    std::size_t at = 0;
+    for (std::vector<T>& piece : data.Pieces()) {
+        const std::size_t bytes = piece.size() * sizeof(T);
+        Gl().glBufferSubData(GL_ARRAY_BUFFER, static_cast<qopengl_GLintptr>(at), static_cast<qopengl_GLsizeiptr>(bytes),
+                             piece.data());
+        at += bytes;
+        std::vector<T>().swap(piece);
+    }
+    Gl().glBindBuffer(GL_ARRAY_BUFFER, 0);
+    data.clear();
+    return name;
+}
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+void DrawBuffers::Adopt(DrawData data)
+{
+    for (auto& [surface, arrays] : data)
+        pending_[surface] = std::move(arrays);
+}
+
+void DrawBuffers::Release()
+{
+    for (auto& [surface, b] : buffers_) {
+        for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer,
+                                    &b.openEdges.buffer, &b.normals})
+            DeleteBuffer(*name);
+    }
+    buffers_.clear();
+    pending_.clear();
+}
+
+void DrawBuffers::Forget()
+{
+    buffers_.clear();
+    pending_.clear();
+}
+
+void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
+{
+    if (!arrays.corners.empty() && b.corners == 0) {
+        b.runs = std::move(arrays.runs);
+        b.corners = MakeBuffer(arrays.corners);
+        if (!arrays.texCoords.empty())
+            b.texCoords = MakeBuffer(arrays.texCoords);
+    }
+    uploaded_ = true;
+    if (!arrays.points.empty() && b.points == 0)
+        b.points = MakeBuffer(GL_ARRAY_BUFFER, arrays.points);
+    const auto lines = [](std::vector<std::uint32_t>& pairs, bool made, Lines& target) {
+        if (!made || target.buffer != 0 || pairs.empty())
+            return;
+        target.count = static_cast<std::int32_t>(pairs.size());
+        target.buffer = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, pairs);
+    };
+    lines(arrays.faceEdges, arrays.made.faceEdges, b.faceEdges);
+    lines(arrays.triangleEdges, arrays.made.triangleEdges, b.triangleEdges);
+    lines(arrays.openEdges, arrays.made.openEdges, b.openEdges);
+    b.made.faceEdges = b.made.faceEdges || arrays.made.faceEdges;
+    b.made.triangleEdges = b.made.triangleEdges || arrays.made.triangleEdges;
+    b.made.openEdges = b.made.openEdges || arrays.made.openEdges;
+}
+
+DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const DrawPasses& passes)
+{
+    const auto known = buffers_.find(&surface);
+    if (known != buffers_.end()) {
+        const DrawPasses& made = known->second.made;
+        if ((!passes.faceEdges || made.faceEdges) && (!passes.triangleEdges || made.triangleEdges) &&
+            (!passes.openEdges || made.openEdges))
+            return known->second;
+        SurfaceArrays arrays;
+        arrays.made = made;
+        PrepareMissing(surface, passes, arrays);
+        Upload(arrays, known->second);
+        return known->second;
+    }
+    SurfaceBuffers& b = buffers_[&surface];
+    const auto waiting = pending_.find(&surface);
+    if (waiting != pending_.end()) {
+        SurfaceArrays arrays = std::move(waiting->second);
+        pending_.erase(waiting);
+        PrepareMissing(surface, passes, arrays);
+        Upload(arrays, b);
+    } else {
+        SurfaceArrays arrays = PrepareSurface(surface, passes);
+        Upload(arrays, b);
+    }
+    return b;
+}
+
+int DrawBuffers::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+{
+    const DisplaySettings& flags = model.display;
+    DrawPasses passes;
+    passes.faceEdges = flags.drawFaceEdges && !flags.drawTriangleEdges;
+    passes.triangleEdges = flags.drawTriangleEdges != 0;
+    passes.openEdges = options.openEdges;
+    int shown = 0;
+    std::vector<std::pair<const Surface*, SurfaceBuffers*>> drawn;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        ++shown;
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && surface->TriangleCount() > 0)
+            drawn.emplace_back(surface, &Ensure(*surface, passes));
+    }
+    // The arrays were made on the loading thread, in pieces that its malloc
+    // arena keeps once freed: they go back to the system before the draw
+    // needs memory of its own.
+    if (uploaded_)
+        malloc_trim(0);
+    uploaded_ = false;
+    for (const auto& [surface, buffers] : drawn)
+        DrawSurface(*surface, *buffers, flags.drawColour, flags, textures, options);
+    return shown;
+}
+
+void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour colour,
+                              const DisplaySettings& flags, const TextureNames& textures,
+                              const ViewDrawOptions& options)
+{
+    QOpenGLFunctions& gl = Gl();
+    BeginSurface(surface.HasTexturedMaterial());
+    if (flags.drawFaces && b.corners != 0) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b.corners);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), Offset(0));
+        glNormalPointer(GL_SHORT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
+        if (b.texCoords != 0) {
+            gl.glBindBuffer(GL_ARRAY_BUFFER, b.texCoords);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, Offset(0));
+        }
+        FaceState state;
+        for (const FaceRun& run : b.runs) {
+            state.Set(run.material, colour, run.textured ? textures.NameOf(run.material) : 0);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        }
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_TEXTURE_2D);
+    }
+    const auto drawLines = [&](const Lines& lines) {
+        if (lines.buffer == 0 || b.points == 0)
+            return;
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b.points);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, Offset(0));
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.buffer);
+        glDrawElements(GL_LINES, lines.count, GL_UNSIGNED_INT, Offset(0));
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    };
+    if (flags.drawTriangleEdges || flags.drawFaceEdges) {
+        const bool lit = BeginTranslucentLines();
+        drawLines(flags.drawTriangleEdges ? b.triangleEdges : b.faceEdges);
+        EndTranslucentLines(lit);
+    }
+    if (options.openEdges) {
+        const bool lit = BeginOpenEdgeLines();
+        drawLines(b.openEdges);
+        EndOpenEdgeLines(lit);
+    }
+    if (flags.drawNormals) {
+        const float length = 0.5f * options.modelUnitsPerViewUnit;
+        if (b.normals == 0 || b.normalLength != length) {
+            DeleteBuffer(b.normals);
+            std::vector<float> lines = NormalLines(surface, length);
+            b.normalPoints = static_cast<std::int32_t>(lines.size() / 3);
+            b.normalLength = length;
+            b.normals = MakeBuffer(GL_ARRAY_BUFFER, lines);
+        }
+        // As DrawNormals sets them up.
+        const bool lit = BeginTranslucentLines();
+        glLineWidth(2.0f);
+        glColor3ub(100, 100, 255);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b.normals);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, Offset(0));
+        glDrawArrays(GL_LINES, 0, b.normalPoints);
+        EndTranslucentLines(lit);
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (flags.drawPoints)
+        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,66 @@
+#pragma once
+// DrawBuffers: the model's draw data in GL buffer objects, one set per
+// surface. The arrays arrive made off the GUI thread (DrawData) and are let
+// go once uploaded; a surface or pass that arrives without them (a group
+// shown later, an option turned on later) is made here when first drawn.
+// Drawing from buffers is the view's speed trick over the immediate drawing
+// of mesh_drawing.h, which it must match pixel for pixel; GLView's
+// `bufferedDrawing` turns it off. Justified by bench/view_frame.cpp (frame
+// time beside a display list, and the time from load to first frame).
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "view/drawing/draw_data.h"
+#include "view/drawing/mesh_drawing.h"
+
+namespace tarvelle {
+
+class DrawBuffers {
+public:
+    DrawBuffers() = default;
+    DrawBuffers(const DrawBuffers&) = delete;
+    DrawBuffers& operator=(const DrawBuffers&) = delete;
+
+    // Takes arrays to upload when their surfaces are first drawn.
+    void Adopt(DrawData data);
+    // Deletes every buffer; the context must be current. Arrays not yet
+    // uploaded are dropped too.
+    void Release();
+    // Forgets the buffers of a context already gone.
+    void Forget();
+    // Like DrawModel, from buffers; the context must be current.
+    int Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options);
+    // Arrays still waiting for their upload.
+    std::size_t Pending() const { return pending_.size(); }
+
+private:
+    struct Lines {
+        std::uint32_t buffer = 0;
+        std::int32_t count = 0;  // indexes
+    };
+    struct SurfaceBuffers {
+        std::uint32_t corners = 0;
+        std::uint32_t texCoords = 0;
+        std::uint32_t points = 0;
+        std::vector<FaceRun> runs;
+        Lines faceEdges, triangleEdges, openEdges;
+        // Made when first drawn, again when their length in model units changes.
+        std::uint32_t normals = 0;
+        std::int32_t normalPoints = 0;
+        float normalLength = 0.0f;
+        DrawPasses made;
+    };
+
+    SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
+    void Upload(SurfaceArrays& arrays, SurfaceBuffers& buffers);
+    void DrawSurface(const Surface& surface, SurfaceBuffers& buffers, Colour colour,
+                     const DisplaySettings& flags, const TextureNames& textures, const ViewDrawOptions& options);
+
+    DrawData pending_;
+    bool uploaded_ = false;  // since the last return of freed memory
+    std::unordered_map<const Surface*, SurfaceBuffers> buffers_;
+};
+
+}  // namespace tarvelle

@@ -1,0 +1,194 @@
+#include "view/drawing/draw_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/geometry_item.h"
+#include "model/materials/material.h"
+#include "model/model.h"
+#include "model/surface/surface.h"
+
+namespace tarvelle {
+
+namespace {
+
+std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
+
+// Appends the faces of triangles [first, end) to corners and, when
+// withTexCoords, texCoords; runs count corners from the arrays' start.
+template <class Corners, class Floats>
+void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, bool withTexCoords, Corners& corners,
+                 Floats& texCoords, std::vector<FaceRun>& runs)
+{
+    using Walk = decltype(surface.triangles)::const_iterator;
+    for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
+        const Triangle& triangle = *it;
+        if (!triangle.HasDistinctCorners())
+            continue;
+        const Material* material = triangle.material;
+        const bool textured = material && material->texture && triangle.texCoords;
+        const auto corner = static_cast<std::uint32_t>(corners.size());
+        if (runs.empty() || runs.back().material != material || runs.back().textured != textured)
+            runs.push_back({corner, 0, material, textured});
+        runs.back().count += 3;
+        Vector3D n = triangle.Normal();
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (length > 0.0)
+            n = {n.x / length, n.y / length, n.z / length};
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = *triangle.corner[k];
+            corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
+                               NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
+            if (!withTexCoords)
+                continue;
+            const TexCoord* uv = textured ? triangle.texCoords->corner[k] : nullptr;
+            texCoords.push_back(uv ? static_cast<float>(uv->x) : 0.0f);
+            texCoords.push_back(uv ? static_cast<float>(uv->y) : 0.0f);
+        }
+    }
+}
+
+void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
+{
+    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), arrays.corners, arrays.texCoords,
+                arrays.runs);
+}
+
+void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
+{
+    arrays.points.reserve(surface.vertices.Size() * 3);
+    for (const Vertex& v : surface.vertices) {
+        arrays.points.push_back(static_cast<float>(v.x));
+        arrays.points.push_back(static_cast<float>(v.y));
+        arrays.points.push_back(static_cast<float>(v.z));
+    }
+}
+
+std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
+{
+    std::vector<std::uint32_t> pairs;
+    pairs.reserve(static_cast<std::size_t>(edges.Count()) * 2);
+    for (const auto& node : edges) {
+        pairs.push_back(static_cast<std::uint32_t>(node.key.first->number));
+        pairs.push_back(static_cast<std::uint32_t>(node.key.second->number));
+    }
+    return pairs;
+}
+
+}  // namespace
+
+bool HasTexturedFace(const Surface& surface)
+{
+    for (const Triangle& triangle : surface.triangles) {
+        if (triangle.HasDistinctCorners() && triangle.material && triangle.material->texture && triangle.texCoords)
+            return true;
+    }
+    return false;
+}
+
+std::size_t MakeFacePiece(const Surface& surface, std::size_t first, std::size_t triangles, bool withTexCoords,
+                          FacePiece& piece)
+{
+    piece.corners.clear();
+    piece.texCoords.clear();
+    piece.runs.clear();
+    const std::size_t end = std::min(surface.triangles.Size(), first + triangles);
+    AppendFaces(surface, first, end, withTexCoords, piece.corners, piece.texCoords, piece.runs);
+    return end;
+}
+
+void AppendNormalLines(const Surface& surface, std::size_t first, std::size_t end, float length,
+                       std::vector<float>& lines)
+{
+    const double scale = static_cast<double>(length) / 0.5;
+    using Walk = decltype(surface.triangles)::const_iterator;
+    for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
+        const Triangle& triangle = *it;
+        const Vector3D start = triangle.Centroid();
+        const Vector3D half = triangle.Normal(true);
+        for (const Vector3D& p : {start, Vector3D{start.x + half.x * scale, start.y + half.y * scale,
+                                                  start.z + half.z * scale}}) {
+            lines.push_back(static_cast<float>(p.x));
+            lines.push_back(static_cast<float>(p.y));
+            lines.push_back(static_cast<float>(p.z));
+        }
+    }
+}
+
+std::vector<float> NormalLines(const Surface& surface, float length)
+{
+    std::vector<float> lines;
+    lines.reserve(surface.triangles.Size() * 6);
+    AppendNormalLines(surface, 0, surface.triangles.Size(), length, lines);
+    return lines;
+}
+
+std::vector<std::uint32_t> OpenEdgePairs(const Surface& surface)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(surface.triangles.Size() * 3);
+    for (const Triangle& triangle : surface.triangles) {
+        if (!triangle.HasDistinctCorners())
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t a = triangle.corner[k]->number;
+            const std::int32_t b = triangle.Corner(k + 1)->number;
+            keys.push_back(PackEdgeNumbers(std::max(a, b), std::min(a, b)));
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint32_t> pairs;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i + 1;
+        while (j < keys.size() && keys[j] == keys[i])
+            ++j;
+        if (j - i != 2) {
+            pairs.push_back(static_cast<std::uint32_t>(keys[i] >> 32));
+            pairs.push_back(static_cast<std::uint32_t>(keys[i] & 0xFFFFFFFFu));
+        }
+        i = j;
+    }
+    return pairs;
+}
+
+void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays)
+{
+    const bool lines = passes.faceEdges || passes.triangleEdges || passes.openEdges;
+    if (lines && arrays.points.empty())
+        PreparePoints(surface, arrays);
+    if (passes.faceEdges && !arrays.made.faceEdges) {
+        arrays.faceEdges = EdgePairs(surface.FaceEdges());
+        arrays.made.faceEdges = true;
+    }
+    if (passes.triangleEdges && !arrays.made.triangleEdges) {
+        arrays.triangleEdges = EdgePairs(surface.triangleEdges);
+        arrays.made.triangleEdges = true;
+    }
+    if (passes.openEdges && !arrays.made.openEdges) {
+        arrays.openEdges = OpenEdgePairs(surface);
+        arrays.made.openEdges = true;
+    }
+}
+
+SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, std::size_t pieceCorners)
+{
+    SurfaceArrays arrays;
+    arrays.corners = PieceArray<DrawCorner>(pieceCorners);
+    arrays.texCoords = PieceArray<float>(pieceCorners * 2);
+    arrays.made = {false, false, false};
+    PrepareFaces(surface, arrays);
+    PrepareMissing(surface, passes, arrays);
+    return arrays;
+}
+
+DrawData PrepareDrawData(const Model& model, const DrawPasses& passes, std::size_t pieceCorners)
+{
+    DrawData data;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        if (const Surface* surface = item->SurfaceOrNull(); surface && !data.count(surface))
+            data.emplace(surface, PrepareSurface(*surface, passes, pieceCorners));
+    }
+    return data;
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,217 @@
+#include "view/drawing/draw_stream.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions>
+
+#include <deque>
+#include <vector>
+
+#include "model/model.h"
+#include "model/surface/surface.h"
+#include "view/drawing/draw_data.h"
+#include "view/drawing/face_state.h"
+#include "view/gl_headers.h"
+#include "view/textures/texture_names.h"
+
+namespace tarvelle {
+
+namespace {
+
+// Triangles in one piece of the faces (about 1 MB of corners), lines in one
+// piece of a line pass, and the pieces the GL may hold unfinished before
+// the next one is made. Larger pieces, or more of them ahead, cost memory
+// (the 4M torus: 580 MB at 65,536 and two ahead, against 560 MB, the peak
+// of its load) and save no time.
+constexpr std::size_t PieceTriangles = std::size_t{1} << 14;
+constexpr std::size_t PieceLines = std::size_t{1} << 14;
+constexpr std::size_t PiecesAhead = 4;
+
+QOpenGLFunctions& Gl() { return *QOpenGLContext::currentContext()->functions(); }
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Puts the bytes of a piece into the bound array buffer, replacing its
+// storage, so that nothing waits for the draws of the piece before.
+void SendArrays(std::uint32_t buffer, const void* first, std::size_t firstBytes, const void* second = nullptr,
+                std::size_t secondBytes = 0)
+{
+    QOpenGLFunctions& gl = Gl();
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(firstBytes + secondBytes), nullptr,
+                    GL_STREAM_DRAW);
+    gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<qopengl_GLsizeiptr>(firstBytes), first);
+    if (secondBytes > 0)
+        gl.glBufferSubData(GL_ARRAY_BUFFER, static_cast<qopengl_GLintptr>(firstBytes),
+                           static_cast<qopengl_GLsizeiptr>(secondBytes), second);
+}
+
+void PushPoint(std::vector<float>& points, const Vector3D& p)
+{
+    points.push_back(static_cast<float>(p.x));
+    points.push_back(static_cast<float>(p.y));
+    points.push_back(static_cast<float>(p.z));
+}
+
+}  // namespace
+
+// Keeps the GL at most PiecesAhead pieces behind: a fence after each piece,
+// and a wait for the oldest once there are more. Without fences (a GL before
+// 3.2 without ARB_sync) the pieces go without waiting.
+class StreamedDrawing::Pacing {
+public:
+    Pacing()
+    {
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (context->format().version() >= qMakePair(3, 2) || context->hasExtension("GL_ARB_sync"))
+            extra_ = context->extraFunctions();
+    }
+    Pacing(const Pacing&) = delete;
+    Pacing& operator=(const Pacing&) = delete;
+    ~Pacing()
+    {
+        for (GLsync fence : fences_)
+            extra_->glDeleteSync(fence);
+    }
+
+    void PieceSent()
+    {
+        if (!extra_)
+            return;
+        fences_.push_back(extra_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        while (fences_.size() > PiecesAhead) {
+            constexpr GLuint64 second = 1000000000;
+            GLenum waited = GL_TIMEOUT_EXPIRED;
+            while (waited == GL_TIMEOUT_EXPIRED)
+                waited = extra_->glClientWaitSync(fences_.front(), GL_SYNC_FLUSH_COMMANDS_BIT, second);
+            extra_->glDeleteSync(fences_.front());
+            fences_.pop_front();
+        }
+    }
+
+private:
+    QOpenGLExtraFunctions* extra_ = nullptr;
+    std::deque<GLsync> fences_;
+};
+
+void StreamedDrawing::Release()
+{
+    if (buffer_ != 0) {
+        const GLuint name = buffer_;
+        Gl().glDeleteBuffers(1, &name);
+    }
+    buffer_ = 0;
+}
+
+int StreamedDrawing::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+{
+    if (buffer_ == 0) {
+        GLuint name = 0;
+        Gl().glGenBuffers(1, &name);
+        buffer_ = name;
+    }
+    Pacing pacing;
+    int shown = 0;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        ++shown;
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && surface->TriangleCount() > 0)
+            DrawSurface(*surface, model.display.drawColour, model.display, textures, options, pacing);
+    }
+    return shown;
+}
+
+void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const DisplaySettings& flags,
+                                  const TextureNames& textures, const ViewDrawOptions& options, Pacing& pacing)
+{
+    QOpenGLFunctions& gl = Gl();
+    BeginSurface(surface.HasTexturedMaterial());
+    if (flags.drawFaces) {
+        const bool withTexCoords = HasTexturedFace(surface);
+        FacePiece piece;
+        FaceState state;
+        bool begun = false;
+        for (std::size_t next = 0; next < surface.triangles.Size();) {
+            next = MakeFacePiece(surface, next, PieceTriangles, withTexCoords, piece);
+            if (piece.corners.empty())
+                continue;
+            if (!begun) {
+                glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+                glEnableClientState(GL_VERTEX_ARRAY);
+                glEnableClientState(GL_NORMAL_ARRAY);
+                if (withTexCoords)
+                    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                begun = true;
+            }
+            const std::size_t cornerBytes = piece.corners.size() * sizeof(DrawCorner);
+            SendArrays(buffer_, piece.corners.data(), cornerBytes, piece.texCoords.data(),
+                       piece.texCoords.size() * sizeof(float));
+            glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), Offset(0));
+            glNormalPointer(GL_SHORT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
+            if (withTexCoords)
+                glTexCoordPointer(2, GL_FLOAT, 0, Offset(cornerBytes));
+            for (const FaceRun& run : piece.runs) {
+                state.Set(run.material, colour, run.textured ? textures.NameOf(run.material) : 0);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+            }
+            pacing.PieceSent();
+        }
+        if (begun) {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisable(GL_TEXTURE_2D);
+        }
+    }
+    std::vector<float> points;
+    const auto sendLines = [&] {
+        if (points.empty())
+            return;
+        SendArrays(buffer_, points.data(), points.size() * sizeof(float));
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, Offset(0));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size() / 3));
+        pacing.PieceSent();
+        points.clear();
+    };
+    const auto addLine = [&](const Vector3D& a, const Vector3D& b) {
+        PushPoint(points, a);
+        PushPoint(points, b);
+        if (points.size() == PieceLines * 6)
+            sendLines();
+    };
+    if (flags.drawTriangleEdges || flags.drawFaceEdges) {
+        const bool lit = BeginTranslucentLines();
+        // The triangle edges include every face outline, so they alone are
+        // drawn when both are asked for.
+        for (const auto& node : flags.drawTriangleEdges ? surface.triangleEdges : surface.FaceEdges())
+            addLine(*node.key.first, *node.key.second);
+        sendLines();
+        EndTranslucentLines(lit);
+    }
+    if (options.openEdges) {
+        const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
+        const bool lit = BeginOpenEdgeLines();
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+            addLine(surface.vertices[pairs[i]], surface.vertices[pairs[i + 1]]);
+        sendLines();
+        EndOpenEdgeLines(lit);
+    }
+    if (flags.drawNormals) {
+        // As DrawNormals sets them up.
+        const bool lit = BeginTranslucentLines();
+        glLineWidth(2.0f);
+        glColor3ub(100, 100, 255);
+        const float length = 0.5f * options.modelUnitsPerViewUnit;
+        for (std::size_t first = 0; first < surface.triangles.Size(); first += PieceLines) {
+            AppendNormalLines(surface, first, std::min(surface.triangles.Size(), first + PieceLines), length, points);
+            sendLines();
+        }
+        EndTranslucentLines(lit);
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (flags.drawPoints)
+        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+}
+
+}  // namespace tarvelle

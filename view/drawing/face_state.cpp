@@ -1,0 +1,83 @@
+#include "view/drawing/face_state.h"
+
+#include "model/materials/material.h"
+#include "view/gl_headers.h"
+
+namespace tarvelle {
+
+void BeginSurface(bool texturedSurface)
+{
+    glHint(GL_POINT_SMOOTH_HINT, GL_DONT_CARE);
+    glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_DONT_CARE);
+    glEnable(GL_POLYGON_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_NORMALIZE);
+    if (texturedSurface)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glDisable(GL_COLOR_MATERIAL);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+void FaceState::Set(const Material* material, Colour fallback, std::uint32_t texture)
+{
+    const Colour c = material ? material->colour : fallback;
+    // Opaque: alpha only matters to blending, which faces do not use.
+    glColor4ub(c.r, c.g, c.b, 255);
+    if (texture == 0) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    if (texture != bound_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        bound_ = texture;
+    }
+    // The texel times the lit (or flat) face colour.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+bool BeginTranslucentLines()
+{
+    const bool lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    glColor4ub(80, 80, 80, 140);
+    glLineWidth(2.0f);
+    return lit;
+}
+
+void EndTranslucentLines(bool lit)
+{
+    glDisable(GL_BLEND);
+    if (lit)
+        glEnable(GL_LIGHTING);
+}
+
+bool BeginOpenEdgeLines()
+{
+    const bool lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor4ub(255, 0, 0, 255);
+    glLineWidth(3.0f);
+    return lit;
+}
+
+void EndOpenEdgeLines(bool lit)
+{
+    glLineWidth(2.0f);
+    if (lit)
+        glEnable(GL_LIGHTING);
+}
+
+}  // namespace tarvelle

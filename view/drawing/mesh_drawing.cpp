@@ -1,0 +1,177 @@
+#include "view/drawing/mesh_drawing.h"
+
+#include <cmath>
+
+#include "model/materials/material.h"
+#include "model/model.h"
+#include "model/surface/surface.h"
+#include "view/drawing/draw_data.h"
+#include "view/drawing/face_state.h"
+#include "view/gl_headers.h"
+#include "view/textures/texture_names.h"
+
+namespace tarvelle {
+
+namespace {
+
+void SendVertex(const Vector3D& p) { glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)); }
+
+void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textures)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    FaceState state;
+    const Material* stateMaterial = nullptr;
+    bool stateTextured = false;
+    bool open = false;
+    for (const Triangle& triangle : surface.triangles) {
+        if (!triangle.HasDistinctCorners())
+            continue;
+        const Material* material = triangle.material;
+        const GLuint name = textures.NameOf(material);
+        const bool textured = material && material->texture && triangle.texCoords;
+        if (!open || material != stateMaterial || textured != stateTextured) {
+            if (open)
+                glEnd();
+            state.Set(material, colour, textured ? name : 0);
+            stateMaterial = material;
+            stateTextured = textured;
+            glBegin(GL_TRIANGLES);
+            open = true;
+        }
+        Vector3D n = triangle.Normal();
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (length > 0.0)
+            n = {n.x / length, n.y / length, n.z / length};
+        glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+        for (int k = 0; k < 3; ++k) {
+            if (textured) {
+                const TexCoord* uv = triangle.texCoords->corner[k];
+                glTexCoord2f(static_cast<float>(uv->x), static_cast<float>(uv->y));
+            }
+            SendVertex(*triangle.corner[k]);
+        }
+    }
+    if (open)
+        glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void DrawEdges(const Surface& surface, bool triangleEdges)
+{
+    const bool lit = BeginTranslucentLines();
+    glBegin(GL_LINES);
+    // The triangle edges include every face outline, so they alone are drawn
+    // when both are asked for.
+    const auto& edges = triangleEdges ? surface.triangleEdges : surface.FaceEdges();
+    for (const auto& node : edges) {
+        SendVertex(*node.key.first);
+        SendVertex(*node.key.second);
+    }
+    glEnd();
+    EndTranslucentLines(lit);
+}
+
+void DrawOpenEdges(const Surface& surface)
+{
+    const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
+    const bool lit = BeginOpenEdgeLines();
+    glBegin(GL_LINES);
+    for (const std::uint32_t number : pairs)
+        SendVertex(surface.vertices[number]);
+    glEnd();
+    EndOpenEdgeLines(lit);
+}
+
+}  // namespace
+
+void DrawNormals(const Surface& surface, float length)
+{
+    const bool lit = BeginTranslucentLines();
+    const Colour blue = Colour::FromBytes(100, 100, 255);
+    // One line per triangle, degenerate ones included (as zero-length lines);
+    // the width and colour of DrawNormalLine are set once for all.
+    glLineWidth(2.0f);
+    glColor3ub(blue.r, blue.g, blue.b);
+    glBegin(GL_LINES);
+    const std::vector<float> lines = NormalLines(surface, length);
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        glVertex3f(lines[i], lines[i + 1], lines[i + 2]);
+    glEnd();
+    EndTranslucentLines(lit);
+}
+
+void DrawPoints(const Surface& surface, float radius)
+{
+    for (const Vertex& vertex : surface.vertices)
+        DrawSphere(vertex, radius, 8, Colour::FromBytes(50, 150, 50));
+}
+
+int DrawModel(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+{
+    int shown = 0;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        ++shown;
+        if (const Surface* surface = item->SurfaceOrNull())
+            DrawSurface(*surface, model.display.drawColour, &model.display, textures, options);
+    }
+    return shown;
+}
+
+void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures,
+                 const ViewDrawOptions& options)
+{
+    if (surface.TriangleCount() == 0)
+        return;
+    const DisplaySettings flags = settings ? *settings : DisplaySettings{};
+    BeginSurface(surface.HasTexturedMaterial());
+    if (flags.drawFaces)
+        DrawFaces(surface, colour, textures);
+    if (flags.drawTriangleEdges || flags.drawFaceEdges)
+        DrawEdges(surface, flags.drawTriangleEdges != 0);
+    if (options.openEdges)
+        DrawOpenEdges(surface);
+    if (flags.drawNormals)
+        DrawNormals(surface, 0.5f * options.modelUnitsPerViewUnit);
+    if (flags.drawPoints)
+        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+}
+
+void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour)
+{
+    glLineWidth(2.0f);
+    glColor3ub(colour.r, colour.g, colour.b);
+    glBegin(GL_LINES);
+    SendVertex(start);
+    SendVertex({start.x + direction.x, start.y + direction.y, start.z + direction.z});
+    glEnd();
+}
+
+void DrawSphere(const Vector3D& centre, float radius, int segments, Colour colour)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBegin(GL_QUADS);
+    glColor3ub(colour.r, colour.g, colour.b);
+    const float step = static_cast<float>(3.14159265358979 / segments);
+    const auto corner = [&](float a, float b, float ySign) {
+        glVertex3f(static_cast<float>(centre.x) + radius * std::cos(b) * std::cos(a),
+                   static_cast<float>(centre.y) + ySign * radius * std::sin(b),
+                   static_cast<float>(centre.z) + radius * std::cos(b) * std::sin(a));
+    };
+    for (int i = 0; i < segments; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const float a1 = static_cast<float>(i) * step;
+            const float a2 = static_cast<float>(i + 1) * step;
+            const float b1 = static_cast<float>(j) * step;
+            const float b2 = static_cast<float>(j + 1) * step;
+            for (const float ySign : {1.0f, -1.0f}) {
+                corner(a1, b1, ySign);
+                corner(a2, b1, ySign);
+                corner(a2, b2, ySign);
+                corner(a1, b2, ySign);
+            }
+        }
+    }
+    glEnd();
+}
+
+}  // namespace tarvelle
