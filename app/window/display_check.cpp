@@ -21,16 +21,6 @@ std::string_view Env(const char* name)
     return value ? std::string_view(value) : std::string_view();
 }
 
-bool X11Reachable()
-{
-    if (Env("DISPLAY").empty())
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
-}
-
 bool WaylandReachable()
 {
     const std::string_view name = Env("WAYLAND_DISPLAY");
@@ -57,18 +47,33 @@ bool WaylandReachable()
 
 }  // namespace
 
-bool DisplayReachable()
+DisplayCheck::DisplayCheck()
 {
     // A platform named outright is the one Qt uses; the others need no
     // display server (offscreen, minimal, ...) and are taken at their word.
     const std::string_view platform = Env("QT_QPA_PLATFORM");
     if (platform.starts_with("xcb"))
-        return X11Reachable();
-    if (platform.starts_with("wayland"))
-        return WaylandReachable();
-    if (!platform.empty())
-        return true;
-    return WaylandReachable() || X11Reachable();
+        reachable_ = X11Reachable();
+    else if (platform.starts_with("wayland"))
+        reachable_ = WaylandReachable();
+    else if (!platform.empty())
+        reachable_ = true;
+    else
+        reachable_ = WaylandReachable() || X11Reachable();
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    if (x11_)
+        xcb_disconnect(x11_);
+}
+
+bool DisplayCheck::X11Reachable()
+{
+    if (Env("DISPLAY").empty())
+        return false;
+    x11_ = xcb_connect(nullptr, nullptr);
+    return xcb_connection_has_error(x11_) == 0;
 }
 
 }  // namespace tarvelle

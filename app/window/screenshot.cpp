@@ -71,7 +71,8 @@ int RunScreenshot(int argc, char** argv)
         return 2;
     }
     const ScreenshotOptions& o = parsed.options;
-    if (!DisplayReachable()) {
+    const DisplayCheck display;
+    if (!display.Reachable()) {
         std::fprintf(stderr, "tarvelle: --screenshot needs a display: set DISPLAY, or run it under xvfb-run\n");
         return 1;
     }

@@ -13,7 +13,8 @@ namespace tarvelle {
 
 int RunWindow(int argc, char** argv)
 {
-    if (!DisplayReachable()) {
+    const DisplayCheck display;
+    if (!display.Reachable()) {
         std::fprintf(stderr,
                      "tarvelle: the window needs a display that can be reached: set DISPLAY, or use a command "
                      "without one (tarvelle --help lists them)\n");

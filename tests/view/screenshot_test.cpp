@@ -87,6 +87,21 @@ TEST(ScreenshotCommand, FailuresExitWithStatus)
     EXPECT_EQ(ExitStatus(std::string(TARVELLE_BINARY) + " --screenshot " + out + " --size 3 " + model), 2);
 }
 
+// A fresh X server whose only client leaves resets, refusing connections
+// meanwhile: the display check must not be that client, or Qt finds no
+// display.
+TEST(ScreenshotCommand, DrawsOnAServerOfItsOwn)
+{
+    const std::string out = testing::TempDir() + "tarvelle_screenshot_own_server.png";
+    const std::string model = std::string(TARVELLE_SAMPLES_DIR) + "/unit_cube.obj";
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(ExitStatus("xvfb-run -a -s '-screen 0 320x240x24' " + std::string(TARVELLE_BINARY) +
+                             " --screenshot " + out + " --size 160x120 " + model),
+                  0)
+            << "run " << run;
+    }
+}
+
 // A failed load is told as the other commands tell it, line number included.
 TEST(ScreenshotCommand, FailedLoadIsToldWithItsLine)
 {
