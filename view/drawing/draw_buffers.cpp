@@ -222,10 +222,7 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
             b.normalLength = length;
             b.normals = MakeBuffer(GL_ARRAY_BUFFER, lines);
         }
-        // As DrawNormals sets them up.
-        const bool lit = BeginTranslucentLines();
-        glLineWidth(2.0f);
-        glColor3ub(100, 100, 255);
+        const bool lit = BeginNormalLines();
         gl.glBindBuffer(GL_ARRAY_BUFFER, b.normals);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, Offset(0));

@@ -197,10 +197,7 @@ void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const D
         EndOpenEdgeLines(lit);
     }
     if (flags.drawNormals) {
-        // As DrawNormals sets them up.
-        const bool lit = BeginTranslucentLines();
-        glLineWidth(2.0f);
-        glColor3ub(100, 100, 255);
+        const bool lit = BeginNormalLines();
         const float length = 0.5f * options.modelUnitsPerViewUnit;
         for (std::size_t first = 0; first < surface.triangles.Size(); first += PieceLines) {
             AppendNormalLines(surface, first, std::min(surface.triangles.Size(), first + PieceLines), length, points);

@@ -56,6 +56,14 @@ bool BeginTranslucentLines()
     return lit;
 }
 
+bool BeginNormalLines()
+{
+    const bool lit = BeginTranslucentLines();
+    glLineWidth(2.0f);
+    glColor3ub(100, 100, 255);
+    return lit;
+}
+
 void EndTranslucentLines(bool lit)
 {
     glDisable(GL_BLEND);

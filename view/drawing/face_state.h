@@ -31,6 +31,8 @@ private:
 // answers whether lighting was on, for EndTranslucentLines.
 bool BeginTranslucentLines();
 void EndTranslucentLines(bool lit);
+// The same, with the normals' blue; ended by EndTranslucentLines.
+bool BeginNormalLines();
 
 // Lighting off, opaque red lines of width 3; answers whether lighting was on.
 bool BeginOpenEdgeLines();

@@ -86,12 +86,9 @@ void DrawOpenEdges(const Surface& surface)
 
 void DrawNormals(const Surface& surface, float length)
 {
-    const bool lit = BeginTranslucentLines();
-    const Colour blue = Colour::FromBytes(100, 100, 255);
-    // One line per triangle, degenerate ones included (as zero-length lines);
-    // the width and colour of DrawNormalLine are set once for all.
-    glLineWidth(2.0f);
-    glColor3ub(blue.r, blue.g, blue.b);
+    // One line per triangle, degenerate ones included (as zero-length lines),
+    // in one width and colour.
+    const bool lit = BeginNormalLines();
     glBegin(GL_LINES);
     const std::vector<float> lines = NormalLines(surface, length);
     for (std::size_t i = 0; i < lines.size(); i += 3)
