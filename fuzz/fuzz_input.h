@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/report/model_report.h"
 #include "formats/decode/bmp_decoder.h"
 #include "formats/files/memory_file_source.h"
 #include "formats/decode/texture_decoder.h"
+#include "formats/model_load.h"
 
 namespace fuzz_input {
 
@@ -86,6 +88,24 @@ void AddInputFiles(std::string_view input, MemoryFileSource& files, ModelText mo
         files.Add(std::string(Folder) + std::string(header.substr(2)),
                   std::string(input.substr(bodyStart, bodyEnd - bodyStart)), EntryOf(header[0]));
     }
+}
+
+// Loads the model of files as the command line would, warnings formatted
+// and, on success, the report made.
+inline void LoadAndReport(const MemoryFileSource& files, bool recordFaceEdges = true)
+{
+    using namespace tarvelle;
+    SizeDecoder decoder;
+    LoadRequest request;
+    request.path = ModelPath;
+    request.files = &files;
+    request.textures = &decoder;
+    request.recordFaceEdges = recordFaceEdges;
+    request.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
+    request.progress = [](float) {};
+    const LoadResult loaded = LoadModel(request);
+    if (loaded.report.Succeeded())
+        static_cast<void>(ModelReport(loaded.tree));
 }
 
 }  // namespace fuzz_input

@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/report/model_report.h"
-#include "formats/model_load.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -78,18 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     MemoryFileSource files;
     fuzz_input::AddInputFiles(input, files, splice);
-
-    fuzz_input::SizeDecoder decoder;
-    LoadRequest request;
-    request.path = fuzz_input::ModelPath;
-    request.files = &files;
-    request.textures = &decoder;
-    request.recordFaceEdges = (choice & 4) != 0;
-    // Warnings are formatted as the command line would print them.
-    request.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
-    request.progress = [](float) {};
-    const LoadResult loaded = LoadModel(request);
-    if (loaded.report.Succeeded())
-        static_cast<void>(ModelReport(loaded.tree));
+    fuzz_input::LoadAndReport(files, (choice & 4) != 0);
     return 0;
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/report/model_report.h"
-#include "formats/model_load.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -17,17 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     MemoryFileSource files;
     fuzz_input::AddInputFiles(input, files, [](std::string_view model) { return std::string(model); });
-
-    fuzz_input::SizeDecoder decoder;
-    LoadRequest request;
-    request.path = fuzz_input::ModelPath;
-    request.files = &files;
-    request.textures = &decoder;
-    // Warnings are formatted as the command line would print them.
-    request.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
-    request.progress = [](float) {};
-    const LoadResult loaded = LoadModel(request);
-    if (loaded.report.Succeeded())
-        static_cast<void>(ModelReport(loaded.tree));
+    fuzz_input::LoadAndReport(files);
     return 0;
 }

@@ -68,7 +68,7 @@ bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& repo
             return false;
         // The keys of the edge set are taken from the groups, which keep the
         // triangles as they were listed, while the orientation reverses them.
-        RunBoth(parallel,
+        RunBoth(parallel && full,
                 [&] {
                     if (full)
                         keys = TakeTriangleEdges(surface, *groups, *ranks);

@@ -177,18 +177,14 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
         gl.glBindBuffer(GL_ARRAY_BUFFER, b.corners);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), Offset(0));
-        glNormalPointer(GL_SHORT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
+        PointAtCorners();
         if (b.texCoords != 0) {
             gl.glBindBuffer(GL_ARRAY_BUFFER, b.texCoords);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, 0, Offset(0));
         }
         FaceState state;
-        for (const FaceRun& run : b.runs) {
-            state.Set(run.material, colour, run.textured ? textures.NameOf(run.material) : 0);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
-        }
+        DrawFaceRuns(b.runs, state, colour, textures);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_TEXTURE_2D);

@@ -146,14 +146,10 @@ void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const D
             const std::size_t cornerBytes = piece.corners.size() * sizeof(DrawCorner);
             SendArrays(buffer_, piece.corners.data(), cornerBytes, piece.texCoords.data(),
                        piece.texCoords.size() * sizeof(float));
-            glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), Offset(0));
-            glNormalPointer(GL_SHORT, sizeof(DrawCorner), Offset(offsetof(DrawCorner, nx)));
+            PointAtCorners();
             if (withTexCoords)
                 glTexCoordPointer(2, GL_FLOAT, 0, Offset(cornerBytes));
-            for (const FaceRun& run : piece.runs) {
-                state.Set(run.material, colour, run.textured ? textures.NameOf(run.material) : 0);
-                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
-            }
+            DrawFaceRuns(piece.runs, state, colour, textures);
             pacing.PieceSent();
         }
         if (begun) {

@@ -1,7 +1,11 @@
 #include "view/drawing/face_state.h"
 
+#include <cstddef>
+
 #include "model/materials/material.h"
+#include "view/drawing/draw_data.h"
 #include "view/gl_headers.h"
+#include "view/textures/texture_names.h"
 
 namespace tarvelle {
 
@@ -41,6 +45,20 @@ void FaceState::Set(const Material* material, Colour fallback, std::uint32_t tex
     }
     // The texel times the lit (or flat) face colour.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void PointAtCorners()
+{
+    glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), reinterpret_cast<const void*>(0));
+    glNormalPointer(GL_SHORT, sizeof(DrawCorner), reinterpret_cast<const void*>(offsetof(DrawCorner, nx)));
+}
+
+void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures)
+{
+    for (const FaceRun& run : runs) {
+        state.Set(run.material, fallback, run.textured ? textures.NameOf(run.material) : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
 }
 
 bool BeginTranslucentLines()

@@ -5,12 +5,15 @@
 // is left to what the previous surface or frame set.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/materials/colour.h"
 
 namespace tarvelle {
 
+struct FaceRun;
 struct Material;
+class TextureNames;
 
 // Smoothing hints and flags; the faces' colour drives their ambient and
 // diffuse reflection (lit) or is shown as it is (unlit); no emission.
@@ -26,6 +29,12 @@ public:
 private:
     std::uint32_t bound_ = 0;
 };
+
+// The buffered passes' faces: points the vertex and normal arrays at the
+// DrawCorners of the bound array buffer, from its start ...
+void PointAtCorners();
+// ... and draws each run of them in its own material and texture.
+void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures);
 
 // Lighting off, blending on, smooth lines of width 2 in translucent grey;
 // answers whether lighting was on, for EndTranslucentLines.
