@@ -124,7 +124,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
     const int n = static_cast<int>(corners.size());
     for (int k = 0; k < n; ++k) {
         if (!outline[k])
-            outline[k] = surface.FindVertex(pointOf(k));
+            outline[k] = welder.Find(surface, static_cast<std::size_t>(checked[k].vertex - 1));
     }
     for (int k = 0; k < n; ++k) {
         const Vertex* to = outline[(k + 1) % n];
@@ -152,7 +152,7 @@ void FaceTriangulator::Build(FileWelder& welder, Surface& surface, bool recordFa
     }
 
     if (recordFaceEdges)
-        RecordOutline(surface);
+        RecordOutline(welder, surface);
 }
 
 void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool textured)
@@ -235,17 +235,17 @@ const Triangle* FaceTriangulator::StoreWelded(Surface& surface, Vertex* const (&
     return stored;
 }
 
-void FaceTriangulator::RecordOutline(Surface& surface)
+void FaceTriangulator::RecordOutline(FileWelder& welder, Surface& surface)
 {
     // The outline in its current order, not the diagonals. A corner of a
-    // stored triangle is the vertex that FindVertex answers for its point:
+    // stored triangle is the vertex that a search answers for its point:
     // that vertex was the first within tolerance when the triangle was
     // added, and later vertices come after it. Corners of a face that gave
     // no triangle are found only where other triangles use the same points.
     const std::size_t n = positions_.size();
     found_.clear();
     for (std::size_t i = 0; i < n; ++i)
-        found_.push_back(known_[i] ? known_[i] : surface.FindVertex(*positions_[i]));
+        found_.push_back(known_[i] ? known_[i] : welder.Find(surface, fileVertices_[i]));
     for (std::size_t i = 0; i < n; ++i) {
         const Vertex* from = found_[i];
         const Vertex* to = found_[(i + 1) % n];

@@ -62,7 +62,7 @@ private:
     // coordinates when all three are given; counts a refusal.
     const Triangle* StoreWelded(Surface& surface, Vertex* const (&corners)[3], const Point2D* t0, const Point2D* t1,
                                 const Point2D* t2);
-    void RecordOutline(Surface& surface);
+    void RecordOutline(FileWelder& welder, Surface& surface);
 
     bool smallFaces_;
     std::vector<const Vector3D*> positions_;

@@ -38,6 +38,15 @@ Vertex* FileWelder::WeldAfresh(Surface& surface, std::size_t fileIndex)
     return vertex;
 }
 
+const Vertex* FileWelder::Find(Surface& surface, std::size_t fileIndex)
+{
+    if (&surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
+        return welded_[fileIndex];
+    if (&surface == lonelySurface_ && fileIndex < lonely_.size() && lonely_[fileIndex])
+        return nullptr;
+    return surface.FindFiledVertex(vertices_[fileIndex]);
+}
+
 Vertex* FileWelder::AddPoint(Surface& surface, const Vector3D& point)
 {
     if (&surface != surface_)

@@ -61,6 +61,12 @@ public:
             return welded_[fileIndex];
         return WeldAfresh(surface, fileIndex);
     }
+    // What surface.FindVertex answers for file vertex fileIndex (the vertex
+    // it welds to, or null when a weld would add one), without the scan
+    // FindVertex falls back on while lonely vertices wait to be filed: the
+    // remembered weld, else nothing for a lonely vertex (only its own copy
+    // could be within tolerance, and it has none yet), else a search.
+    const Vertex* Find(Surface& surface, std::size_t fileIndex);
     // The vertex of surface for a point that is no file vertex (the centre
     // of a fan); null when memory runs out.
     Vertex* AddPoint(Surface& surface, const Vector3D& point);

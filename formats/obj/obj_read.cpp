@@ -36,7 +36,7 @@ class ObjRead {
 public:
     ObjRead(const FileSource& files, const ObjReadOptions& options)
         : files_(files), options_(options), session_(files, options.textures),
-          welder_(options.lonelyWelds && !options.recordFaceEdges), triangulator_(options.smallFaces)
+          welder_(options.lonelyWelds), triangulator_(options.smallFaces)
     {
     }
     ObjRead(const ObjRead&) = delete;

@@ -179,6 +179,19 @@ Vertex* Surface::AppendUnsearched(const Vector3D& point)
     }
 }
 
+const Vertex* Surface::FindFiledVertex(const Vector3D& point)
+{
+    SurfaceWeldIndexes* weld = Weld();
+    if (weld && !weld->verticesMoved) {
+        try {
+            SyncIndex(weld->vertices, vertices, weld->indexedVertices, false);
+        } catch (const std::bad_alloc&) {
+            // FindVertex scans instead.
+        }
+    }
+    return FindVertex(point);
+}
+
 const Vertex* Surface::FindVertex(const Vector3D& point) const
 {
     const SurfaceWeldIndexes* weld = Weld();

@@ -131,6 +131,9 @@ private:
     // Appends a vertex holding the point without a search; it is filed when
     // a search next brings the index up to date. Null when memory runs out.
     Vertex* AppendUnsearched(const Vector3D& point);
+    // FindVertex once the index has filed the vertices appended unsearched,
+    // so that it answers from the index instead of scanning.
+    const Vertex* FindFiledVertex(const Vector3D& point);
 
     SurfaceWeldIndexes& WeldIndexes();
     SurfaceExtras& Extras();

@@ -74,6 +74,13 @@ std::string RandomLargeModel(unsigned seed)
                 vertex(0.00004, (r + 4) * 0.01, 0.0);
                 text += "f " + std::to_string(vertices) + at(r, c) + at(r, c + 1) + "\n";
             }
+            // Faces that give no triangle, whose outlines are searched for:
+            // two corners, the copy of a point welded before and a point no
+            // face has used yet, and a pentagon that crosses itself.
+            if (large && kind != 1 && event >= 880 && event < 890 && r + 3 < side)
+                text += "f " + std::to_string(copy[static_cast<std::size_t>((r - 1) * side + c)]) + at(r + 3, c + 1) + "\n";
+            if (large && kind != 1 && event >= 890 && event < 900)
+                text += "f" + at(r, c) + at(r + 2, c + 2) + at(r, c + 2) + at(r + 2, c) + at(r + 1, c) + "\n";
             if (large && kind == 0 && event < 20)
                 text += "g part" + std::to_string(random() % 3) + "\n";
             if (large && kind == 3 && event < 20)
@@ -99,7 +106,8 @@ std::string RandomLargeModel(unsigned seed)
 }
 
 // Every surface in the order the tree holds them: vertices bit for bit,
-// triangles by corner numbers and texture coordinates.
+// triangles by corner numbers and texture coordinates, outline edges by
+// vertex numbers.
 std::vector<std::string> Describe(ModelGroup& group)
 {
     std::vector<std::string> lines;
@@ -120,6 +128,8 @@ std::vector<std::string> Describe(ModelGroup& group)
             }
             lines.push_back(line);
         }
+        for (const auto& node : s.FaceEdges())
+            lines.push_back(std::to_string(node.key.first->number) + "-" + std::to_string(node.key.second->number));
     }
     for (ModelGroup* child : group.children) {
         const std::vector<std::string> more = Describe(*child);
@@ -128,22 +138,24 @@ std::vector<std::string> Describe(ModelGroup& group)
     return lines;
 }
 
-// The lonely-weld shortcut changes no bit of the model.
+// The lonely-weld shortcut changes no bit of the model, outlines included.
 TEST(FileWelder, LonelyWeldsGiveTheModelOfSearchedWelds)
 {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
-        const std::string text = RandomLargeModel(seed);
-        std::vector<std::string> models[2];
-        for (const bool lonely : {true, false}) {
-            Model model;
-            ObjReader reader;
-            reader.SetRecordFaceEdges(false);
-            reader.SetLonelyWelds(lonely);
-            ASSERT_EQ(reader.LoadObjFromMemory(text, "large.obj", model), ObjStatus::Ok) << reader.FailureReason();
-            models[lonely] = Describe(model);
+    for (const bool outlines : {false, true}) {
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            const std::string text = RandomLargeModel(seed);
+            std::vector<std::string> models[2];
+            for (const bool lonely : {true, false}) {
+                Model model;
+                ObjReader reader;
+                reader.SetRecordFaceEdges(outlines);
+                reader.SetLonelyWelds(lonely);
+                ASSERT_EQ(reader.LoadObjFromMemory(text, "large.obj", model), ObjStatus::Ok) << reader.FailureReason();
+                models[lonely] = Describe(model);
+            }
+            ASSERT_GT(models[0].size(), FileWelder::LonelyWeldsFrom) << seed;
+            EXPECT_TRUE(models[0] == models[1]) << seed << (outlines ? " with outlines" : "");
         }
-        ASSERT_GT(models[0].size(), FileWelder::LonelyWeldsFrom) << seed;
-        EXPECT_TRUE(models[0] == models[1]) << seed;
     }
 }
 
@@ -166,6 +178,44 @@ TEST(FileWelder, ASurfaceEnteredAgainFindsWhatItHolds)
     EXPECT_EQ(welder.Weld(first, FileWelder::LonelyWeldsFrom + 5)->number,
               static_cast<std::int32_t>(FileWelder::LonelyWeldsFrom + 5));
     EXPECT_EQ(first.VertexCount(), static_cast<std::int32_t>(FileWelder::LonelyWeldsFrom + 10));
+}
+
+// Find answers what FindVertex's scan answers, while lonely vertices wait to
+// be filed: remembered welds, lonely points never welded, and copies of
+// welded points that were never welded themselves.
+TEST(FileWelder, FindAnswersAsTheSurfaceSearch)
+{
+    FileWelder welder;
+    std::vector<Vector3D> points;
+    const int side = 130;
+    for (int i = 0; i < side * side; ++i)
+        points.push_back({(i % side) * 0.01, (i / side) * 0.01, 0.0});
+    for (int i = 0; i < side * side; i += 277)
+        points.push_back(points[static_cast<std::size_t>(i)] + Vector3D{0.0, 0.0, 0.00005});
+    for (const Vector3D& p : points)
+        welder.AddFileVertex(p, WeldIndex<Vertex, 3>::HintOf({p.x, p.y, p.z}));
+    Surface surface;
+    const std::size_t welded = FileWelder::LonelyWeldsFrom + 300;
+    for (std::size_t i = 0; i < welded; ++i)
+        ASSERT_NE(welder.Weld(surface, i), nullptr);
+
+    std::vector<std::size_t> queries;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i % 97 == 0 || i >= welded - 50)
+            queries.push_back(i);
+    }
+    std::vector<const Vertex*> scanned;
+    for (const std::size_t i : queries)
+        scanned.push_back(surface.FindVertex(points[i]));
+    int found = 0, none = 0;
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        EXPECT_EQ(welder.Find(surface, queries[q]), scanned[q]) << queries[q];
+        ++(scanned[q] ? found : none);
+    }
+    // Copies of welded points are found; points past the welded ones are not.
+    EXPECT_GT(found, 200);
+    EXPECT_GT(none, 100);
+    EXPECT_EQ(surface.VertexCount(), static_cast<std::int32_t>(welded));
 }
 
 }  // namespace
