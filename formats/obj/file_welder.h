@@ -35,7 +35,9 @@ public:
     // vertices first, and a model of many small surfaces gains nothing.
     // Measured with `tarvelle --info` on the tori of bench/tinyobj_compare/run
     // (median of paired runs on a busy 2-core machine): 4M triangles 2.08 s
-    // without, 1.67 s with; 1M triangles 0.38 s without, 0.34 s with.
+    // without, 1.67 s with; 1M triangles 0.38 s without, 0.34 s with. Loads
+    // that record face outlines gain as much: `tarvelle --screenshot` of the
+    // 4M torus in bench/f3d_compare/run, 4.60 s without, 3.98 s with.
     static constexpr std::size_t LonelyWeldsFrom = 16384;
 
     // lonelyWelds false: every new weld searches.
