@@ -15,9 +15,8 @@ Vertex* FileWelder::WeldAfresh(Surface& surface, std::size_t fileIndex)
     if (!lonelyTried_ && lonelyWelds_ && surface.vertices.Size() >= LonelyWeldsFrom)
         TryLonelyWelds(surface);
     const Vector3D& point = vertices_[fileIndex];
-    Vertex* const vertex = &surface == lonelySurface_ && fileIndex < lonely_.size() && lonely_[fileIndex]
-                               ? surface.AppendUnsearched(point)
-                               : surface.FindOrAddVertex(point, &hints_[fileIndex]);
+    Vertex* const vertex = LonelyIn(surface, fileIndex) ? surface.AppendUnsearched(point)
+                                                        : surface.FindOrAddVertex(point, &hints_[fileIndex]);
     if (!vertex || !Remembers(point))
         return vertex;
     try {
@@ -40,9 +39,9 @@ Vertex* FileWelder::WeldAfresh(Surface& surface, std::size_t fileIndex)
 
 const Vertex* FileWelder::Find(Surface& surface, std::size_t fileIndex)
 {
-    if (&surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
-        return welded_[fileIndex];
-    if (&surface == lonelySurface_ && fileIndex < lonely_.size() && lonely_[fileIndex])
+    if (const Vertex* vertex = Remembered(surface, fileIndex))
+        return vertex;
+    if (LonelyIn(surface, fileIndex))
         return nullptr;
     return surface.FindFiledVertex(vertices_[fileIndex]);
 }

@@ -59,8 +59,8 @@ public:
     // null when memory runs out.
     Vertex* Weld(Surface& surface, std::size_t fileIndex)
     {
-        if (&surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_)
-            return welded_[fileIndex];
+        if (Vertex* vertex = Remembered(surface, fileIndex))
+            return vertex;
         return WeldAfresh(surface, fileIndex);
     }
     // What surface.FindVertex answers for file vertex fileIndex (the vertex
@@ -85,6 +85,18 @@ public:
     void Release();
 
 private:
+    // The weld of file vertex fileIndex into surface when it is remembered,
+    // else null.
+    Vertex* Remembered(const Surface& surface, std::size_t fileIndex) const
+    {
+        return &surface == surface_ && fileIndex < epochs_.size() && epochs_[fileIndex] == epoch_ ? welded_[fileIndex]
+                                                                                                 : nullptr;
+    }
+    // Whether file vertex fileIndex is lonely while surface takes lonely welds.
+    bool LonelyIn(const Surface& surface, std::size_t fileIndex) const
+    {
+        return &surface == lonelySurface_ && fileIndex < lonely_.size() && lonely_[fileIndex];
+    }
     Vertex* WeldAfresh(Surface& surface, std::size_t fileIndex);
     // Forgets every weld: they belong to the surface left.
     void Enter(const Surface& surface);

@@ -77,8 +77,10 @@ std::string RandomLargeModel(unsigned seed)
             // Faces that give no triangle, whose outlines are searched for:
             // two corners, the copy of a point welded before and a point no
             // face has used yet, and a pentagon that crosses itself.
-            if (large && kind != 1 && event >= 880 && event < 890 && r + 3 < side)
-                text += "f " + std::to_string(copy[static_cast<std::size_t>((r - 1) * side + c)]) + at(r + 3, c + 1) + "\n";
+            if (large && kind != 1 && event >= 880 && event < 890 && r + 3 < side) {
+                const std::size_t above = static_cast<std::size_t>((r - 1) * side + c);
+                text += "f " + std::to_string(copy[above]) + at(r + 3, c + 1) + "\n";
+            }
             if (large && kind != 1 && event >= 890 && event < 900)
                 text += "f" + at(r, c) + at(r + 2, c + 2) + at(r, c + 2) + at(r + 2, c) + at(r + 1, c) + "\n";
             if (large && kind == 0 && event < 20)
