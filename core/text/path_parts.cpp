@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tarvelle {
 
@@ -49,6 +51,20 @@ std::string SystemNameOf(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string RelativePath(std::string_view file, std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path from = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), failed).lexically_normal();
+    const fs::path to = fs::absolute(fs::path(file), failed).lexically_normal();
+    if (failed)
+        return std::string(file);
+    const std::string relative = to.lexically_relative(from).generic_string();
+    if (relative.empty())
+        return to.generic_string();
+    return relative.starts_with("-") ? "./" + relative : relative;
 }
 
 }  // namespace tarvelle

@@ -27,4 +27,10 @@ std::string FolderOf(std::string_view path);
 std::string SystemFolderOf(std::string_view path);
 std::string SystemNameOf(std::string_view path);
 
+// A file of this system as a file in folder names it: relative to folder
+// when both are taken from the current directory ("../maps/wood.png"),
+// worked out on the paths' text alone; a name that would read as an option
+// ("-x.png") starts with "./".
+std::string RelativePath(std::string_view file, std::string_view folder);
+
 }  // namespace tarvelle

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/text/path_parts.h"
 #include "formats/export/export_header.h"
 #include "formats/export/export_names.h"
 #include "formats/files/text_file_writer.h"
@@ -24,18 +25,26 @@ void WriteColourLine(TextFileWriter& out, const char* keyword, const Colour& col
     out.Write("\n");
 }
 
-void WriteEntry(TextFileWriter& out, std::string_view name, const Material& material)
+void WriteEntry(TextFileWriter& out, std::string_view name, const Material& material,
+                const std::string* textureFolder)
 {
     out.Write("newmtl ");
     out.Write(name);
     out.Write("\n");
     WriteColourLine(out, "Ka", material.ambient);
     WriteColourLine(out, "Kd", material.diffuse);
+    // Named even when it could not be read: the copy refers to what the
+    // model referred to.
+    if (textureFolder && !material.texturePath.empty()) {
+        out.Write("map_Kd ");
+        out.Write(RelativePath(material.texturePath, *textureFolder));
+        out.Write("\n");
+    }
 }
 
 }  // namespace
 
-void WriteMtlText(TextFileWriter& out, const Model& model)
+void WriteMtlText(TextFileWriter& out, const Model& model, const std::string* textureFolder)
 {
     out.Write("# OBJ Model File\n");
     out.Write(ExportCreditLine);
@@ -45,12 +54,12 @@ void WriteMtlText(TextFileWriter& out, const Model& model)
         // library must define it.
         Material fallback;
         Model::ResetDefaultColours(fallback);
-        WriteEntry(out, DefaultMaterialName, fallback);
+        WriteEntry(out, DefaultMaterialName, fallback, nullptr);
         return;
     }
     const ExportMaterialNames names(model);
     for (const Material* material : model.materials)
-        WriteEntry(out, names.NameOf(*material), *material);
+        WriteEntry(out, names.NameOf(*material), *material, textureFolder);
 }
 
 int WriteMtl(const char* path, const Model& model, std::string* error)

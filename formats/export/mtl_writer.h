@@ -1,5 +1,6 @@
 #pragma once
-// WriteMtl: the model's materials as an MTL library ("newmtl", "Ka", "Kd").
+// WriteMtl: the model's materials as an MTL library ("newmtl", "Ka", "Kd",
+// and "map_Kd" when asked).
 
 #include <string>
 
@@ -15,7 +16,9 @@ class TextFileWriter;
 // holding the file and the reason.
 int WriteMtl(const char* path, const Model& model, std::string* error = nullptr);
 
-// The library's text, into a writer already created.
-void WriteMtlText(TextFileWriter& out, const Model& model);
+// The library's text, into a writer already created. textureFolder: the
+// folder the library goes to, when its materials' textures are to be named
+// ("map_Kd", relative to that folder); null leaves them out.
+void WriteMtlText(TextFileWriter& out, const Model& model, const std::string* textureFolder = nullptr);
 
 }  // namespace tarvelle

@@ -39,6 +39,24 @@ private:
     std::optional<const Material*> last_;
 };
 
+// Faces with texture coordinates write them as "f v/vt ..."; the others,
+// and every face of an untextured model, as "f v ...".
+void WriteFace(TextFileWriter& out, const Triangle& triangle, long long base, long long textureBase)
+{
+    const TexCoordTriple* texCoords = triangle.texCoords;
+    const bool textured = texCoords && texCoords->corner[0] && texCoords->corner[1] && texCoords->corner[2];
+    out.Write("f");
+    for (int k = 0; k < 3; ++k) {
+        out.Write(" ");
+        out.WriteInteger(base + triangle.corner[k]->number + 1);
+        if (textured) {
+            out.Write("/");
+            out.WriteInteger(textureBase + texCoords->corner[k]->number + 1);
+        }
+    }
+    out.Write("\n");
+}
+
 void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model& model)
 {
     out.Write("# OBJ Waveform File\n");
@@ -52,6 +70,7 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
     // Numbers run across the file; a vertex's number within its surface is
     // its position in the surface's list, so base + number + 1 names it.
     long long written = 0;
+    long long texturesWritten = 0;
     int position = 0;
     for (const GeometryItem* item : model.VisibleItems()) {
         out.Write("g ");
@@ -69,17 +88,32 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
             out.Write("\n");
             ++written;
         }
+        // Texture coordinates are numbered across the file as vertices are.
+        const long long textureBase = texturesWritten;
+        for (const TexCoord& texCoord : surface->TexCoords()) {
+            out.Write("vt ");
+            out.WriteFixed4(texCoord.x);
+            out.Write(" ");
+            out.WriteFixed4(texCoord.y);
+            out.Write("\n");
+            ++texturesWritten;
+        }
         out.Write("\n");
         for (const Triangle& triangle : surface->triangles) {
             materials.Use(out, triangle.material);
-            out.Write("f");
-            for (const Vertex* corner : triangle.corner) {
-                out.Write(" ");
-                out.WriteInteger(base + corner->number + 1);
-            }
-            out.Write("\n");
+            WriteFace(out, triangle, base, textureBase);
         }
     }
+}
+
+bool HasTexCoords(const Model& model)
+{
+    for (const GeometryItem* item : model.VisibleItems()) {
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && !surface->TexCoords().Empty())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -108,7 +142,9 @@ int WriteObj(const char* path, const Model& model, std::string* error)
     if (withLibrary) {
         if (!library.Create(libraryPath.c_str()))
             return fail(library);
-        WriteMtlText(library, model);
+        // An untextured model's library stays as it always was.
+        const std::string folder = SystemFolderOf(libraryPath);
+        WriteMtlText(library, model, HasTexCoords(model) ? &folder : nullptr);
         if (!library.Finish())
             return fail(library);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // WriteObj: the shown part of the model as an OBJ file, one group per
-// geometry item and every face a triangle, with its MTL library beside it.
+// geometry item and every face a triangle with its texture coordinates,
+// with its MTL library beside it naming the materials' textures. Normals
+// are never read, so none are written.
 
 #include <string>
 
@@ -9,7 +11,8 @@ namespace tarvelle {
 class Model;
 
 // The library goes to the folder of path, named after path's base name with
-// ".mtl"; a path that is itself that name gets no library. Both files are
+// ".mtl"; a path that is itself that name gets no library. A model without
+// texture coordinates names no texture, as the reader would not use it. Both files are
 // written completely before either replaces an old file, and the library
 // first. The model is not changed. 1 on success; 0 when either file cannot
 // be created or written, the old files then left as they were and error

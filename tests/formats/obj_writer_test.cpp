@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "formats/model_load.h"
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "writer_test_support.h"
@@ -107,6 +109,73 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
     EXPECT_EQ(e->id, a->id + 4);
     EXPECT_EQ(model.materials.Count(), 2);
     EXPECT_EQ(model.FindMaterial("DefaultMaterial"), nullptr);
+}
+
+// Texture coordinates go out as "vt" lines numbered across the file, faces
+// that have them as "f v/vt", and each material's texture as "map_Kd"
+// relative to the library's folder; a face without them stays "f v".
+TEST_F(ObjWriterTest, TexturedFacesKeepTheirCoordinatesAndTextures)
+{
+    Model model;
+    Material* wood = model.FindOrCreateMaterial("wood");
+    wood->texturePath = PathOf("maps/wood grain.png");
+    Material* plain = model.FindOrCreateMaterial("plain");
+    plain->texturePath = "";
+
+    GeometryItem* a = model.AddSurfaceItem();
+    a->geometry->AddTriangleWithTexCoords({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0}, {1, 0}, {1, 1}, wood);
+    a->geometry->AddTriangleWithTexCoords({0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0}, {1, 1}, {0, 1}, wood);
+    a->geometry->AddTriangle({1, 0, 0}, {2, 0, 0}, {1, 1, 0}, plain);
+    GeometryItem* b = model.AddGroup("second")->AddSurfaceItem();
+    b->geometry->AddTriangleWithTexCoords({0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0.25, 0.5}, {0.75, 0.5}, {0.25, 1}, wood);
+
+    std::filesystem::create_directory(folder_ / "out");
+    const std::string path = PathOf("out/copy.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    EXPECT_EQ(ReadFile(path), std::string(ObjHeader) + "mtllib copy.mtl\n\n" +
+                                  "g " + a->name.CStr() + "\n" +
+                                  "\nusemtl wood\n"
+                                  "v 0.0000 0.0000 0.0000\n"
+                                  "v 1.0000 0.0000 0.0000\n"
+                                  "v 1.0000 1.0000 0.0000\n"
+                                  "v 0.0000 1.0000 0.0000\n"
+                                  "v 2.0000 0.0000 0.0000\n"
+                                  "vt 0.0000 0.0000\n"
+                                  "vt 1.0000 0.0000\n"
+                                  "vt 1.0000 1.0000\n"
+                                  "vt 0.0000 1.0000\n"
+                                  "\n"
+                                  "f 1/1 2/2 3/3\n"
+                                  "f 1/1 3/3 4/4\n"
+                                  "\nusemtl plain\n"
+                                  "f 2 5 3\n"
+                                  "g " + b->name.CStr() + "\n" +
+                                  "\nusemtl wood\n"
+                                  "v 0.0000 0.0000 1.0000\n"
+                                  "v 1.0000 0.0000 1.0000\n"
+                                  "v 0.0000 1.0000 1.0000\n"
+                                  "vt 0.2500 0.5000\n"
+                                  "vt 0.7500 0.5000\n"
+                                  "vt 0.2500 1.0000\n"
+                                  "\n"
+                                  "f 6/5 7/6 8/7\n");
+    EXPECT_EQ(ReadFile(PathOf("out/copy.mtl")), std::string(MtlHeader) +
+                                                    "newmtl wood\n"
+                                                    "Ka 0.0000 0.0000 0.0000\n"
+                                                    "Kd 0.0000 0.0000 0.0000\n"
+                                                    "map_Kd ../maps/wood grain.png\n"
+                                                    "newmtl plain\n"
+                                                    "Ka 0.0000 0.0000 0.0000\n"
+                                                    "Kd 0.0000 0.0000 0.0000\n");
+
+    // Without texture coordinates nothing would show a texture: the library
+    // stays as an untextured model's always was.
+    Model untextured;
+    untextured.FindOrCreateMaterial("wood")->texturePath = PathOf("maps/wood grain.png");
+    untextured.AddSurfaceItem()->geometry->AddTriangle({0, 0, 0}, {1, 0, 0}, {1, 1, 0});
+    ASSERT_EQ(WriteObj(path.c_str(), untextured), 1);
+    EXPECT_EQ(ReadFile(path).find("vt"), std::string::npos);
+    EXPECT_EQ(ReadFile(PathOf("out/copy.mtl")).find("map_Kd"), std::string::npos);
 }
 
 TEST_F(ObjWriterTest, LibraryGoesBesideTheFileNamedAfterIt)
@@ -220,6 +289,49 @@ TEST_F(ObjWriterTest, WrittenModelReadsBack)
     EXPECT_NEAR(slab.material->diffuse.r, original.r, 1);
     EXPECT_NEAR(slab.material->diffuse.g, original.g, 1);
     EXPECT_NEAR(slab.material->diffuse.b, original.b, 1);
+}
+
+
+// A textured model's copy comes back textured: the same coordinates on the
+// same corners, the same texture file.
+TEST_F(ObjWriterTest, TexturedCopyReadsBackTextured)
+{
+    LoadRequest request;
+    request.path = std::string(TARVELLE_SAMPLES_DIR) + "/textured_cube.obj";
+    const LoadResult original = LoadModel(request);
+    ASSERT_TRUE(original.report.Succeeded());
+    std::filesystem::create_directory(folder_ / "copies");
+    request.path = PathOf("copies/cube.obj");
+    ASSERT_EQ(WriteObj(request.path.c_str(), *original.model), 1);
+    const LoadResult copy = LoadModel(request);
+    ASSERT_TRUE(copy.report.Succeeded()) << copy.report.reason;
+    EXPECT_TRUE(copy.report.warnings.empty());
+
+    const std::vector<GeometryItem*> items = original.model->VisibleItems();
+    const std::vector<GeometryItem*> copied = copy.model->VisibleItems();
+    ASSERT_EQ(copied.size(), items.size());
+    int textured = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Surface& from = *items[i]->geometry;
+        const Surface& to = *copied[i]->geometry;
+        ASSERT_EQ(to.TriangleCount(), from.TriangleCount());
+        for (std::size_t t = 0; t < from.triangles.Size(); ++t) {
+            const Triangle& a = from.triangles[t];
+            const Triangle& b = to.triangles[t];
+            ASSERT_EQ(b.texCoords != nullptr, a.texCoords != nullptr) << "triangle " << t;
+            if (!a.texCoords)
+                continue;
+            ++textured;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(b.texCoords->corner[k]->x, a.texCoords->corner[k]->x, 0.00005);
+                EXPECT_NEAR(b.texCoords->corner[k]->y, a.texCoords->corner[k]->y, 0.00005);
+            }
+            ASSERT_NE(b.material, nullptr);
+            EXPECT_TRUE(std::filesystem::equivalent(b.material->texturePath, a.material->texturePath))
+                << b.material->texturePath;
+        }
+    }
+    EXPECT_EQ(textured, 12);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tarvelle {
 namespace {
 
@@ -74,6 +76,30 @@ TEST(PathParts, SystemPathsPartOnlyAtSlash)
         EXPECT_EQ(SystemFolderOf(c.path), c.folder) << c.path;
         EXPECT_EQ(SystemNameOf(c.path), c.name) << c.path;
     }
+}
+
+// How a library in folder names a texture: relative to the folder, the
+// current directory standing in for relative paths.
+TEST(PathParts, RelativePathFromAFolder)
+{
+    const std::string here = std::filesystem::current_path().generic_string();
+    const struct {
+        std::string file;
+        const char* folder;
+        std::string relative;
+    } cases[] = {
+        {"/m/maps/wood.png", "/m", "maps/wood.png"},
+        {"/m/maps/wood.png", "/m/", "maps/wood.png"},
+        {"/m/maps/wood.png", "/out/copies", "../../m/maps/wood.png"},
+        {"/m/./maps/../wood grain.png", "/m/x/..", "wood grain.png"},
+        {"maps/wood.png", ".", "maps/wood.png"},
+        {"maps/wood.png", "", "maps/wood.png"},
+        {"maps/wood.png", "out", "../maps/wood.png"},
+        {here + "/maps/wood.png", "maps", "wood.png"},
+        {"/m/-wood.png", "/m", "./-wood.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RelativePath(c.file, c.folder), c.relative) << c.file << " from " << c.folder;
 }
 
 }  // namespace
