@@ -5,10 +5,8 @@
 
 namespace tarvelle {
 
-namespace {
-
 // from_chars, not strtod: the scale must not depend on the locale.
-bool ParseScale(std::string_view text, double& value)
+bool ParseScaleValue(std::string_view text, double& value)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -16,8 +14,6 @@ bool ParseScale(std::string_view text, double& value)
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value != 0.0;
 }
-
-}  // namespace
 
 std::string UsageText()
 {
@@ -102,7 +98,7 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                 value = arg.substr(8);
             }
             options.autoScale = value == "auto";
-            if (!options.autoScale && !ParseScale(value, options.scale))
+            if (!options.autoScale && !ParseScaleValue(value, options.scale))
                 return fail("--scale needs a finite, non-zero number or \"auto\", not '" + std::string(value) + "'");
             if (options.autoScale)
                 options.scale = 1.0;

@@ -24,6 +24,9 @@ struct CliParseResult {
     std::string error;  // what was wrong, when not ok
 };
 
+// The number of "--scale F": finite and not zero, with or without a sign.
+bool ParseScaleValue(std::string_view text, double& value);
+
 // args are the arguments after the program name.
 CliParseResult ParseCliOptions(const std::vector<std::string_view>& args);
 

@@ -11,8 +11,8 @@ constexpr std::array Rows{
                "open the window and load FILE in it; without\n"
                "FILE, open the window empty",
                ""},
-    CommandRow{CliCommand::Screenshot, "--screenshot", "", 1, true, "--screenshot OUT.png [--size WxH] [--no-fit] FILE",
-               "--screenshot OUT.png",
+    CommandRow{CliCommand::Screenshot, "--screenshot", "", 1, true,
+               "[--scale F|auto] --screenshot OUT.png [--size WxH] [--no-fit] FILE", "--screenshot OUT.png",
                "load FILE as the window does and write one frame\n"
                "of the view to OUT.png (--size WxH, 800x600 if\n"
                "not given), the model framed as the window\n"
@@ -38,7 +38,8 @@ constexpr std::array Rows{
     CommandRow{std::nullopt, "", "", 0, false, "", "--scale F",
                "multiply every coordinate by F while reading;\n"
                "points closer than 0.0001 are welded into one,\n"
-               "so enlarge models drawn in small units",
+               "so enlarge models drawn in small units; the\n"
+               "measures printed stay in the file's own units",
                ""},
     CommandRow{std::nullopt, "", "", 0, false, "", "--scale auto",
                "load at the smallest power of ten from 1 to\n"

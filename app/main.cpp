@@ -16,6 +16,7 @@
 #include "app/report/model_report.h"
 #include "app/report/model_summary.h"
 #include "app/report/progress_line.h"
+#include "app/report/refusal_warning.h"
 #include "app/report/terminal_text.h"
 #include "app/window_launch.h"
 #include "formats/files/disk_file_source.h"
@@ -26,22 +27,6 @@
 namespace {
 
 using namespace tarvelle;
-
-void WarnOfRefusedTriangles(const std::string& path, long long refused, long long forSize)
-{
-    const char* plural = refused == 1 ? "" : "s";
-    if (forSize > 0) {
-        std::fprintf(stderr,
-                     "tarvelle: warning: %s: %lld degenerate triangle%s refused, %lld of them only for being small: "
-                     "the tolerance of 0.0001 is absolute (--scale auto finds a scale that keeps them)\n",
-                     path.c_str(), refused, plural, forSize);
-        return;
-    }
-    std::fprintf(stderr,
-                 "tarvelle: warning: %s: %lld degenerate triangle%s refused: their corners coincide or lie on one "
-                 "line within the tolerance of 0.0001\n",
-                 path.c_str(), refused, plural);
-}
 
 bool WriteOut(std::string_view text)
 {
@@ -75,7 +60,8 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     if (report.refusedTriangles > 0) {
         request.scale = load.scale;
         const long long forSize = options.autoScale ? 0 : RefusedForSize(request, report.refusedTriangles);
-        WarnOfRefusedTriangles(path, report.refusedTriangles, forSize);
+        std::fprintf(stderr, "tarvelle: warning: %s\n",
+                     RefusedTrianglesText(path, report.refusedTriangles, forSize).c_str());
     }
 
     if (options.command == CliCommand::Info) {

@@ -88,11 +88,11 @@ void Load(const LoadRequest& request, LoadResult& result)
         return;
     }
     // The tree is filled before centring: its measurements are those of the
-    // model as read.
+    // model as read, in the file's units.
     if (Cancelled(request, report))
         return;
     if (request.analysis == AnalysisScope::Full)
-        result.tree = WalkObjectTree(model, &*analysis);
+        result.tree = WalkObjectTree(model, &*analysis, request.scale);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Cancelled(request, report)) {
         result.tree = {};

@@ -1,8 +1,18 @@
 #include "app/commands/scale_search.h"
 
+#include "model/model.h"
+#include "model/surface/surface.h"
+
 namespace tarvelle {
 
 ScaledLoad LoadAtAutoScale(LoadRequest request)
+{
+    request.scale = 1.0;
+    LoadResult atOne = LoadModel(request);
+    return ContinueAutoScale(std::move(request), std::move(atOne));
+}
+
+ScaledLoad ContinueAutoScale(LoadRequest request, LoadResult atOne)
 {
     // The count need not fall at every step (a triangle can sit right at the
     // tolerance for one scale), so every power is tried until none is
@@ -11,7 +21,7 @@ ScaledLoad LoadAtAutoScale(LoadRequest request)
     double scale = 1.0;
     for (int power = 0; power <= 6; ++power, scale *= 10.0) {
         request.scale = scale;
-        LoadResult result = LoadModel(request);
+        LoadResult result = power == 0 ? std::move(atOne) : LoadModel(request);
         if (!result.report.Succeeded())
             return ScaledLoad{scale, std::move(result)};
         if (power == 0 || result.report.refusedTriangles < best.result.report.refusedTriangles)
@@ -20,6 +30,54 @@ ScaledLoad LoadAtAutoScale(LoadRequest request)
             break;
     }
     return best;
+}
+
+std::optional<double> SmallUnitsScale(const LoadReport& report, long long kept, double scale)
+{
+    const long long small = report.refusedForSize;
+    if (!report.Succeeded() || small <= 0 || 2 * small < kept + report.refusedTriangles)
+        return std::nullopt;
+    return scale * report.keepingGrowth;
+}
+
+long long KeptTriangles(const Model& model)
+{
+    long long count = 0;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        if (const Surface* surface = item->SurfaceOrNull())
+            count += surface->TriangleCount();
+    }
+    return count;
+}
+
+RuleOutcome FollowScaleRule(ScaleRule rule, LoadRequest request, LoadResult& result, const std::atomic<bool>& cancel)
+{
+    RuleOutcome outcome;
+    outcome.scale = request.scale;
+    if (rule == ScaleRule::Given || !result.report.Succeeded() || !result.model)
+        return outcome;
+    request.warnings = {};
+    request.cancel = &cancel;
+    if (rule == ScaleRule::Search) {
+        ScaledLoad best = ContinueAutoScale(std::move(request), std::move(result));
+        result = std::move(best.result);
+        outcome.scale = best.scale;
+        return outcome;
+    }
+    const long long kept = KeptTriangles(*result.model);
+    const std::optional<double> scale = SmallUnitsScale(result.report, kept, 1.0);
+    if (!scale)
+        return outcome;
+    outcome.rescaled = true;
+    outcome.readAtOne = kept + result.report.refusedTriangles;
+    outcome.smallAtOne = result.report.refusedForSize;
+    outcome.scale = *scale;
+    request.scale = *scale;
+    // The first model goes before the second is read: both at once could
+    // double the peak of a large load.
+    result = {};
+    result = LoadModel(request);
+    return outcome;
 }
 
 long long RefusedForSize(const LoadRequest& request, long long refused)

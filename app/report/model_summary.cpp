@@ -34,12 +34,13 @@ std::string Number(double value)
 
 }  // namespace
 
-ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree)
+ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree, double scale)
 {
     ModelSummary summary;
     summary.triangles = CountTriangles(tree);
     const ModelBounds& box = model.bounds;
-    summary.size = Vector3D(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
+    summary.size = Vector3D((box.max.x - box.min.x) / scale, (box.max.y - box.min.y) / scale,
+                            (box.max.z - box.min.z) / scale);
     return summary;
 }
 

@@ -15,12 +15,13 @@ class Model;
 
 struct ModelSummary {
     long long triangles = 0;
-    Vector3D size;  // the box of the shown surfaces, in the coordinates as loaded
+    Vector3D size;  // the box of the shown surfaces, in the file's units
 };
 
 // Triangles counted from the tree's measurements; the size from the model's
-// bounds, which centring does not change.
-ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree);
+// bounds, which centring does not change, divided by the scale the model
+// was loaded at.
+ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree, double scale = 1.0);
 
 // True for a load that succeeded without a single face: an empty file, a
 // file of points only, or a file of another format.

@@ -85,7 +85,7 @@ MainDialog::MainDialog(QString settingsFile)
     viewLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->setSpacing(0);
     scaleBar_ = new ScaleBar(viewArea);
-    scaleBar_->loadAtScale = [this](const QString& path, double scale) { LoadModel(path, scale); };
+    scaleBar_->loadAtScale = [this](const QString& path, double scale) { LoadModel(path, scale, ScaleRule::Given); };
     viewLayout->addWidget(scaleBar_);
     view_ = new GLView;
     view_->SetLightsOn(true);
@@ -400,9 +400,14 @@ LoadRequest MainDialog::MakeRequest(const QString& path)
 
 void MainDialog::LoadModel(const QString& path, double scale)
 {
+    LoadModel(path, scale, ScaleRule::SmallUnits);
+}
+
+void MainDialog::LoadModel(const QString& path, double scale, ScaleRule rule)
+{
     lastFolder_ = QFileInfo(path).absolutePath();
     scaleBar_->Dismiss();
-    loader_->Start(path, MakeRequest(path), scale, WantedPasses());
+    loader_->Start(path, MakeRequest(path), scale, rule, WantedPasses());
     if (!progressDialog_)
         ShowProgress();
     progressDialog_->SetPercent(0.0f);
@@ -474,7 +479,8 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
 
     shownTree_ = std::move(result.tree);
     FillTree(shownTree_);
-    // Measurements taken at a scale are not the model's own.
+    // The measures are the file's own, but welds and refusals are those of
+    // the scale.
     QString rootSuffix;
     if (bundle.scale != 1.0)
         rootSuffix += QString(" (at %1)").arg(ScaleText(bundle.scale));

@@ -36,6 +36,7 @@ struct LoadRequest;
 class ProgressDialog;
 class ScaleBar;
 class WarningsList;
+enum class ScaleRule;
 
 class MainDialog : public QMainWindow {
 public:
@@ -71,8 +72,11 @@ public:
     // whose file is gone is dropped from the list, with a message. False
     // when no load started.
     bool OpenPath(const QString& path);
-    // Starts loading path; a load that runs is cancelled first.
+    // Starts loading path at scale; a load that runs is cancelled first.
+    // Unless a scale is given, a model drawn in small units is loaded at the
+    // scale that keeps its triangles.
     void LoadModel(const QString& path, double scale = 1.0);
+    void LoadModel(const QString& path, double scale, ScaleRule rule);
 
     void FillTree(const GroupEntry& root);
 

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QSaveFile>
 #include <QStatusBar>
 
@@ -24,11 +26,31 @@ constexpr const char* ExportObjCaption = "Export OBJ…";
 constexpr const char* ExportPointsCaption = "Export Points…";
 constexpr const char* SavePngCaption = "Save View as PNG…";
 
+// What the OBJ export's dialog says it leaves out, once, below the files.
+constexpr const char* ObjExportLeavesOut =
+    "Written: the shown surfaces as triangles, with their texture coordinates, and each material's colours "
+    "and texture. Not kept: normals, which are never read.";
+
 // The file dialog's own question would come before the guard's answer.
-QString AskForOutput(QWidget* parent, const char* caption, const QString& suggested, const char* filter)
+// note: a line under the dialog's own controls, when given.
+QString AskForOutput(QWidget* parent, const char* caption, const QString& suggested, const char* filter,
+                     const char* note = nullptr)
 {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(parent, caption, QFileInfo(suggested).absolutePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    if (note) {
+        // A dialog of the system's own has no room for it.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* label = new QLabel(note, &dialog);
+            label->setWordWrap(true);
+            grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                    : QString();
 }
 
 }  // namespace
@@ -42,7 +64,7 @@ QString MainDialog::SuggestedPath(const char* suffix) const
 void MainDialog::ExportObj()
 {
     const QString path = AskForOutput(this, ExportObjCaption, SuggestedPath("-export.obj"),
-                                      "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)");
+                                      "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)", ObjExportLeavesOut);
     if (!path.isEmpty())
         ExportObjTo(path);
 }
@@ -85,8 +107,8 @@ bool MainDialog::MayWrite(const QString& caption, const std::vector<std::string>
             continue;
         // Only the OBJ export writes a second file: its material library.
         const QString text = i == 0 ? QString("%1 already exists. Replace it?").arg(output)
-                                    : QString("%1 already exists. The export writes only the name and the ambient "
-                                              "and diffuse colours of each material. Replace it?")
+                                    : QString("%1 already exists. The export writes each material's name, its "
+                                              "ambient and diffuse colours and its texture. Replace it?")
                                           .arg(output);
         if (Ask(caption, text, {"Replace"}) != 0)
             return false;

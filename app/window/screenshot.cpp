@@ -11,14 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/commands/scale_search.h"
 #include "app/report/model_summary.h"
+#include "app/report/refusal_warning.h"
 #include "app/report/terminal_text.h"
 #include "app/window/display_check.h"
 #include "app/window/screenshot_options.h"
 #include "formats/load_worker.h"
 #include "formats/model_load.h"
 #include "model/model.h"
-#include "model/surface/surface.h"
 #include "view/gl_view.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_errors.h"
@@ -49,17 +50,6 @@ private:
     bool arrived_ = false;
 };
 
-// The picture's load makes no tree to count them in.
-long long CountTriangles(const Model& model)
-{
-    long long count = 0;
-    for (const GeometryItem* item : model.VisibleItems()) {
-        if (const Surface* surface = item->SurfaceOrNull())
-            count += surface->TriangleCount();
-    }
-    return count;
-}
-
 }  // namespace
 
 int RunScreenshot(int argc, char** argv)
@@ -84,6 +74,7 @@ int RunScreenshot(int argc, char** argv)
     TextureErrors textureErrors;
     LoadRequest request;
     request.path = o.input;
+    request.scale = o.autoScale ? 1.0 : o.scale;
     request.textures = &decoder;
     // The picture is all that is made of the model.
     request.analysis = AnalysisScope::Picture;
@@ -102,7 +93,15 @@ int RunScreenshot(int argc, char** argv)
         if (stage == LoadStage::Orientation && done == total)
             moment.Arrive();
     };
-    LoadWorker worker(std::move(request), {}, [&moment] { moment.Arrive(); });
+    // A scale searched, or chosen for a model drawn in small units, is
+    // settled by loading again on the worker.
+    const ScaleRule rule =
+        o.autoScale ? ScaleRule::Search : (o.scaleGiven ? ScaleRule::Given : ScaleRule::SmallUnits);
+    RuleOutcome outcome;  // the worker's until the result is taken
+    AfterLoad follow = [rule, again = request, &outcome](LoadResult& result, const std::atomic<bool>& cancel) {
+        outcome = FollowScaleRule(rule, again, result, cancel);
+    };
+    LoadWorker worker(std::move(request), std::move(follow), [&moment] { moment.Arrive(); });
     moment.Wait();
     // A load that has failed already needs no view.
     std::optional<LoadResult> ended;
@@ -134,10 +133,25 @@ int RunScreenshot(int argc, char** argv)
     if (failedLoad(loaded))
         return 1;
     Model& model = *loaded.model;
+    const std::string path = EscapeControls(o.input);
+    const LoadReport& report = loaded.report;
+    if (rule == ScaleRule::Search)
+        std::fprintf(stderr, "tarvelle: --scale auto chose %.0f\n", outcome.scale);
+    if (outcome.rescaled)
+        std::fprintf(stderr, "tarvelle: %s\n",
+                     SmallUnitsText(path, outcome.smallAtOne, outcome.readAtOne, outcome.scale).c_str());
+    // The picture's load makes no tree to count the triangles in.
     ModelSummary summary = SummarizeModel(model, loaded.tree);
-    summary.triangles = CountTriangles(model);
-    if (NoFacesRead(loaded.report, summary))
-        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(EscapeControls(o.input)).c_str());
+    summary.triangles = KeptTriangles(model);
+    if (NoFacesRead(report, summary))
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path).c_str());
+    if (report.refusedTriangles > 0) {
+        const long long forSize = rule == ScaleRule::Search ? 0 : report.refusedForSize;
+        std::fprintf(stderr, "tarvelle: warning: %s\n",
+                     RefusedTrianglesText(path, report.refusedTriangles, forSize).c_str());
+        if (summary.triangles == 0)
+            std::fprintf(stderr, "tarvelle: warning: %s\n", NothingToDrawText(path, report.refusedTriangles).c_str());
+    }
     if (!textureErrors.Empty())
         std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
                      textureErrors.Text().toStdString().c_str());

@@ -1,8 +1,10 @@
 #pragma once
-// tarvelle --screenshot OUT.png [--size WxH] [--no-fit] FILE: loads FILE as
-// the window does and writes one frame of the view after the load as a PNG,
-// framed as the window frames a model, or with --no-fit from the fixed
-// camera.
+// tarvelle [--scale F|auto] --screenshot OUT.png [--size WxH] [--no-fit]
+// FILE: loads FILE as the window does (a model drawn in small units at the
+// larger scale the window chooses, unless --scale is given) and writes one
+// frame of the view after the load as a PNG, framed as the window frames a
+// model, or with --no-fit from the fixed camera. A picture left empty by
+// refused triangles is written, and said so on stderr.
 
 namespace tarvelle {
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/cli_options.h"
 #include "app/command_table.h"
 
 namespace tarvelle {
@@ -43,6 +44,24 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
             }
         } else if (arg == "--no-fit") {
             o.fit = false;
+        } else if (arg == "--scale" || arg.starts_with("--scale=")) {
+            std::string_view value = arg.substr(std::string_view("--scale").size());
+            if (value.empty()) {
+                if (i + 1 >= args.size()) {
+                    parsed.error = "--scale needs a number";
+                    return parsed;
+                }
+                value = args[++i];
+            } else {
+                value.remove_prefix(1);  // the "="
+            }
+            o.scaleGiven = true;
+            o.autoScale = value == "auto";
+            o.scale = 1.0;
+            if (!o.autoScale && !ParseScaleValue(value, o.scale)) {
+                parsed.error = "--scale needs a finite, non-zero number or \"auto\", not '" + std::string(value) + "'";
+                return parsed;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             parsed.error = "unknown option '" + std::string(arg) + "' for " + std::string(row.option);
             return parsed;

@@ -14,6 +14,11 @@ struct ScreenshotOptions {
     int height = 600;
     // The fixed camera instead of framing the model.
     bool fit = true;
+    // "--scale F" or "--scale auto"; without either the window's rule
+    // applies (a model drawn in small units is loaded at a larger scale).
+    double scale = 1.0;
+    bool scaleGiven = false;
+    bool autoScale = false;
 };
 
 struct ScreenshotParse {

@@ -6,13 +6,13 @@ namespace tarvelle {
 
 namespace {
 
-GroupEntry WalkGroup(ModelGroup& group, const ModelAnalysis* analysis)
+GroupEntry WalkGroup(ModelGroup& group, const ModelAnalysis* analysis, double scale)
 {
     GroupEntry entry;
     entry.group = &group;
     for (const GeometryItem* item : group.items) {
         SurfaceEntry surface;
-        if (!FillSurfaceInfo(*item, surface.info, analysis))
+        if (!FillSurfaceInfo(*item, surface.info, analysis, scale))
             continue;
         surface.item = item;
         entry.surfaces.push_back(surface);
@@ -23,7 +23,7 @@ GroupEntry WalkGroup(ModelGroup& group, const ModelAnalysis* analysis)
         std::vector<GroupEntry> children;
         children.reserve(static_cast<std::size_t>(group.children.Count()));
         for (ModelGroup* child : group.children)
-            children.push_back(WalkGroup(*child, analysis));
+            children.push_back(WalkGroup(*child, analysis, scale));
         entry.children = GroupEntries(std::move(children));
     }
     return entry;
@@ -33,9 +33,9 @@ GroupEntry WalkGroup(ModelGroup& group, const ModelAnalysis* analysis)
 
 const char* GroupEntry::Name() const { return group->name.CStr(); }
 
-GroupEntry WalkObjectTree(Model& model, const ModelAnalysis* analysis)
+GroupEntry WalkObjectTree(Model& model, const ModelAnalysis* analysis, double scale)
 {
-    return WalkGroup(model, analysis);
+    return WalkGroup(model, analysis, scale);
 }
 
 }  // namespace tarvelle

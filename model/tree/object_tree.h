@@ -51,8 +51,9 @@ struct GroupEntry {
 
 // Measurements are taken now: the window takes them after the load and
 // before the model is centred. analysis: what the post-load analysis
-// measured, when nothing has changed the model since. The entries refer
-// into model, which must outlive them.
-GroupEntry WalkObjectTree(Model& model, const ModelAnalysis* analysis = nullptr);
+// measured, when nothing has changed the model since. scale: the one the
+// model was loaded at, whose measures are given back in the file's units.
+// The entries refer into model, which must outlive them.
+GroupEntry WalkObjectTree(Model& model, const ModelAnalysis* analysis = nullptr, double scale = 1.0);
 
 }  // namespace tarvelle

@@ -1,6 +1,7 @@
 #include "model/tree/surface_info.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "model/analysis/measures.h"
 #include "model/analysis/model_analysis.h"
@@ -21,18 +22,30 @@ std::string WithInteger(const char* label, std::int32_t value)
     return std::string(label).append(digits, result.ptr);
 }
 
-std::string WithMeasure(const char* label, double value)
+// Four decimals leave a small part of a unit blank (0.0000): such a
+// measure gets as many decimals as four significant digits take.
+int DecimalsFor(double value, bool significant)
+{
+    if (!significant || value >= 0.00005)
+        return 4;
+    const int leading = static_cast<int>(std::floor(std::log10(value)));
+    return 3 - leading;
+}
+
+std::string WithMeasure(const char* label, double value, bool significant)
 {
     if (!(value > 0.0))
         return std::string(label) + "N/A";
+    // The smallest double needs 327 decimals for four significant digits.
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, DecimalsFor(value, significant));
     return std::string(label).append(digits, result.ptr);
 }
 
 }  // namespace
 
-bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis)
+bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis, double scale)
 {
     const Surface* surface = item.SurfaceOrNull();
     if (!surface)
@@ -43,6 +56,13 @@ bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAna
     info.closed = shape.closed;
     info.volume = shape.volume;
     info.area = shape.area;
+    info.atScale = scale != 1.0;
+    if (info.atScale) {
+        // An open surface keeps its -1.0: it has no volume in any units.
+        if (shape.closed)
+            info.volume = shape.volume / (scale * scale * scale);
+        info.area = shape.area / (scale * scale);
+    }
     info.triangleCount = surface->TriangleCount();
     info.pointCount = surface->VertexCount();
     info.edgeCount = surface->EdgeCount();
@@ -56,8 +76,8 @@ std::array<std::string, 7> SurfaceInfoLines(const SurfaceInfo& info)
             WithInteger("No Points: ", info.pointCount),
             WithInteger("No Edges: ", info.edgeCount),
             std::string("Closed: ") + (info.closed ? "Yes" : "No"),
-            WithMeasure("Volume: ", info.volume),
-            WithMeasure("Surface Area: ", info.area)};
+            WithMeasure("Volume: ", info.volume, info.atScale),
+            WithMeasure("Surface Area: ", info.area, info.atScale)};
 }
 
 }  // namespace tarvelle

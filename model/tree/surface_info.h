@@ -23,6 +23,9 @@ struct SurfaceInfo {
     // filled info names the same type; the object tree holds an info per
     // surface, and a model may have millions.
     static constexpr const char* typeName = "surface3d";
+    // Measured on a model loaded at a scale other than 1: volume and area
+    // are given back in the file's own units, where a tiny measure is common.
+    bool atScale = false;
     // SignedVolume when closed, else -1.0.
     double volume = -1.0;
     double area = 0.0;
@@ -30,11 +33,16 @@ struct SurfaceInfo {
 
 // False, with info untouched, unless the item holds a surface. analysis:
 // what the post-load analysis measured, when nothing has changed since.
-bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis = nullptr);
+// scale: the one the model was loaded at; the volume is divided by its cube
+// and the area by its square.
+bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAnalysis* analysis = nullptr,
+                     double scale = 1.0);
 
 // "Type: ", "No Triangles: ", "No Points: ", "No Edges: ", "Closed: Yes/No",
 // "Volume: " and "Surface Area: " lines; a volume or area that is not
-// greater than 0 shows as "N/A". Numbers use the C conventions whatever the
+// greater than 0 shows as "N/A". Measures show with four decimals, except
+// that one taken at a scale which four decimals would show as 0.0000 shows
+// with four significant digits. Numbers use the C conventions whatever the
 // process locale.
 std::array<std::string, 7> SurfaceInfoLines(const SurfaceInfo& info);
 

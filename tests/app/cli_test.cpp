@@ -225,10 +225,28 @@ TEST_F(Cli, SmallUnitsWarnAndScaleMends)
                              ": 2 degenerate triangles refused, 2 of them only for being small: the tolerance of "
                              "0.0001 is absolute (--scale auto finds a scale that keeps them)\n");
 
+    // The measures are the file's: 4 square millimetres.
     const ProgramRun scaled = RunTarvelle({"--scale", "1000", "--info", path});
     EXPECT_EQ(scaled.exitCode, 0);
-    EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "4.0000"));
+    EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "0.000004000"));
     EXPECT_EQ(scaled.err, "");
+}
+
+// At a scale, the JSON's numbers are in the file's units as its lines are;
+// without one, nothing changes.
+TEST_F(Cli, JsonAtAScaleMeasuresInTheFilesUnits)
+{
+    const std::string cube = Samples + "/small_cube.obj";
+    const nlohmann::json json = nlohmann::json::parse(RunTarvelle({"--scale", "10", "--json", cube}).out);
+    EXPECT_EQ(json.at("scale"), 10.0);
+    const nlohmann::json& surface = json.at("tree").at("groups").at(0).at("surfaces").at(0);
+    EXPECT_EQ(surface.at("triangles"), 12);
+    EXPECT_NEAR(surface.at("volume").get<double>(), 1e-9, 1e-15);
+    EXPECT_NEAR(surface.at("area").get<double>(), 6e-6, 1e-12);
+    EXPECT_EQ(surface.at("lines").at(5), "Volume: 0.000000001000");
+    EXPECT_EQ(surface.at("lines").at(6), "Surface Area: 0.000006000");
+    const nlohmann::json plain = nlohmann::json::parse(RunTarvelle({"--json", Samples + "/unit_cube.obj"}).out);
+    EXPECT_EQ(plain.at("tree").at("groups").at(0).at("surfaces").at(0).at("lines").at(6), "Surface Area: 6.0000");
 }
 
 // A file that gives no face is probably no OBJ file: a warning says so, and

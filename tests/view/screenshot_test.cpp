@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/window/screenshot_options.h"
 
@@ -43,6 +44,35 @@ TEST(ScreenshotOptions, SizeDefaultsAndErrors)
         const ScreenshotParse parsed = ParseScreenshotOptions(bad);
         EXPECT_FALSE(parsed.ok);
         EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+TEST(ScreenshotOptions, ScaleGivenOrSearched)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok, given, automatic;
+        double scale;
+    } cases[] = {
+        {{"--screenshot", "o.png", "m.obj"}, true, false, false, 1.0},
+        {{"--scale", "100", "--screenshot", "o.png", "m.obj"}, true, true, false, 100.0},
+        {{"--screenshot", "o.png", "--scale=0.5", "m.obj"}, true, true, false, 0.5},
+        {{"--scale", "auto", "--screenshot", "o.png", "m.obj"}, true, true, true, 1.0},
+        {{"--scale", "0", "--screenshot", "o.png", "m.obj"}, false, false, false, 0.0},
+        {{"--scale", "ten", "--screenshot", "o.png", "m.obj"}, false, false, false, 0.0},
+        {{"--screenshot", "o.png", "m.obj", "--scale"}, false, false, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        const ScreenshotParse parsed = ParseScreenshotOptions(c.args);
+        ASSERT_EQ(parsed.ok, c.ok) << c.args.size() << " " << parsed.error;
+        if (!c.ok) {
+            EXPECT_NE(parsed.error.find("--scale"), std::string::npos) << parsed.error;
+            continue;
+        }
+        EXPECT_EQ(parsed.options.scaleGiven, c.given);
+        EXPECT_EQ(parsed.options.autoScale, c.automatic);
+        EXPECT_EQ(parsed.options.scale, c.scale);
+        EXPECT_EQ(parsed.options.input, "m.obj");
     }
 }
 
@@ -110,6 +140,58 @@ TEST(ScreenshotCommand, FailedLoadIsToldWithItsLine)
     const std::string told = ProgramErrors(std::string(TARVELLE_BINARY) + " --screenshot " + out + " " + model);
     EXPECT_EQ(told, ProgramErrors(std::string(TARVELLE_BINARY) + " --info " + model));
     EXPECT_NE(told.find(model + ":5: "), std::string::npos) << told;
+}
+
+}  // namespace
+}  // namespace tarvelle
+
+namespace tarvelle {
+namespace {
+
+// Colours of the picture other than the background's.
+bool DrewSomething(const std::string& path)
+{
+    const QImage image(QString::fromStdString(path));
+    if (image.isNull())
+        return false;
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A model drawn in small units is drawn whole at the scale the window
+// chooses; at a scale given, a picture left empty is said to be.
+TEST(ScreenshotCommand, SmallUnitsModelIsDrawnAtItsScale)
+{
+    const std::string out = testing::TempDir() + "tarvelle_screenshot_small.png";
+    const std::string model = std::string(TARVELLE_SAMPLES_DIR) + "/small_cube.obj";
+    const std::string program = std::string(TARVELLE_BINARY);
+    const std::string chosen =
+        ProgramErrors(program + " --screenshot " + out + " --size 160x120 " + model);
+    EXPECT_EQ(chosen, "tarvelle: " + model + ": 12 of the 12 triangles read are smaller than the tolerance of "
+                          "0.0001 at scale 1: loaded at scale 10, measures in the file's units (--scale 1 loads "
+                          "it as written)\n");
+    EXPECT_TRUE(DrewSomething(out));
+
+    std::remove(out.c_str());
+    EXPECT_EQ(ProgramErrors(program + " --scale auto --screenshot " + out + " --size 160x120 " + model),
+              "tarvelle: --scale auto chose 10\n");
+    EXPECT_TRUE(DrewSomething(out));
+
+    std::remove(out.c_str());
+    const std::string command = program + " --scale 1 --screenshot " + out + " --size 160x120 " + model;
+    EXPECT_EQ(ExitStatus(command), 0);
+    EXPECT_EQ(ProgramErrors(command),
+              "tarvelle: warning: " + model + ": 12 degenerate triangles refused, 12 of them only for being small: "
+                  "the tolerance of 0.0001 is absolute (--scale auto finds a scale that keeps them)\n"
+                  "tarvelle: warning: " + model + ": nothing to draw: all 12 triangles read were refused, so the "
+                  "picture shows only the background\n");
+    EXPECT_FALSE(DrewSomething(out));
 }
 
 }  // namespace

@@ -15,13 +15,17 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <array>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "app/window/dialogs/progress_dialog.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
 #include "app/window/tree/object_tree_view.h"
 #include "app/window/tree/tree_images.h"
+#include "geom/vector3d.h"
 #include "model/model.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
@@ -204,11 +208,11 @@ TEST(WindowLoads, StatusBarGivesTheSizeAndTriangles)
 TEST(ScaleOffer, AppearsWhenASmallModelLosesAShareOfItsTrianglesAndLoadsAtTheScale)
 {
     WindowFixture w;
-    const QString tiny = TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj";
+    const QString tiny = TARVELLE_TEST_DATA_DIR "/window/small_triangle_among_three.obj";
     ASSERT_TRUE(w.Load(tiny));
     ScaleBar& bar = w.dialog->ScaleOffer();
     ASSERT_TRUE(bar.Offered());
-    EXPECT_EQ(bar.Text(), "1 of the 2 triangles were refused for being smaller than the tolerance of 0.0001 at "
+    EXPECT_EQ(bar.Text(), "1 of the 3 triangles were refused for being smaller than the tolerance of 0.0001 at "
                           "scale 1. At scale 1000 they are kept.");
     EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1000");
     // Nothing waits on it.
@@ -219,16 +223,102 @@ TEST(ScaleOffer, AppearsWhenASmallModelLosesAShareOfItsTrianglesAndLoadsAtTheSca
     ASSERT_TRUE(w.WaitIdle());
     EXPECT_TRUE(w.dialog->LastLoadShown());
     EXPECT_FALSE(bar.Offered());
-    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"triangle_smaller_than_tolerance (at scale 1000)",
-                                                    "  Type: surface3d", "  No Triangles: 2"}));
-    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("Loaded at scale 1000  ·  2 triangles"))
-        << w.dialog->ModelStatus().text().toStdString();
+    // The measures stay in the file's units.
+    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"small_triangle_among_three (at scale 1000)",
+                                                    "  Type: surface3d", "  No Triangles: 3"}));
+    EXPECT_TRUE(w.TreeLines().contains("  Surface Area: 1.0000")) << w.TreeLines().join('\n').toStdString();
+    EXPECT_EQ(w.dialog->ModelStatus().text(), "Loaded at scale 1000  ·  3 triangles  ·  size 5 x 5 x 5");
 
     ASSERT_TRUE(w.Load(tiny));
     ASSERT_TRUE(bar.Offered());
     QTest::mouseClick(&bar.DismissButton(), Qt::LeftButton);
     EXPECT_FALSE(bar.Offered());
+    EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 2"));
+}
+
+// Half the triangles or more lost for being small: the window loads at the
+// scale it would offer at once, says so, and offers scale 1 instead.
+TEST(ScaleOffer, HalfLostForSizeLoadsAtTheScaleAtOnce)
+{
+    WindowFixture w;
+    const QString tiny = TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj";
+    ASSERT_TRUE(w.Load(tiny));
+    ScaleBar& bar = w.dialog->ScaleOffer();
+    ASSERT_TRUE(bar.Offered());
+    EXPECT_EQ(bar.Text(), "Loaded at scale 1000: 1 of the 2 triangles were refused for being smaller than the "
+                          "tolerance of 0.0001 at scale 1. The measures are in the file's units.");
+    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1");
+    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"triangle_smaller_than_tolerance (at scale 1000)",
+                                                    "  Type: surface3d", "  No Triangles: 2"}));
+    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("Loaded at scale 1000  ·  2 triangles"))
+        << w.dialog->ModelStatus().text().toStdString();
+
+    // Scale 1 is loaded as asked, and the usual offer comes back.
+    QTest::mouseClick(&bar.LoadButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.WaitIdle());
     EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
+    ASSERT_TRUE(bar.Offered());
+    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1000");
+    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("1 triangle  ·  "))
+        << w.dialog->ModelStatus().text().toStdString();
+}
+
+// A sphere 0.15 units across, as finely cut as a scan: at scale 1 every
+// triangle is below the tolerance. It opens whole, measured in its own units.
+TEST(ScaleOffer, ScannedSphereInMetresOpensWholeInItsOwnUnits)
+{
+    WindowFixture w;
+    const double radius = 0.075;
+    const int around = 48;
+    const int rings = 24;
+    std::vector<Vector3D> points{{0, 0, radius}};
+    for (int ring = 1; ring < rings; ++ring) {
+        const double polar = M_PI * ring / rings;
+        for (int i = 0; i < around; ++i) {
+            const double azimuth = 2 * M_PI * i / around;
+            points.push_back({radius * std::sin(polar) * std::cos(azimuth), radius * std::sin(polar) * std::sin(azimuth),
+                              radius * std::cos(polar)});
+        }
+    }
+    points.push_back({0, 0, -radius});
+    const int south = static_cast<int>(points.size());
+    auto at = [](int ring, int i) { return 2 + (ring - 1) * around + (i % around); };  // one-based
+    std::vector<std::array<int, 3>> faces;
+    for (int i = 0; i < around; ++i) {
+        faces.push_back({1, at(1, i), at(1, i + 1)});
+        for (int ring = 1; ring + 1 < rings; ++ring) {
+            faces.push_back({at(ring, i), at(ring + 1, i), at(ring + 1, i + 1)});
+            faces.push_back({at(ring, i), at(ring + 1, i + 1), at(ring, i + 1)});
+        }
+        faces.push_back({south, at(rings - 1, i + 1), at(rings - 1, i)});
+    }
+    QString text;
+    for (const Vector3D& p : points)
+        text += QString::asprintf("v %.9f %.9f %.9f\n", p.x, p.y, p.z);
+    double area = 0;
+    double volume = 0;
+    for (const auto& f : faces) {
+        text += QString::asprintf("f %d %d %d\n", f[0], f[1], f[2]);
+        const Vector3D& a = points[f[0] - 1];
+        const Vector3D normal = Cross(Difference(a, points[f[1] - 1]), Difference(a, points[f[2] - 1]));
+        area += 0.5 * normal.Length();
+        volume += (a.x * normal.x + a.y * normal.y + a.z * normal.z) / 6;
+    }
+    const QString path = w.folder.filePath("scanned_sphere.obj");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toLatin1());
+    file.close();
+
+    ASSERT_TRUE(w.Load(path));
+    EXPECT_EQ(w.dialog->ScaleOffer().LoadButton().text(), "Load at Scale 10");
+    const QString triangles = QString::number(faces.size());
+    EXPECT_EQ(w.dialog->ModelStatus().text(), "Loaded at scale 10  ·  " + triangles + " triangles  ·  size 0.15 x 0.15 x 0.15");
+    const QStringList lines = w.TreeLines();
+    EXPECT_TRUE(lines.contains("  No Triangles: " + triangles)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("  Closed: Yes"));
+    EXPECT_TRUE(lines.contains(QString::asprintf("  Surface Area: %0.4f", area))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QString::asprintf("  Volume: %0.4f", std::abs(volume)))) << lines.join('\n').toStdString();
 }
 
 TEST(ScaleOffer, StaysAwayWhenNoScaleHelpsOrFewTrianglesAreLost)

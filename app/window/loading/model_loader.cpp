@@ -34,7 +34,7 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
             const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(*result.model, {}, &cancel);
             if (!analysis)
                 return;
-            result.tree = WalkObjectTree(*result.model, &*analysis);
+            result.tree = WalkObjectTree(*result.model, &*analysis, bundle.scale);
             CentreModel(*result.model);
             partialShowable = !cancel.load(std::memory_order_relaxed);
         } catch (const std::bad_alloc&) {
@@ -42,7 +42,7 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
             return;
         }
     }
-    summary = SummarizeModel(*result.model, result.tree);
+    summary = SummarizeModel(*result.model, result.tree, bundle.scale);
     if (cancel.load(std::memory_order_relaxed))
         return;
     try {
@@ -80,7 +80,8 @@ ModelLoader::~ModelLoader()
     retired_.clear();
 }
 
-void ModelLoader::Start(const QString& path, LoadRequest request, double scale, const DrawPasses& passes)
+void ModelLoader::Start(const QString& path, LoadRequest request, double scale, ScaleRule rule,
+                        const DrawPasses& passes)
 {
     Retire();
     auto running = std::make_unique<Running>();
@@ -125,7 +126,11 @@ void ModelLoader::Start(const QString& path, LoadRequest request, double scale, 
             },
             Qt::QueuedConnection);
     };
-    AfterLoad after = [which, passes](LoadResult& result, const std::atomic<bool>& cancel) {
+    if (scale != 1.0)
+        rule = ScaleRule::Given;
+    AfterLoad after = [which, passes, rule, again = request](LoadResult& result, const std::atomic<bool>& cancel) {
+        which->bundle.scaling = FollowScaleRule(rule, again, result, cancel);
+        which->bundle.scale = which->bundle.scaling.scale;
         PrepareBundle(result, which->bundle, passes, cancel);
     };
     auto ended = [this, which] {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/commands/scale_search.h"
 #include "app/report/model_summary.h"
 #include "formats/load_worker.h"
 #include "view/drawing/draw_data.h"
@@ -21,7 +22,10 @@ namespace tarvelle {
 // GUI thread only swaps it in.
 struct LoadBundle {
     QString path;
-    double scale = 1.0;
+    double scale = 1.0;  // the one result was loaded at
+    // How scale was come to: rescaled when a model drawn in small units
+    // was loaded again at a larger scale.
+    RuleOutcome scaling;
     LoadResult result;
     ModelSummary summary;
     // A failed load whose partial model was analysed and measured (into
@@ -38,10 +42,11 @@ public:
     explicit ModelLoader(QObject* parent = nullptr);
     ~ModelLoader() override;
 
-    // Starts loading request (its progress, stages and cancel are the
-    // loader's own), then preparing the view's arrays for passes; a load
+    // Starts loading request at scale (its progress, stages and cancel are
+    // the loader's own), following rule (see FollowScaleRule: its loads at
+    // scale 1 only), then preparing the view's arrays for passes; a load
     // that runs is cancelled.
-    void Start(const QString& path, LoadRequest request, double scale, const DrawPasses& passes);
+    void Start(const QString& path, LoadRequest request, double scale, ScaleRule rule, const DrawPasses& passes);
     void Cancel();
     bool Loading() const { return running_ != nullptr; }
     // The bundle of the load that finished; once, after finished.

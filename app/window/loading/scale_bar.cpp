@@ -43,6 +43,19 @@ ScaleBar::ScaleBar(QWidget* parent) : QFrame(parent)
 
 void ScaleBar::Offer(const LoadBundle& bundle)
 {
+    const RuleOutcome& scaling = bundle.scaling;
+    if (scaling.rescaled) {
+        path_ = bundle.path;
+        scale_ = 1.0;
+        text_->setText(QString("Loaded at scale %1: %2 of the %3 triangles were refused for being smaller than the "
+                               "tolerance of 0.0001 at scale 1. The measures are in the file's units.")
+                           .arg(ScaleNumber(bundle.scale))
+                           .arg(scaling.smallAtOne)
+                           .arg(scaling.readAtOne));
+        load_->setText("Load at Scale 1");
+        show();
+        return;
+    }
     const LoadReport& report = bundle.result.report;
     const long long read = bundle.summary.triangles + report.refusedTriangles;
     if (report.refusedForSize <= 0 || static_cast<double>(report.refusedForSize) < OfferedShare * read) {

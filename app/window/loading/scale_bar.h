@@ -1,8 +1,9 @@
 #pragma once
 // ScaleBar: the offer, above the view, to load a model again at a larger
 // scale when a share of its triangles that a user would miss was refused
-// only for being smaller than the absolute tolerance. It does not stop the
-// user: "Load at Scale N" or "Dismiss", or neither.
+// only for being smaller than the absolute tolerance; or, after the window
+// chose that scale itself, word of it and the offer to load at scale 1. It
+// does not stop the user: "Load at Scale N" or "Dismiss", or neither.
 
 #include <QFrame>
 
@@ -26,7 +27,8 @@ public:
     // Asked to load path at scale.
     std::function<void(const QString& path, double scale)> loadAtScale;
 
-    // Shows the offer when bundle's load calls for one, else hides.
+    // Shows the offer when bundle's load calls for one, or was rescaled;
+    // else hides.
     void Offer(const LoadBundle& bundle);
     void Dismiss();
     bool Offered() const { return !isHidden(); }

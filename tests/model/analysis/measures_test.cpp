@@ -113,6 +113,76 @@ TEST(SurfaceInfo, MeasuresDoNotMoveWithTheModel)
     EXPECT_EQ(before[6], "Surface Area: 24.0000");
 }
 
+// A model loaded at a scale is measured in the file's units: a cube of side
+// 2 loaded at scale 1000 is one of side 0.002 in the file. Four decimals
+// would print its measures as 0.0000: they keep four significant digits.
+TEST(SurfaceInfo, MeasuresAtAScaleAreInTheFilesUnits)
+{
+    const struct {
+        double scale;
+        const char* volume;
+        const char* area;
+    } cases[] = {
+        {1.0, "Volume: 8.0000", "Surface Area: 24.0000"},
+        {10.0, "Volume: 0.0080", "Surface Area: 0.2400"},
+        {1000.0, "Volume: 0.000000008000", "Surface Area: 0.00002400"},
+        {0.5, "Volume: 64.0000", "Surface Area: 96.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        OneSurfaceModel m;
+        testing::AddCube(m.surface, {}, 2.0);
+        RunPostLoadSteps(m.model);
+        SurfaceInfo info;
+        ASSERT_TRUE(FillSurfaceInfo(m.Item(), info, nullptr, c.scale));
+        const Lines lines = SurfaceInfoLines(info);
+        EXPECT_EQ(lines[5], c.volume);
+        EXPECT_EQ(lines[6], c.area);
+    }
+    // An open surface has no volume at any scale.
+    OneSurfaceModel open;
+    testing::AddTetrahedron(open.surface, {}, false, 3);
+    RunPostLoadSteps(open.model);
+    SurfaceInfo info;
+    ASSERT_TRUE(FillSurfaceInfo(open.Item(), info, nullptr, 10.0));
+    EXPECT_EQ(info.volume, -1.0);
+    EXPECT_EQ(SurfaceInfoLines(info)[5], "Volume: N/A");
+    EXPECT_EQ(SurfaceInfoLines(info)[6], "Surface Area: 0.0150");
+}
+
+// Only measures taken at a scale get significant digits: at scale 1 the
+// four decimals stay, 0.0000 included.
+TEST(SurfaceInfo, TinyMeasuresAtAScaleKeepFourSignificantDigits)
+{
+    const struct {
+        double value;
+        const char* atScale;
+        const char* atOne;
+    } cases[] = {
+        {0.00004, "0.00004000", "0.0000"},
+        {0.000049999, "0.00005000", "0.0000"},
+        {0.00005001, "0.0001", "0.0001"},
+        {0.12345, "0.1235", "0.1235"},
+        {1.234567e-9, "0.000000001235", "0.0000"},
+        {0.0, "N/A", "N/A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SurfaceInfo info;
+        info.area = c.value;
+        EXPECT_EQ(SurfaceInfoLines(info)[6], std::string("Surface Area: ") + c.atOne);
+        info.atScale = true;
+        EXPECT_EQ(SurfaceInfoLines(info)[6], std::string("Surface Area: ") + c.atScale);
+    }
+    // The smallest measure still prints whole.
+    SurfaceInfo info;
+    info.atScale = true;
+    info.volume = 4.9e-324;
+    const std::string volume = SurfaceInfoLines(info)[5];
+    EXPECT_EQ(volume.substr(0, 11), "Volume: 0.0");
+    EXPECT_EQ(volume.substr(volume.size() - 4), "4941");
+}
+
 TEST(SurfaceInfo, NumbersAreWrittenAsPrintfDoesInTheCLocale)
 {
     std::mt19937_64 rng(3);
