@@ -165,7 +165,8 @@ bool DrewSomething(const std::string& path)
 }
 
 // A model drawn in small units is drawn whole at the scale the window
-// chooses; at a scale given, a picture left empty is said to be.
+// chooses (the one its bar would offer, which keeps every triangle with room
+// to spare); at a scale given, a picture left empty is said to be.
 TEST(ScreenshotCommand, SmallUnitsModelIsDrawnAtItsScale)
 {
     const std::string out = testing::TempDir() + "tarvelle_screenshot_small.png";
@@ -174,7 +175,7 @@ TEST(ScreenshotCommand, SmallUnitsModelIsDrawnAtItsScale)
     const std::string chosen =
         ProgramErrors(program + " --screenshot " + out + " --size 160x120 " + model);
     EXPECT_EQ(chosen, "tarvelle: " + model + ": 12 of the 12 triangles read are smaller than the tolerance of "
-                          "0.0001 at scale 1: loaded at scale 10, measures in the file's units (--scale 1 loads "
+                          "0.0001 at scale 1: loaded at scale 100, measures in the file's units (--scale 1 loads "
                           "it as written)\n");
     EXPECT_TRUE(DrewSomething(out));
 

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -466,6 +468,38 @@ TEST(MainDialog, DroppedObjFileOpens)
     refused.setAccepted(false);
     QCoreApplication::sendEvent(w.dialog.get(), &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// The OBJ export's file dialog says once what the copy leaves out; the
+// chosen file is written with the textures it keeps.
+TEST(MainDialog, ObjExportDialogSaysWhatIsNotKept)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(WindowFixture::Sample("textured_cube.obj")));
+    const QString target = w.folder.filePath("copy.obj");
+    QStringList notes;
+    // Looked for until it shows: the dialog runs its own event loop.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().contains("normals"))
+                notes << label->text();
+        }
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(20);
+    w.dialog->ExportObj();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains("Not kept: normals, which are never read.")) << notes[0].toStdString();
+    QFile library(w.folder.filePath("copy.mtl"));
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly));
+    const QString expected = "map_Kd " + QDir(w.folder.path()).relativeFilePath(WindowFixture::Sample("textured_cube.bmp"));
+    EXPECT_TRUE(QString(library.readAll()).contains(expected + "\n")) << expected.toStdString();
 }
 
 TEST(MainDialog, ExportsWriteAndNeverOverwriteTheInputs)

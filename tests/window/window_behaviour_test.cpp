@@ -311,7 +311,7 @@ TEST(ScaleOffer, ScannedSphereInMetresOpensWholeInItsOwnUnits)
     file.close();
 
     ASSERT_TRUE(w.Load(path));
-    EXPECT_EQ(w.dialog->ScaleOffer().LoadButton().text(), "Load at Scale 10");
+    EXPECT_EQ(w.dialog->ScaleOffer().LoadButton().text(), "Load at Scale 1");
     const QString triangles = QString::number(faces.size());
     EXPECT_EQ(w.dialog->ModelStatus().text(), "Loaded at scale 10  ·  " + triangles + " triangles  ·  size 0.15 x 0.15 x 0.15");
     const QStringList lines = w.TreeLines();
