@@ -75,5 +75,30 @@ TEST_F(ExportCommand, FailedWriteGivesTheReasonAndKeepsTheOldFile)
     EXPECT_EQ(ReadFile(out), "old");
 }
 
+
+// The copy of a textured model names its texture from where the copy is,
+// and its faces keep their texture coordinates: it reads back textured.
+TEST_F(ExportCommand, CopyElsewhereKeepsItsTexture)
+{
+    const std::string model = std::string(TARVELLE_TEST_DATA_DIR) + "/export_drops_textures/quad.obj";
+    std::filesystem::create_directory(folder_ / "copies");
+    const std::string copy = PathOf("copies/quad.obj");
+    const ProgramRun run = RunTarvelle({"--export-obj", copy, model});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string texture = std::filesystem::path(std::string(TARVELLE_TEST_DATA_DIR) +
+                                                      "/export_drops_textures/maps/tile.bmp")
+                                    .lexically_relative(folder_ / "copies")
+                                    .generic_string();
+    EXPECT_NE(ReadFile(PathOf("copies/quad.mtl")).find("\nmap_Kd " + texture + "\n"), std::string::npos)
+        << ReadFile(PathOf("copies/quad.mtl"));
+    const std::string text = ReadFile(copy);
+    EXPECT_NE(text.find("\nvt 1.0000 1.0000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nf 1/1 "), std::string::npos) << text;
+    // Read back, the texture is found: no warning.
+    const ProgramRun back = RunTarvelle({"--info", copy});
+    EXPECT_EQ(back.exitCode, 0);
+    EXPECT_EQ(back.err, "");
+}
+
 }  // namespace
 }  // namespace tarvelle
