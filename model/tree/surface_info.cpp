@@ -1,7 +1,7 @@
 #include "model/tree/surface_info.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "model/analysis/measures.h"
 #include "model/analysis/model_analysis.h"
@@ -28,8 +28,16 @@ int DecimalsFor(double value, bool significant)
 {
     if (!significant || value >= 0.00005)
         return 4;
-    const int leading = static_cast<int>(std::floor(std::log10(value)));
-    return 3 - leading;
+    // The exponent after rounding to four digits: 0.0000099999 is 1.000e-05.
+    char scientific[32];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, 3);
+    const char* exponent = std::find(scientific, written.ptr, 'e') + 1;
+    if (*exponent == '+')
+        ++exponent;
+    int power = 0;
+    std::from_chars(exponent, written.ptr, power);
+    return 3 - power;
 }
 
 std::string WithMeasure(const char* label, double value, bool significant)
