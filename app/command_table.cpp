@@ -28,7 +28,8 @@ constexpr std::array Rows{
     CommandRow{CliCommand::ExportObj, "--export-obj", "", 2, false, "[--scale F|auto] [--force] --export-obj OUT FILE",
                "--export-obj OUT FILE",
                "load FILE and write it to OUT as OBJ, with its\n"
-               "material library beside OUT",
+               "material library beside OUT; texture coordinates\n"
+               "and textures are kept, normals are never read",
                "--export-obj and --export-points need OUT and FILE"},
     CommandRow{CliCommand::ExportPoints, "--export-points", "", 2, false,
                "[--scale F|auto] [--force] --export-points OUT FILE", "--export-points OUT FILE",

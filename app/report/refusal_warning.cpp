@@ -26,8 +26,9 @@ std::string SmallUnitsText(const std::string& path, long long small, long long r
 
 std::string NothingToDrawText(const std::string& path, long long refused)
 {
-    return path + ": nothing to draw: all " + std::to_string(refused) + " triangle" + (refused == 1 ? "" : "s") +
-           " read were refused, so the picture shows only the background";
+    const std::string which =
+        refused == 1 ? "the one triangle read was" : "all " + std::to_string(refused) + " triangles read were";
+    return path + ": nothing to draw: " + which + " refused, so the picture shows only the background";
 }
 
 }  // namespace tarvelle
