@@ -1,6 +1,5 @@
 #include "model/geometry_item.h"
 
-#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -12,12 +11,12 @@ void GeometryItem::ReleaseGeometry()
     id = -1;
 }
 
-std::unique_ptr<GeometryItem> GeometryItem::CreateSurfaceItem()
+std::unique_ptr<GeometryItem> GeometryItem::CreateSurfaceItem(std::int32_t id)
 {
     try {
         auto item = std::make_unique<GeometryItem>();
         item->geometry = std::make_unique<Surface>();
-        item->id = NextGeometryItemId();
+        item->id = id;
         item->kind = GeometryKind::Surface;
         char name[NameCapacity];
         std::snprintf(name, sizeof name, "surf%d", static_cast<int>(item->id));
@@ -26,13 +25,6 @@ std::unique_ptr<GeometryItem> GeometryItem::CreateSurfaceItem()
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-}
-
-std::int32_t NextGeometryItemId()
-{
-    // Loads may run on worker threads: two at once must not draw one number.
-    static std::atomic<std::int32_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace tarvelle

@@ -25,13 +25,9 @@ struct GeometryItem {
     // Destroys the surface; the item keeps no geometry and id -1.
     void ReleaseGeometry();
 
-    // A new item holding a new empty surface, with the next item id and the
-    // name "surf<id>"; null when memory runs out.
-    static std::unique_ptr<GeometryItem> CreateSurfaceItem();
+    // A new item holding a new empty surface, with the id and the name
+    // "surf<id>"; null when memory runs out.
+    static std::unique_ptr<GeometryItem> CreateSurfaceItem(std::int32_t id);
 };
-
-// Process-wide serial numbers for geometry items: 1, 2, 3, ... never reset,
-// so the generated names keep counting across loads.
-std::int32_t NextGeometryItemId();
 
 }  // namespace tarvelle

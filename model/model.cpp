@@ -69,7 +69,7 @@ Material* Model::FindOrCreateMaterial(const char* materialName)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    material->id = NextMaterialId();
+    material->id = nextMaterialId_++;
     std::snprintf(material->name, sizeof material->name, "mat%03d", static_cast<int>(material->id));
     if (materialName)
         SetNameText(material->name, materialName);

@@ -4,6 +4,7 @@
 // derived from the visible part of the tree for drawing, analysis and export.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,8 +48,8 @@ public:
     // The first material whose name equals the text exactly. A material's
     // name is set when it is created and changed only by NameMaterials.
     Material* FindMaterial(const char* materialName) const;
-    // FindMaterial, or a new material (black, id from the material counter)
-    // with that name; null when it cannot be allocated.
+    // FindMaterial, or a new material (black, id from the model's material
+    // counter) with that name; null when it cannot be allocated.
     Material* FindOrCreateMaterial(const char* materialName);
     // "DefaultMaterial", its colours reset on every call: ambient 0.2 grey,
     // diffuse, specular and colour DefaultDrawColour.
@@ -82,6 +83,8 @@ private:
     // other means than this class is searched in order instead.
     std::unordered_map<std::string, Material*> materialByName_;
     int indexedMaterials_ = 0;
+    // Material ids count per model, as item ids do.
+    std::int32_t nextMaterialId_ = 1;
 };
 
 }  // namespace tarvelle

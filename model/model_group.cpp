@@ -21,9 +21,13 @@ void ModelGroup::DestroyContents()
 
 GeometryItem* ModelGroup::AddSurfaceItem()
 {
-    std::unique_ptr<GeometryItem> item = GeometryItem::CreateSurfaceItem();
+    ModelGroup* root = this;
+    while (root->parent)
+        root = root->parent;
+    std::unique_ptr<GeometryItem> item = GeometryItem::CreateSurfaceItem(root->nextItemId_);
     if (!item || !items.AddTail(item.get()))
         return nullptr;
+    ++root->nextItemId_;
     return item.release();
 }
 

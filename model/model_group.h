@@ -34,8 +34,8 @@ public:
     // runs out.
     bool SetName(const char* text) { return name.Set(text); }
 
-    // Appends a new geometry item holding an empty surface (next item id,
-    // name "surf<id>"); null when it cannot be allocated.
+    // Appends a new geometry item holding an empty surface (the next item id
+    // of the tree's root, name "surf<id>"); null when it cannot be allocated.
     GeometryItem* AddSurfaceItem();
 
     // Appends a new visible child group with the name cut to 63 characters;
@@ -45,6 +45,11 @@ public:
 protected:
     // Frees every item (and its geometry) and every child group below.
     void DestroyContents();
+
+private:
+    // Item ids count per tree, in the root, so that the generated names of a
+    // model never depend on the loads before it or beside it.
+    std::int32_t nextItemId_ = 1;
 };
 
 }  // namespace tarvelle

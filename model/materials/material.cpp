@@ -1,6 +1,5 @@
 #include "model/materials/material.h"
 
-#include <atomic>
 
 namespace tarvelle {
 
@@ -34,13 +33,6 @@ void Material::SetSpecular(float red, float green, float blue, std::uint8_t four
 void Material::SetColour(float red, float green, float blue, std::uint8_t fourth)
 {
     colour = WithAlpha(Colour::FromFractions(red, green, blue), fourth);
-}
-
-std::int32_t NextMaterialId()
-{
-    // Loads may run on worker threads: two at once must not draw one number.
-    static std::atomic<std::int32_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace tarvelle

@@ -35,8 +35,4 @@ struct Material {
     void SetColour(float red, float green, float blue, std::uint8_t fourth);
 };
 
-// Process-wide serial numbers for materials: 1, 2, 3, ... never reset, so the
-// generated names keep counting across loads.
-std::int32_t NextMaterialId();
-
 }  // namespace tarvelle

@@ -196,7 +196,9 @@ TEST_F(ModelLoad, WorkerCancelledHalfWay)
 }
 
 // Two loads at once draw distinct item and material numbers.
-TEST_F(ModelLoad, WorkersSucceedSideBySideWithDistinctNames)
+// Loads side by side name their items and materials each from 1, as one
+// load alone does.
+TEST_F(ModelLoad, WorkersSucceedSideBySideWithTheSameNames)
 {
     const std::string mtl = Write("m.mtl", "newmtl a\nnewmtl b\n");
     LoadRequest request;
@@ -204,17 +206,20 @@ TEST_F(ModelLoad, WorkersSucceedSideBySideWithDistinctNames)
     LoadWorker first(request);
     LoadWorker second(request);
     LoadResult results[] = {first.Take(), second.Take()};
-    std::set<std::string> names;
-    std::set<int> materialIds;
-    for (LoadResult& result : results) {
-        ASSERT_TRUE(result.report.Succeeded()) << result.report.reason;
-        for (ModelGroup* group : result.model->children)
-            names.insert(group->items.ElementAt(0)->name.CStr());
-        for (const Material* material : result.model->materials)
-            materialIds.insert(material->id);
+    std::vector<std::string> names[2];
+    std::vector<int> materialIds[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(results[i].report.Succeeded()) << results[i].report.reason;
+        for (ModelGroup* group : results[i].model->children)
+            names[i].push_back(group->items.ElementAt(0)->name.CStr());
+        for (const Material* material : results[i].model->materials)
+            materialIds[i].push_back(material->id);
     }
-    EXPECT_EQ(names.size(), 600u);
-    EXPECT_EQ(materialIds.size(), 6u);
+    EXPECT_EQ(std::set<std::string>(names[0].begin(), names[0].end()).size(), 300u);
+    EXPECT_EQ(names[0].front(), "surf1");
+    EXPECT_EQ(names[1], names[0]);
+    EXPECT_EQ(materialIds[0], (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(materialIds[1], materialIds[0]);
 }
 
 // A worker dropped while it runs cancels the load and waits for its thread.

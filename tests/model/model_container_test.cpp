@@ -109,6 +109,20 @@ TEST(Model, MaterialCounterIsNotResetByClear)
     EXPECT_EQ(model.FindOrCreateMaterial("red")->id, firstId + 1);
 }
 
+// Models loaded one after another or side by side name their items and
+// materials alike.
+TEST(Model, GeneratedNamesCountPerModel)
+{
+    Model a;
+    Model b;
+    EXPECT_EQ(std::string(a.AddGroup("g")->AddChild("h")->AddSurfaceItem()->name), "surf1");
+    EXPECT_EQ(std::string(b.AddSurfaceItem()->name), "surf1");
+    EXPECT_EQ(std::string(a.AddSurfaceItem()->name), "surf2");
+    EXPECT_EQ(std::string(a.FindOrCreateMaterial(nullptr)->name), "mat001");
+    EXPECT_EQ(std::string(b.FindOrCreateMaterial(nullptr)->name), "mat001");
+    EXPECT_EQ(std::string(a.FindOrCreateMaterial(nullptr)->name), "mat002");
+}
+
 TEST(Model, FindMaterialIsExactAndCaseSensitive)
 {
     Model model;
