@@ -15,6 +15,20 @@ bool ParseScaleValue(std::string_view text, double& value)
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value != 0.0;
 }
 
+namespace {
+
+// More threads than this only wait on one another and the disk.
+constexpr int MaxJobs = 256;
+
+bool ParseJobs(std::string_view text, int& jobs)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, jobs);
+    return !text.empty() && ec == std::errc() && ptr == end && jobs >= 1 && jobs <= MaxJobs;
+}
+
+}  // namespace
+
 std::string UsageText()
 {
     std::string text;
@@ -37,7 +51,7 @@ std::string UsageText()
         }
     }
     return text + "\n"
-                  "Exit status: 0 on success, 1 when the model cannot be loaded or written,\n"
+                  "Exit status: 0 on success, 1 when a model cannot be loaded or written,\n"
                   "2 on wrong usage.\n";
 }
 
@@ -104,16 +118,34 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                 options.scale = 1.0;
             continue;
         }
+        if (arg == "--jobs" || arg.starts_with("--jobs=")) {
+            std::string_view value;
+            if (arg == "--jobs") {
+                if (i + 1 == args.size())
+                    return fail("--jobs needs a number");
+                value = args[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            if (!ParseJobs(value, options.jobs))
+                return fail("--jobs needs a whole number from 1 to " + std::to_string(MaxJobs) + ", not '" +
+                            std::string(value) + "'");
+            continue;
+        }
         return fail("unknown option '" + std::string(arg) + "'");
     }
 
     if (!haveCommand)
         return fail("no command given");
     const CommandRow& row = RowOf(options.command);
-    if (operands.size() != static_cast<std::size_t>(row.operands))
+    const auto needed = static_cast<std::size_t>(row.operands);
+    if (operands.size() != needed && !(row.moreOperands && operands.size() > needed))
         return fail(std::string(row.wrongOperands));
+    if (options.jobs != 0 && !row.moreOperands)
+        return fail("--jobs goes with --json");
     if (row.operands == 1) {
         options.input = operands[0];
+        options.inputs.assign(operands.begin(), operands.end());
     } else if (row.operands == 2) {
         options.output = operands[0];
         options.input = operands[1];

@@ -11,7 +11,9 @@ namespace tarvelle {
 
 struct CliOptions {
     CliCommand command = CliCommand::Help;
-    std::string input;   // the model to load
+    std::string input;   // the model to load (the first path given)
+    std::vector<std::string> inputs;  // every path given, for a command that takes more
+    int jobs = 0;        // models loaded at once; 0: one per core
     std::string output;  // the file to write, for the export commands
     double scale = 1.0;  // multiplies every coordinate as "v" lines are read
     bool autoScale = false;  // "--scale auto": the scale is searched for

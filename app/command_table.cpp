@@ -23,8 +23,21 @@ constexpr std::array Rows{
                "load FILE and print its object tree with the\n"
                "measurements of every surface",
                "--info needs exactly one FILE"},
-    CommandRow{CliCommand::Json, "--json", "", 1, false, "[--scale F|auto] --json FILE", "--json FILE",
-               "the same tree and how the load went, as JSON", "--json needs exactly one FILE"},
+    CommandRow{CliCommand::Json, "--json", "", 1, false, "[--scale F|auto] [--jobs N] --json PATH...", "--json FILE",
+               "the same tree and how the load went, as JSON",
+               "--json needs a FILE, or files and folders", true},
+    CommandRow{std::nullopt, "", "", 0, false, "", "--json PATH...",
+               "given more than one file, or folders (searched\n"
+               "for *.obj files at any depth, in sorted order):\n"
+               "one line of JSON per model, with its file's\n"
+               "size and the load's time; a model that fails is\n"
+               "a line too, and the exit status is then 1",
+               ""},
+    CommandRow{std::nullopt, "", "", 0, false, "", "--jobs N",
+               "with --json PATH...: load N models at once\n"
+               "(default: the number of cores), as many as the\n"
+               "free memory allows; lines come in the same order",
+               ""},
     CommandRow{CliCommand::ExportObj, "--export-obj", "", 2, false, "[--scale F|auto] [--force] --export-obj OUT FILE",
                "--export-obj OUT FILE",
                "load FILE and write it to OUT as OBJ, with its\n"

@@ -22,6 +22,7 @@ struct CommandRow {
     std::string_view term;      // its entry in the list of the usage text
     std::string_view description;  // beside term, lines parted by '\n'
     std::string_view wrongOperands;  // what is said when it is given the wrong number of operands
+    bool moreOperands = false;  // takes its last operand once or more
 };
 
 // In the order the usage text lists them.

@@ -11,6 +11,8 @@
 
 #include "app/cli_options.h"
 #include "app/commands/export_model.h"
+#include "app/commands/json_lines.h"
+#include "app/commands/model_collection.h"
 #include "app/commands/scale_search.h"
 #include "app/report/json_report.h"
 #include "app/report/model_report.h"
@@ -131,6 +133,9 @@ int main(int argc, char** argv)
         std::printf("tarvelle %s\n", TARVELLE_VERSION);
         return 0;
     default:
+        if (WantsJsonLines(parsed.options))
+            return RunJsonLines(parsed.options, CollectModels(parsed.options.inputs), stdout, stderr,
+                                isatty(STDERR_FILENO) == 1);
         Run(parsed.options);
     }
 }

@@ -83,16 +83,36 @@ ordered_json LoadJson(const LoadReport& report)
     return json;
 }
 
+// The document of one load; a record of a collection adds its file's size
+// and the load's time.
+ordered_json LoadDocument(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree,
+                          const CollectionFacts* facts)
+{
+    ordered_json json;
+    json["file"] = path;
+    if (facts) {
+        json["bytes"] = facts->bytes;
+        json["seconds"] = facts->seconds;
+    }
+    json["scale"] = scale;
+    json["load"] = LoadJson(report);
+    json["tree"] = tree ? GroupJson(*tree) : ordered_json(nullptr);
+    return json;
+}
+
 }  // namespace
 
 std::string JsonReport(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree)
 {
-    ordered_json json;
-    json["file"] = path;
-    json["scale"] = scale;
-    json["load"] = LoadJson(report);
-    json["tree"] = tree ? GroupJson(*tree) : ordered_json(nullptr);
-    return json.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    return LoadDocument(path, scale, report, tree, nullptr).dump(2, ' ', false, ordered_json::error_handler_t::replace) +
+           "\n";
+}
+
+std::string JsonLinesRecord(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree,
+                            const CollectionFacts& facts)
+{
+    return LoadDocument(path, scale, report, tree, &facts).dump(-1, ' ', false, ordered_json::error_handler_t::replace) +
+           "\n";
 }
 
 }  // namespace tarvelle

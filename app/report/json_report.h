@@ -4,6 +4,7 @@
 // timings) and, after a success, the object tree with every surface's
 // measurements and its seven tree lines.
 
+#include <cstdint>
 #include <string>
 
 #include "formats/load_report.h"
@@ -14,5 +15,16 @@ namespace tarvelle {
 // tree is null after a failed load. Text that is not valid UTF-8 has its
 // bad bytes replaced by U+FFFD, as JSON holds only Unicode text.
 std::string JsonReport(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree);
+
+// What a record of a collection tells beyond the document of one load.
+struct CollectionFacts {
+    std::uintmax_t bytes = 0;  // the file's size
+    double seconds = 0.0;      // the whole load's wall time
+};
+
+// The same document on one line, with "bytes" and "seconds" after "file": one
+// record of a JSON Lines stream.
+std::string JsonLinesRecord(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree,
+                            const CollectionFacts& facts);
 
 }  // namespace tarvelle

@@ -65,6 +65,13 @@ TEST(CliOptions, RefusesWrongUsageWithAReason)
         {"--scale", "inf", "--info", "m.obj"},
         {"--scale", "1e999", "--info", "m.obj"},
         {"--scale=", "--info", "m.obj"},
+        {"--json"},
+        {"--jobs", "2", "--info", "m.obj"},
+        {"--json", "m.obj", "--jobs"},
+        {"--jobs", "0", "--json", "m.obj"},
+        {"--jobs", "-1", "--json", "m.obj"},
+        {"--jobs=2x", "--json", "m.obj"},
+        {"--jobs=257", "--json", "m.obj"},
     };
     for (const auto& args : cases) {
         const CliParseResult result = ParseCliOptions(args);
@@ -73,11 +80,27 @@ TEST(CliOptions, RefusesWrongUsageWithAReason)
     }
 }
 
+TEST(CliOptions, JsonTakesManyPathsAndJobs)
+{
+    const CliParseResult many = ParseCliOptions({"--json", "a.obj", "folder", "--jobs", "3", "b.obj"});
+    ASSERT_TRUE(many.ok) << many.error;
+    EXPECT_EQ(many.options.input, "a.obj");
+    EXPECT_EQ(many.options.inputs, (std::vector<std::string>{"a.obj", "folder", "b.obj"}));
+    EXPECT_EQ(many.options.jobs, 3);
+    const CliParseResult one = ParseCliOptions({"--jobs=256", "--json", "a.obj"});
+    ASSERT_TRUE(one.ok) << one.error;
+    EXPECT_EQ(one.options.inputs, std::vector<std::string>{"a.obj"});
+    EXPECT_EQ(one.options.jobs, 256);
+    // Unless given, the jobs follow the cores.
+    EXPECT_EQ(ParseCliOptions({"--json", "a.obj"}).options.jobs, 0);
+}
+
 TEST(CliOptions, UsageNamesEveryCommand)
 {
     const std::string usage = UsageText();
     for (const char* word : {"tarvelle [FILE]", "--screenshot OUT.png", "--info FILE", "--export-obj OUT FILE",
-                             "--export-points OUT FILE", "--scale F", "--help", "--version"})
+                             "--export-points OUT FILE", "--scale F", "--json PATH...", "--jobs N", "--help",
+                             "--version"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // The list's descriptions all start in one column.
     std::istringstream lines(usage.substr(usage.find("\n\n") + 2));

@@ -1,0 +1,88 @@
+#include "app/commands/json_lines.h"
+
+#include <chrono>
+#include <string>
+
+#include "app/commands/batch_loads.h"
+#include "app/commands/scale_search.h"
+#include "app/report/batch_progress.h"
+#include "app/report/json_report.h"
+#include "app/report/terminal_text.h"
+#include "formats/files/disk_file_source.h"
+#include "formats/files/replay_file_source.h"
+#include "formats/model_load.h"
+#include "model/model.h"
+
+namespace tarvelle {
+
+namespace {
+
+struct Record {
+    std::string line;
+    std::string failure;  // empty after a success
+};
+
+// Runs on a worker: the model is told and let go there, so that only its
+// record waits to be written.
+Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
+{
+    const auto start = std::chrono::steady_clock::now();
+    LoadRequest request;
+    request.path = model.path;
+    request.scale = options.scale;
+    request.recordFaceEdges = false;
+    // A pipe given is read once, also by the loads of --scale auto.
+    const DiskFileSource disk;
+    const ReplayFileSource files(disk);
+    request.files = &files;
+    const ScaledLoad load =
+        options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
+    const LoadReport& report = load.result.report;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Record record;
+    record.line = JsonLinesRecord(model.path, load.scale, report, report.Succeeded() ? &load.result.tree : nullptr,
+                                  {model.bytes, seconds});
+    if (!report.Succeeded())
+        record.failure = report.FailureText(model.path);
+    return record;
+}
+
+}  // namespace
+
+bool WantsJsonLines(const CliOptions& options)
+{
+    return options.command == CliCommand::Json && (options.inputs.size() > 1 || IsFolder(options.input));
+}
+
+int RunJsonLines(const CliOptions& options, const ModelCollection& collection, std::FILE* out, std::FILE* err,
+                 bool errIsTerminal)
+{
+    for (const std::string& folder : collection.emptyFolders)
+        std::fprintf(err, "tarvelle: warning: no .obj file in %s\n", EscapeControls(folder).c_str());
+    BatchOptions batch;
+    batch.jobs = options.jobs > 0 ? options.jobs : CoreCount();
+    batch.byteBudget = DefaultByteBudget(collection.models);
+    BatchProgress progress(err, errIsTerminal, collection.models.size());
+    bool anyFailed = false;
+    bool written = true;
+    LoadInOrder<Record>(
+        collection.models, batch, [&options](const CollectedModel& model) { return LoadAndTell(options, model); },
+        [&](const CollectedModel&, Record& record) {
+            if (!record.failure.empty()) {
+                anyFailed = true;
+                progress.Clear();
+                std::fprintf(err, "tarvelle: %s\n", EscapeControls(record.failure).c_str());
+            }
+            written = std::fwrite(record.line.data(), 1, record.line.size(), out) == record.line.size();
+            progress.Done(!record.failure.empty());
+            return written;
+        });
+    progress.Clear();
+    if (std::fflush(out) != 0 || std::ferror(out))
+        written = false;
+    if (!written)
+        std::fprintf(err, "tarvelle: cannot write the report\n");
+    return anyFailed || !written ? 1 : 0;
+}
+
+}  // namespace tarvelle
