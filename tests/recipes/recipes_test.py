@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""The recipes that run `tarvelle --json` under other engines gather the same
+table as one run of the program over the same models.
+Needs TARVELLE, the built program, in the environment."""
+import csv
+import io
+import os
+import subprocess
+import sys
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+RECIPES = os.path.join(ROOT, "recipes")
+sys.path.insert(0, RECIPES)
+import dask_table  # noqa: E402
+import json_table  # noqa: E402
+
+TARVELLE = os.environ["TARVELLE"]
+PATHS = [os.path.join(ROOT, "tests", "data"), os.path.join(ROOT, "samples")]
+
+
+def one_run_table(paths):
+    run = subprocess.run([TARVELLE, "--json", *paths], capture_output=True, text=True)
+    out = io.StringIO()
+    json_table.write_table([json_table.row_of(d) for d in json_table.documents(run.stdout)], out)
+    return out.getvalue()
+
+
+class Recipes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.expected = one_run_table(PATHS)
+        cls.models = dask_table.collect(PATHS)
+
+    def test_rows_of_hand_worked_models(self):
+        rows = list(csv.DictReader(io.StringIO(one_run_table(
+            [os.path.join(ROOT, "samples", name) for name in ("unit_cube.obj", "groups_and_materials.obj")]
+            + [os.path.join(ROOT, "tests", "data", "face_corner_fault_on_line_5.obj")]))))
+        self.assertEqual(rows[0]["groups"], "1")
+        self.assertEqual(rows[0]["triangles"], "12")
+        self.assertEqual(rows[0]["closed"], "yes")
+        self.assertAlmostEqual(float(rows[0]["volume"]), 1.0)
+        self.assertAlmostEqual(float(rows[0]["area"]), 6.0)
+        # An open surface at the root: not closed, so no volume.
+        self.assertEqual([rows[1][k] for k in ("status", "groups", "triangles", "closed", "volume")],
+                         ["1", "3", "32", "no", ""])
+        self.assertAlmostEqual(float(rows[1]["area"]), 36 + 48 + 24 + 9.6569, places=3)
+        self.assertNotEqual(rows[2]["status"], "1")
+        self.assertEqual(rows[2]["triangles"], "")
+
+    def test_walk_matches_the_program(self):
+        files = [row["file"] for row in csv.DictReader(io.StringIO(self.expected))]
+        self.assertGreater(len(files), 20)
+        self.assertEqual(self.models, files)
+
+    def test_parallel_gathers_the_same_table(self):
+        env = dict(os.environ, TARVELLE=TARVELLE)
+        run = subprocess.run([os.path.join(RECIPES, "parallel_table"), "-j", "2"], input="\n".join(self.models) + "\n",
+                             capture_output=True, text=True, env=env)
+        self.assertEqual(run.returncode, 1, run.stderr)  # some test data fail on purpose
+        self.assertEqual(run.stdout, self.expected)
+        # A job of one file prints a whole document: the same row.
+        one = subprocess.run([os.path.join(RECIPES, "parallel_table")], input=self.models[-1] + "\n",
+                             capture_output=True, text=True, env=env)
+        self.assertEqual(one.returncode, 0, one.stderr)
+        self.assertEqual(one.stdout.splitlines()[1], self.expected.splitlines()[-1])
+
+    def test_dask_gathers_the_same_table(self):
+        env = dict(os.environ, TARVELLE=TARVELLE)
+        run = subprocess.run(["/usr/bin/python3", os.path.join(RECIPES, "dask_table.py"), "--workers", "2", *PATHS],
+                             capture_output=True, text=True, env=env, timeout=240)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stdout, self.expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
