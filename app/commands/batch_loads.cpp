@@ -15,8 +15,8 @@ namespace tarvelle {
 namespace {
 
 // A load holds about this many bytes of memory at its peak per byte of its
-// file (measured on large tori, triangles and quads, by bench/batch_json/run).
-constexpr std::uintmax_t PeakBytesPerFileByte = 3;
+// file: up to 4.6 on large tori of quads or triangles (bench/batch_json/run).
+constexpr std::uintmax_t PeakBytesPerFileByte = 5;
 
 // MemAvailable: what can be had without swapping, page cache included.
 std::uintmax_t AvailableMemory()

@@ -1,5 +1,7 @@
 #include "app/commands/json_lines.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <string>
 
@@ -26,24 +28,29 @@ struct Record {
 // record waits to be written.
 Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
 {
-    const auto start = std::chrono::steady_clock::now();
-    LoadRequest request;
-    request.path = model.path;
-    request.scale = options.scale;
-    request.recordFaceEdges = false;
-    // A pipe given is read once, also by the loads of --scale auto.
-    const DiskFileSource disk;
-    const ReplayFileSource files(disk);
-    request.files = &files;
-    const ScaledLoad load =
-        options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
-    const LoadReport& report = load.result.report;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Record record;
-    record.line = JsonLinesRecord(model.path, load.scale, report, report.Succeeded() ? &load.result.tree : nullptr,
-                                  {model.bytes, seconds});
-    if (!report.Succeeded())
-        record.failure = report.FailureText(model.path);
+    {
+        const auto start = std::chrono::steady_clock::now();
+        LoadRequest request;
+        request.path = model.path;
+        request.scale = options.scale;
+        request.recordFaceEdges = false;
+        // A pipe given is read once, also by the loads of --scale auto.
+        const DiskFileSource disk;
+        const ReplayFileSource files(disk);
+        request.files = &files;
+        const ScaledLoad load =
+            options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
+        const LoadReport& report = load.result.report;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        record.line = JsonLinesRecord(model.path, load.scale, report,
+                                      report.Succeeded() ? &load.result.tree : nullptr, {model.bytes, seconds});
+        if (!report.Succeeded())
+            record.failure = report.FailureText(model.path);
+    }
+    // The pages of a large model freed stay with the allocator; given back,
+    // a long run holds no more than the loads in flight.
+    malloc_trim(0);
     return record;
 }
 
