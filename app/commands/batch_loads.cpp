@@ -1,5 +1,6 @@
 #include "app/commands/batch_loads.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,6 +120,11 @@ void RunOneByOne(std::size_t count, const std::function<void(std::size_t)>& work
 
 int CoreCount()
 {
+    // The cores this process may run on, which a container or taskset may
+    // hold below those of the machine.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
