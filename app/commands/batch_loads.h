@@ -29,7 +29,7 @@ struct BatchOptions {
     std::uintmax_t byteBudget = 0;  // bytes of the files in flight; 0: no bound
 };
 
-// The number of cores, at least 1.
+// The cores this process may run on, at least 1.
 int CoreCount();
 // A budget that keeps the loads in flight within a share of the memory free
 // now, but never below the largest file (which then runs alone).
