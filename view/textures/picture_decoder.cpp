@@ -19,10 +19,13 @@ namespace {
 
 // The colour channels of every texel, alpha dropped: a transparent texel
 // keeps the colour it was stored with, as GL_BGR would show it.
-std::optional<TextureImage> ColourChannels(const QImage& picture)
+std::optional<TextureImage> ColourChannels(QImage picture)
 {
-    if (!picture.hasAlphaChannel())
-        return BitmapToPixels(picture.convertToFormat(QImage::Format_BGR888));
+    if (!picture.hasAlphaChannel()) {
+        // Converted in place: a large picture is not held twice over.
+        picture.convertTo(QImage::Format_BGR888);
+        return BitmapToPixels(picture);
+    }
     // Non-premultiplied: premultiplying would blacken transparent texels.
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull())
@@ -132,7 +135,7 @@ PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const Pi
     if (picture.width() > limits.side || picture.height() > limits.side)
         picture = picture.scaled(std::min(picture.width(), limits.side), std::min(picture.height(), limits.side),
                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    std::optional<TextureImage> image = ColourChannels(picture);
+    std::optional<TextureImage> image = ColourChannels(std::move(picture));
     if (!image)
         return Refused("the picture cannot be converted to colour texels");
     return Decoded(std::move(*image));
