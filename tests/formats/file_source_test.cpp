@@ -15,7 +15,7 @@
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
-#include "picture_bombs.h"
+#include "tests/support/picture_bombs.h"
 
 namespace tarvelle {
 namespace {

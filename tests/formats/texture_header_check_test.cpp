@@ -7,7 +7,7 @@
 
 #include "formats/files/memory_file_source.h"
 #include "formats/model_load.h"
-#include "picture_bombs.h"
+#include "tests/support/picture_bombs.h"
 #include "tests/temp_folder_test.h"
 
 namespace tarvelle {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "picture_bombs.h"
+#include "tests/support/picture_bombs.h"
 
 namespace tarvelle {
 namespace {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "picture_bombs.h"
+#include "tests/support/picture_bombs.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
 

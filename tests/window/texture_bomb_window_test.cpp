@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/window/loading/warnings_list.h"
-#include "picture_bombs.h"
+#include "tests/support/picture_bombs.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
 
