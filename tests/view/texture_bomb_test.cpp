@@ -3,6 +3,8 @@
 // otherwise, and never decoded whole.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +22,23 @@ std::vector<int> Texel(const TextureImage& image, int x, int y)
     const std::uint8_t* p = image.pixels.data() + static_cast<std::size_t>(image.height - 1 - y) * image.RowBytes() +
                             static_cast<std::size_t>(x) * 3;
     return {p[0], p[1], p[2]};
+}
+
+std::string FileBytes(const std::string& name)
+{
+    std::ifstream in(std::string(TARVELLE_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first bytes of a bomb: refused for the size they declare, before
+// anything is allocated for it.
+TEST(TextureBombs, ADeclaredSizeIsRefusedBeforeDecoding)
+{
+    const PictureDecoding decoding = DecodeSizedPicture(FileBytes("view/png_declares_30000_square.png"), false, {});
+    EXPECT_EQ(decoding.image, nullptr);
+    EXPECT_TRUE(decoding.refusal.tooLarge);
+    EXPECT_EQ(decoding.refusal.reason, "is 30000 x 30000 pixels, larger than the 8192 x 8192 this view can hold");
 }
 
 TEST(TextureBombs, RefusedOrScaledWithinTheDefaultLimits)
