@@ -7,7 +7,8 @@ namespace tarvelle {
 
 namespace {
 
-std::int64_t Bytes(PictureSize size) { return size.width * size.height * DecodedPixelBytes; }
+// Sides reach 2^31 - 1, so their product fits 64 bits but four times it may not.
+bool FitsBytes(PictureSize size, std::int64_t bytes) { return size.width * size.height <= bytes / DecodedPixelBytes; }
 
 bool Within(PictureSize size, int side) { return size.width <= side && size.height <= side; }
 
@@ -51,7 +52,7 @@ DecodePlan PlanDecode(PictureSize picture, const PictureLimits& limits, bool sca
     DecodePlan plan;
     if (picture.width <= 0 || picture.height <= 0)
         return plan;
-    if (Within(picture, limits.side) && Bytes(picture) <= limits.bytes) {
+    if (Within(picture, limits.side) && FitsBytes(picture, limits.bytes)) {
         plan.way = DecodePlan::Way::Whole;
         plan.decode = plan.fit = picture;
         return plan;
@@ -66,7 +67,7 @@ DecodePlan PlanDecode(PictureSize picture, const PictureLimits& limits, bool sca
                 asked = EighthsDown(picture, m, 1);
             const int made = DecoderEighths(picture, asked);
             if (Within(asked, limits.side) &&
-                Bytes({EighthsUp(picture.width, made), EighthsUp(picture.height, made)}) <= limits.bytes) {
+                FitsBytes({EighthsUp(picture.width, made), EighthsUp(picture.height, made)}, limits.bytes)) {
                 plan.way = DecodePlan::Way::WhileDecoding;
                 plan.decode = plan.fit = asked;
                 return plan;
@@ -76,13 +77,13 @@ DecodePlan PlanDecode(PictureSize picture, const PictureLimits& limits, bool sca
         // shrunk by it to the side.
         const PictureSize asked = Clamped(picture, limits.side);
         const int made = DecoderEighths(picture, asked);
-        if (Bytes({EighthsUp(picture.width, made), EighthsUp(picture.height, made)}) <= limits.bytes) {
+        if (FitsBytes({EighthsUp(picture.width, made), EighthsUp(picture.height, made)}, limits.bytes)) {
             plan.way = DecodePlan::Way::WhileDecoding;
             plan.decode = plan.fit = asked;
         }
         return plan;
     }
-    if (Bytes(picture) <= limits.bytes) {
+    if (FitsBytes(picture, limits.bytes)) {
         plan.way = DecodePlan::Way::ShrunkAfter;
         plan.decode = picture;
         plan.fit = Clamped(picture, limits.side);

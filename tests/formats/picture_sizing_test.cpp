@@ -38,6 +38,9 @@ TEST(PictureSizing, DecodesWholeScaledShrunkOrNotAtAll)
         {"small GL", {6000, 6000}, 2048, false, Way::ShrunkAfter, {6000, 6000}, {2048, 2048}},
         {"small GL, JPEG", {30000, 30000}, 2048, true, Way::WhileDecoding, {2048, 2048}, {2048, 2048}},
         {"no size", {0, 5}, 16384, true, Way::Refused, {}, {}},
+        // Four bytes a pixel of this overflow 64 bits.
+        {"largest BMP", {2147483647, 2147483647}, 16384, false, Way::Refused, {}, {}},
+        {"largest BMP as JPEG", {2147483647, 2147483647}, 16384, true, Way::Refused, {}, {}},
     };
     for (const PlanCase& c : cases) {
         const DecodePlan plan = PlanDecode(c.picture, PictureLimits::ForTextureLimit(c.glLimit), c.scalesWhileDecoding);

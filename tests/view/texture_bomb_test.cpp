@@ -35,10 +35,16 @@ std::string FileBytes(const std::string& name)
 // anything is allocated for it.
 TEST(TextureBombs, ADeclaredSizeIsRefusedBeforeDecoding)
 {
-    const PictureDecoding decoding = DecodeSizedPicture(FileBytes("view/png_declares_30000_square.png"), false, {});
-    EXPECT_EQ(decoding.image, nullptr);
-    EXPECT_TRUE(decoding.refusal.tooLarge);
-    EXPECT_EQ(decoding.refusal.reason, "is 30000 x 30000 pixels, larger than the 8192 x 8192 this view can hold");
+    const std::string limit = " pixels, larger than the 8192 x 8192 this view can hold";
+    for (const auto& [file, size] : std::vector<std::pair<std::string, std::string>>{
+             {"view/png_declares_30000_square.png", "is 30000 x 30000"},
+             // Its size in bytes would overflow 64 bits.
+             {"bmp_huge_width.bmp", "is 2147483647 x 2147483647"}}) {
+        const PictureDecoding decoding = DecodeSizedPicture(FileBytes(file), true, {});
+        EXPECT_EQ(decoding.image, nullptr) << file;
+        EXPECT_TRUE(decoding.refusal.tooLarge) << file;
+        EXPECT_EQ(decoding.refusal.reason, size + limit) << file;
+    }
 }
 
 TEST(TextureBombs, RefusedOrScaledWithinTheDefaultLimits)
