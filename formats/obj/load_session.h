@@ -39,8 +39,6 @@ public:
     void NoteRead(const std::string& path);
     // The files this load has read, each once, in the order first read.
     const std::vector<std::string>& FilesRead() const { return filesRead_; }
-    // The picture header at the start of path.
-    FileReadResult ReadHeader(const std::string& path, PictureHeader& header) const;
 
     struct Texture {
         FileReadResult read;                         // why the file could not be read
@@ -57,6 +55,9 @@ public:
     void Warn(const WarningCallback& warnings, const LoadWarning& warning);
 
 private:
+    // The picture header at the start of path.
+    FileReadResult ReadHeader(const std::string& path, PictureHeader& header) const;
+
     const FileSource* files_;
     const TextureDecoder* decoder_;
     FileResolver resolver_;
