@@ -12,6 +12,7 @@
 #include "tests/support/picture_bombs.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
+#include "view_fixture.h"
 
 namespace tarvelle {
 namespace {
@@ -144,6 +145,11 @@ TEST(Upload, GluScalingIsGuardedAgainstIntOverflow)
                                            {0, 5, false}}) {
         EXPECT_EQ(GluScaleHolds(c.width, c.height), c.holds) << c.width << " x " << c.height;
     }
+    // Such a block is turned away before a byte of it is read.
+    const auto view = MakeCurrentView();
+    const std::uint8_t pixel[4] = {};
+    EXPECT_EQ(Upload(pixel, 30000, 30000, 0), 0u);
+    EXPECT_EQ(Upload(pixel, 20000, 30000, 1), 0u);
 }
 
 }  // namespace
