@@ -20,6 +20,8 @@ std::string LoadWarning::Text() const
         return "cannot open texture " + path + WithReason();
     case Kind::TextureNotDecoded:
         return "cannot decode texture " + path + WithReason();
+    case Kind::TextureTooLarge:
+        return "texture " + path + " " + reason;
     case Kind::TextureUnnamed:
         return "material library " + path + ":" + std::to_string(line) + ": a \"map_Kd\" line has options but no file name";
     }

@@ -19,6 +19,7 @@ struct LoadWarning {
         TextureNotOpened,  // a "map_Kd" file cannot be opened
         TextureNotDecoded, // a "map_Kd" file was read but holds no picture the decoder reads
         TextureUnnamed,    // a "map_Kd" line holds options but no file name
+        TextureTooLarge,   // a "map_Kd" picture is larger than the view holds; reason says how large
     };
     Kind kind = Kind::LibraryNotOpened;
     std::string path;

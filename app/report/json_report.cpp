@@ -22,6 +22,8 @@ const char* WarningKindName(LoadWarning::Kind kind)
         return "texture not opened";
     case LoadWarning::Kind::TextureNotDecoded:
         return "texture not decoded";
+    case LoadWarning::Kind::TextureTooLarge:
+        return "texture too large";
     case LoadWarning::Kind::TextureUnnamed:
         return "texture unnamed";
     }

@@ -13,6 +13,13 @@
 
 namespace tarvelle {
 
+// Why a decoder gave no pixels: its words, and whether it was only the
+// picture's size, which the warning then names apart.
+struct TextureRefusal {
+    std::string reason;
+    bool tooLarge = false;
+};
+
 class TextureDecoder {
 public:
     virtual ~TextureDecoder() = default;
@@ -22,10 +29,10 @@ public:
     virtual std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const = 0;
     // Why the decoder chosen by `bitmap` gave no pixels for these bytes,
     // for the warning that names the file; asked only after a failure.
-    virtual std::string WhyNotDecoded(std::string_view bytes, bool bitmap) const
+    virtual TextureRefusal WhyNotDecoded(std::string_view bytes, bool bitmap) const
     {
         (void)bytes;
-        return bitmap ? "not an uncompressed 24-bit bitmap" : "not a picture that can be decoded";
+        return {bitmap ? "not an uncompressed 24-bit bitmap" : "not a picture that can be decoded"};
     }
 };
 

@@ -50,6 +50,27 @@ std::string TypeReason(mode_t mode)
     return NotRegularFileText(NotRegularFile::Other);
 }
 
+FileReadResult ReadUpTo(int fd, std::size_t limit, std::string& bytes)
+{
+    bytes.assign(limit, '\0');
+    std::size_t used = 0;
+    while (used < limit) {
+        const ssize_t got = read(fd, bytes.data() + used, limit - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            bytes.clear();
+            return Failure(error);
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return {};
+}
+
 FileReadResult ReadToEnd(int fd, std::string& bytes)
 {
     bytes.clear();
@@ -105,6 +126,24 @@ FileReadResult DiskFileSource::Read(const std::string& path, FileUse use, std::s
     }
     // A pipe here appeared after the check above; it is refused, not waited for.
     return FileReadResult{TypeReason(info.st_mode)};
+}
+
+FileReadResult DiskFileSource::ReadHead(const std::string& path, FileUse use, std::size_t limit,
+                                        std::string& bytes) const
+{
+    if (use != FileUse::RegularOnly)
+        return FileSource::ReadHead(path, use, limit, bytes);
+    if (NamesPipe(path))
+        return FileReadResult{NotRegularFileText(NotRegularFile::Pipe)};
+    Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
+        return Failure(errno);
+    struct stat info {};
+    if (fstat(file.Get(), &info) != 0)
+        return Failure(errno);
+    if (!S_ISREG(info.st_mode))
+        return FileReadResult{TypeReason(info.st_mode)};
+    return ReadUpTo(file.Get(), limit, bytes);
 }
 
 FileReadResult DiskFileSource::OpenLines(const std::string& path, FileUse use, LineReader& lines,

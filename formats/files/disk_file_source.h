@@ -12,6 +12,8 @@ public:
     // for a writer, and a device such as /dev/zero must not be read without
     // end. Only a FIFO given where pipes are allowed is waited for.
     FileReadResult Read(const std::string& path, FileUse use, std::string* bytes) const override;
+    // Reads only the head of a regular file.
+    FileReadResult ReadHead(const std::string& path, FileUse use, std::size_t limit, std::string& bytes) const override;
     FileReadResult OpenLines(const std::string& path, FileUse use, LineReader& lines,
                              std::string& held) const override;
     EntryKind Kind(const std::string& path) const override;

@@ -21,4 +21,12 @@ std::string NotRegularFileText(NotRegularFile kind)
     return "Is not a regular file";
 }
 
+FileReadResult FileSource::ReadHead(const std::string& path, FileUse use, std::size_t limit, std::string& bytes) const
+{
+    FileReadResult result = Read(path, use, &bytes);
+    if (bytes.size() > limit)
+        bytes.resize(limit);
+    return result;
+}
+
 }  // namespace tarvelle

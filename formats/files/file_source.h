@@ -6,6 +6,7 @@
 // Implementations keep no state that changes while reading, so one source
 // may serve loads on several threads.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // Reads the whole file at path into bytes; when bytes is null the file
     // is only opened and checked.
     virtual FileReadResult Read(const std::string& path, FileUse use, std::string* bytes) const = 0;
+    // Reads at most limit bytes from the start of path (all of a shorter
+    // file), for a header. This one reads the whole file and cuts it.
+    virtual FileReadResult ReadHead(const std::string& path, FileUse use, std::size_t limit, std::string& bytes) const;
     // Opens path for reading line by line. A regular file is read as the
     // lines are; what can be read only once (a pipe) is first read whole
     // into held, which must outlive the reading.

@@ -19,6 +19,11 @@ public:
     explicit ReplayFileSource(const FileSource& files) : files_(files) {}
 
     FileReadResult Read(const std::string& path, FileUse use, std::string* bytes) const override;
+    FileReadResult ReadHead(const std::string& path, FileUse use, std::size_t limit, std::string& bytes) const override
+    {
+        return use == FileUse::RegularOnly ? files_.ReadHead(path, use, limit, bytes)
+                                           : FileSource::ReadHead(path, use, limit, bytes);
+    }
     FileReadResult OpenLines(const std::string& path, FileUse use, LineReader& lines,
                              std::string& held) const override;
     EntryKind Kind(const std::string& path) const override { return files_.Kind(path); }

@@ -262,8 +262,8 @@ void MtlReader::ReadTexture(std::string_view line, int count, const std::string&
         session_->Warn(warnings_,
                       LoadWarning{LoadWarning::Kind::TextureNotOpened, resolved, lineNumber_, MtlStatus::Ok, texture.read.reason});
     } else if (!texture.undecodable.empty()) {
-        session_->Warn(warnings_, LoadWarning{LoadWarning::Kind::TextureNotDecoded, resolved, lineNumber_,
-                                              MtlStatus::Ok, texture.undecodable});
+        const auto kind = texture.tooLarge ? LoadWarning::Kind::TextureTooLarge : LoadWarning::Kind::TextureNotDecoded;
+        session_->Warn(warnings_, LoadWarning{kind, resolved, lineNumber_, MtlStatus::Ok, texture.undecodable});
     }
     MaterialStep step;
     step.kind = MaterialStep::Kind::Texture;

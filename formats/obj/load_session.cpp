@@ -16,6 +16,23 @@ void LoadSession::NoteRead(const std::string& path)
         filesRead_.push_back(path);
 }
 
+FileReadResult LoadSession::ReadHeader(const std::string& path, PictureHeader& header) const
+{
+    // Most headers lie in the first few hundred bytes; a JPEG's frame header
+    // may follow long metadata, so a cut header is read again, longer.
+    std::size_t limit = 4096;
+    std::string bytes;
+    while (true) {
+        FileReadResult read = files_->ReadHead(path, FileUse::RegularOnly, limit, bytes);
+        if (!read.Ok())
+            return read;
+        header = ReadPictureHeader(bytes);
+        if (header.state != HeaderState::Short || bytes.size() < limit)
+            return read;
+        limit *= 16;
+    }
+}
+
 const LoadSession::Texture& LoadSession::TextureAt(const std::string& path, bool bitmap)
 {
     std::string key = path;
@@ -31,12 +48,18 @@ const LoadSession::Texture& LoadSession::TextureAt(const std::string& path, bool
         texture.read = files_->Read(path, FileUse::RegularOnly, &bytes);
         if (texture.read.Ok()) {
             texture.image = bitmap ? decoder_->DecodeBmp(bytes) : decoder_->DecodePicture(bytes);
-            if (!texture.image)
-                texture.undecodable = decoder_->WhyNotDecoded(bytes, bitmap);
+            if (!texture.image) {
+                TextureRefusal refusal = decoder_->WhyNotDecoded(bytes, bitmap);
+                texture.undecodable = std::move(refusal.reason);
+                texture.tooLarge = refusal.tooLarge;
+            }
         }
     } else {
-        // Nothing will decode it: opening it tells whether the user must hear of it.
-        texture.read = files_->Read(path, FileUse::RegularOnly, nullptr);
+        // Nothing will decode it: its header tells whether the user must hear of it.
+        PictureHeader header;
+        texture.read = ReadHeader(path, header);
+        if (texture.read.Ok())
+            texture.undecodable = HeaderProblemText(header);
     }
     if (texture.read.Ok())
         NoteRead(path);

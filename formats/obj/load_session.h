@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/decode/picture_header.h"
 #include "formats/decode/texture_decoder.h"
 #include "formats/files/file_path.h"
 #include "formats/files/file_source.h"
@@ -43,15 +44,20 @@ public:
         FileReadResult read;                         // why the file could not be read
         std::shared_ptr<const TextureImage> image;  // null when not decoded
         std::string undecodable;  // read but not decoded: the decoder's reason
+        bool tooLarge = false;    // undecodable only for its size
     };
     // The texture file at path (as resolved), through the bitmap decoder or
-    // the picture decoder; read and decoded once per session.
+    // the picture decoder; read and decoded once per session. Without a
+    // decoder only its header is read, to tell a file that holds no picture.
     const Texture& TextureAt(const std::string& path, bool bitmap);
 
     // Passes warning on unless an identical one was given before.
     void Warn(const WarningCallback& warnings, const LoadWarning& warning);
 
 private:
+    // The picture header at the start of path.
+    FileReadResult ReadHeader(const std::string& path, PictureHeader& header) const;
+
     const FileSource* files_;
     const TextureDecoder* decoder_;
     FileResolver resolver_;

@@ -15,6 +15,7 @@
 #include "formats/obj_reader.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
+#include "tests/support/picture_bombs.h"
 
 namespace tarvelle {
 namespace {
@@ -101,14 +102,15 @@ TEST(FileSource, WithoutADecoderTexturesKeepTheirPathOnly)
     l.reader.SetTextureDecoder(nullptr);
     l.files.Add("m/model.obj", "mtllib lib.mtl\n");
     l.files.Add("m/lib.mtl", "newmtl a\nmap_Kd t.bmp\n");
-    l.files.Add("m/t.bmp", "Bitmap");
+    // A sound header: only a file that holds no picture is warned of.
+    l.files.Add("m/t.bmp", picture_bombs::PlainBmp(2, 2, 0, 0, 0));
     ASSERT_EQ(l.Load("m/model.obj"), 1);
     const Material* a = l.model.FindMaterial("a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->texturePath, "m/t.bmp");
     EXPECT_EQ(a->texture, nullptr);
     EXPECT_TRUE(l.warnings.empty());
-    // The texture was opened to check it, so it counts as read.
+    // The texture's header was read to check it, so it counts as read.
     EXPECT_EQ(l.reader.FilesRead().back(), "m/t.bmp");
 }
 

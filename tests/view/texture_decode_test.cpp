@@ -97,9 +97,9 @@ TEST(QtTextureDecoder, PicturesAboveQtsDefaultLimitAreDecoded)
 {
     // 6000 x 6000 decodes into 144 MB, past Qt's default 128 MB.
     const std::string bytes = FileBytes("view/picture_6000_square.png");
-    std::string reason;
-    const auto image = DecodePictureBytes(bytes, &reason);
-    ASSERT_NE(image, nullptr) << reason;
+    const PictureDecoding decoding = DecodeSizedPicture(bytes, false, PictureLimits{});
+    const auto& image = decoding.image;
+    ASSERT_NE(image, nullptr) << decoding.refusal.reason;
     EXPECT_EQ(image->width, 6000);
     EXPECT_EQ(image->height, 6000);
     EXPECT_EQ(Texel(*image, 5999, 0), QColor(30, 120, 210));

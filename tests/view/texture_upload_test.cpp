@@ -122,9 +122,10 @@ TEST(QtTextureDecoder, DecodesPicturesAndReportsWhyNot)
     EXPECT_EQ(image->pixels[4], 0);
     EXPECT_EQ(image->pixels[5], 200);
 
-    std::string reason;
-    EXPECT_EQ(DecodePictureBytes("not a picture", &reason), nullptr);
-    EXPECT_FALSE(reason.empty());
+    const PictureDecoding refused = DecodeSizedPicture("not a picture", false, PictureLimits{});
+    EXPECT_EQ(refused.image, nullptr);
+    EXPECT_FALSE(refused.refusal.reason.empty());
+    EXPECT_FALSE(refused.refusal.tooLarge);
 }
 
 }  // namespace

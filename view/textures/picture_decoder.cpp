@@ -5,13 +5,12 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <optional>
 
 #include "formats/decode/bmp_decoder.h"
+#include "formats/decode/picture_header.h"
 #include "view/textures/texture_upload.h"
 
 namespace tarvelle {
@@ -20,10 +19,13 @@ namespace {
 
 // The colour channels of every texel, alpha dropped: a transparent texel
 // keeps the colour it was stored with, as GL_BGR would show it.
-std::optional<TextureImage> ColourChannels(const QImage& picture)
+std::optional<TextureImage> ColourChannels(QImage picture)
 {
-    if (!picture.hasAlphaChannel())
-        return BitmapToPixels(picture.convertToFormat(QImage::Format_BGR888));
+    if (!picture.hasAlphaChannel()) {
+        // Converted in place: a large picture is not held twice over.
+        picture.convertTo(QImage::Format_BGR888);
+        return BitmapToPixels(picture);
+    }
     // Non-premultiplied: premultiplying would blacken transparent texels.
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull())
@@ -45,57 +47,116 @@ std::optional<TextureImage> ColourChannels(const QImage& picture)
     return image;
 }
 
+QSize ToQSize(PictureSize size) { return QSize(static_cast<int>(size.width), static_cast<int>(size.height)); }
+
+// Qt's own fence, should a picture decode larger than its header said:
+// twice the budget, as 16-bit channels take 8 bytes a pixel.
+int AllocationMegabytes(const PictureLimits& limits)
+{
+    return static_cast<int>(std::max<std::int64_t>(1, limits.bytes * 2 >> 20));
+}
+
+PictureDecoding Refused(std::string reason, bool tooLarge = false)
+{
+    PictureDecoding decoding;
+    decoding.refusal = TextureRefusal{std::move(reason), tooLarge};
+    return decoding;
+}
+
+PictureDecoding Decoded(TextureImage image)
+{
+    PictureDecoding decoding;
+    decoding.image = std::make_shared<const TextureImage>(std::move(image));
+    return decoding;
+}
+
+// A block whose rows are bottom-up stays so: rows are scaled in place.
+TextureImage ShrinkBlock(const TextureImage& image, int side)
+{
+    const QImage block(image.pixels.data(), image.width, image.height, static_cast<qsizetype>(image.RowBytes()),
+                       QImage::Format_BGR888);
+    const QImage shrunk = block.scaled(std::min(image.width, side), std::min(image.height, side),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_BGR888);
+    TextureImage result;
+    result.width = shrunk.width();
+    result.height = shrunk.height();
+    const std::size_t rowBytes = result.RowBytes();
+    result.pixels.assign(rowBytes * static_cast<std::size_t>(result.height), 0);
+    for (int row = 0; row < result.height; ++row)
+        std::memcpy(result.pixels.data() + static_cast<std::size_t>(row) * rowBytes, shrunk.constScanLine(row),
+                    static_cast<std::size_t>(result.width) * 3);
+    return result;
+}
+
 }  // namespace
 
-int PictureAllocationLimit()
+PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const PictureLimits& limits)
 {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 1024;
-    const long long halfMegabytes = static_cast<long long>(pages) * pageSize / 2 / (1024 * 1024);
-    return static_cast<int>(std::clamp<long long>(halfMegabytes, 256, INT_MAX));
-}
+    const PictureHeader header = ReadPictureHeader(bytes);
+    if (header.state == HeaderState::Broken || header.state == HeaderState::Short)
+        return Refused(HeaderProblemText(header));
 
-std::shared_ptr<const TextureImage> QtTextureDecoder::DecodeBmp(std::string_view bytes) const
-{
-    if (auto image = DecodeBmpBytes(bytes))
-        return image;
-    return DecodePictureBytes(bytes, nullptr);
-}
-
-std::shared_ptr<const TextureImage> QtTextureDecoder::DecodePicture(std::string_view bytes) const
-{
-    return DecodePictureBytes(bytes, nullptr);
-}
-
-std::string QtTextureDecoder::WhyNotDecoded(std::string_view bytes, bool) const
-{
-    std::string reason;
-    DecodePictureBytes(bytes, &reason);
-    return reason.empty() ? std::string("not a picture that can be decoded") : reason;
-}
-
-std::shared_ptr<const TextureImage> DecodePictureBytes(std::string_view bytes, std::string* reason)
-{
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(PictureAllocationLimit());
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        if (reason)
-            *reason = reader.errorString().toStdString();
-        return nullptr;
+    reader.setAllocationLimit(AllocationMegabytes(limits));
+
+    PictureSize size{header.width, header.height};
+    if (header.state == HeaderState::NotPicture) {
+        // Another format: its size as Qt's reader finds it, when it can.
+        const QSize declared = reader.size();
+        if (declared.isValid())
+            size = {declared.width(), declared.height()};
     }
-    std::optional<TextureImage> image = ColourChannels(picture);
-    if (!image) {
-        if (reason)
-            *reason = "the picture cannot be converted to colour texels";
-        return nullptr;
+    const bool sized = size.width > 0 && size.height > 0;
+    if (sized) {
+        const DecodePlan plan = PlanDecode(size, limits, header.kind == PictureKind::Jpeg);
+        if (plan.way == DecodePlan::Way::Refused)
+            return Refused(TooLargeText(size, limits), true);
+        if (plan.way == DecodePlan::Way::WhileDecoding)
+            reader.setScaledSize(ToQSize(plan.decode));
     }
-    return std::make_shared<const TextureImage>(std::move(*image));
+    // The bitmap reader takes only what lies in the file, so its result is
+    // bounded by the bytes at hand; it is shrunk like any other.
+    if (bitmap && (header.kind == PictureKind::Bmp || header.kind == PictureKind::Other)) {
+        if (const auto image = DecodeBmpBytes(bytes)) {
+            if (image->width <= limits.side && image->height <= limits.side)
+                return PictureDecoding{image, {}};
+            return Decoded(ShrinkBlock(*image, limits.side));
+        }
+    }
+
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return Refused(reader.errorString().toStdString());
+    // Whatever the header said, nothing past the side goes on.
+    if (picture.width() > limits.side || picture.height() > limits.side)
+        picture = picture.scaled(std::min(picture.width(), limits.side), std::min(picture.height(), limits.side),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::optional<TextureImage> image = ColourChannels(std::move(picture));
+    if (!image)
+        return Refused("the picture cannot be converted to colour texels");
+    return Decoded(std::move(*image));
+}
+
+std::shared_ptr<const TextureImage> QtTextureDecoder::DecodeBmp(std::string_view bytes) const
+{
+    return DecodeSizedPicture(bytes, true, limits_).image;
+}
+
+std::shared_ptr<const TextureImage> QtTextureDecoder::DecodePicture(std::string_view bytes) const
+{
+    return DecodeSizedPicture(bytes, false, limits_).image;
+}
+
+TextureRefusal QtTextureDecoder::WhyNotDecoded(std::string_view bytes, bool bitmap) const
+{
+    TextureRefusal refusal = DecodeSizedPicture(bytes, bitmap, limits_).refusal;
+    if (refusal.reason.empty())
+        refusal.reason = "not a picture that can be decoded";
+    return refusal;
 }
 
 }  // namespace tarvelle

@@ -1,32 +1,43 @@
 #pragma once
 // QtTextureDecoder: the decoder the window gives the material reader.
-// Bitmaps go through the project's own checked reader, and those it does not
-// take (palettes, 16 or 32 bits, compression) through Qt's image reader, as
-// every other format does (PNG, JPEG, GIF and whatever the installed image
-// plugins add). Safe to use from the loading thread.
+// Every picture is sized from its header first and decoded no larger than
+// its limits allow (see picture_sizing.h). Bitmaps go through the project's
+// own checked reader, and those it does not take (palettes, 16 or 32 bits,
+// compression) through Qt's image reader, as every other format does (PNG,
+// JPEG, GIF and whatever the installed image plugins add). Safe to use from
+// the loading thread.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "formats/decode/picture_sizing.h"
 #include "formats/decode/texture_decoder.h"
 
 namespace tarvelle {
 
 class QtTextureDecoder final : public TextureDecoder {
 public:
+    explicit QtTextureDecoder(PictureLimits limits = {}) : limits_(limits) {}
+
     std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const override;
     std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const override;
-    std::string WhyNotDecoded(std::string_view bytes, bool bitmap) const override;
+    TextureRefusal WhyNotDecoded(std::string_view bytes, bool bitmap) const override;
+    const PictureLimits& Limits() const { return limits_; }
+
+private:
+    PictureLimits limits_;
 };
 
-// Decodes a picture; on failure answers null and puts Qt's reason in
-// `reason`. Texels keep their colour whatever their alpha. Pictures larger
-// than Qt's default allocation limit are read up to half the machine's
-// memory.
-std::shared_ptr<const TextureImage> DecodePictureBytes(std::string_view bytes, std::string* reason);
+struct PictureDecoding {
+    std::shared_ptr<const TextureImage> image;  // null: refused
+    TextureRefusal refusal;
+};
 
-// The allocation limit given to Qt's image reader, in megabytes.
-int PictureAllocationLimit();
+// Decodes a picture within limits: sized from its header, scaled while
+// decoding or shrunk after where it is larger, refused with the reason
+// where it cannot be. bitmap: try the project's bitmap reader first.
+// Texels keep their colour whatever their alpha.
+PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const PictureLimits& limits);
 
 }  // namespace tarvelle

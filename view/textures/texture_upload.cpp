@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,8 +14,27 @@
 
 namespace tarvelle {
 
+bool GluScaleHolds(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const std::int64_t rowBytes = (width * 3 * 2 + 3) / 4 * 4;
+    return rowBytes <= INT_MAX / height;
+}
+
 std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int mode)
 {
+    // A texture over the limit would be refused by GL and draw as nothing.
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    const bool scale = limit > 0 && (width > limit || height > limit);
+    const GLint fitWidth = scale ? std::min(width, limit) : width;
+    const GLint fitHeight = scale ? std::min(height, limit) : height;
+    // GLU's scalers size their copies in an int; past it they would write
+    // out of bounds, so such a picture is left untextured.
+    if ((scale || mode == 1) && !(GluScaleHolds(width, height) && GluScaleHolds(fitWidth, fitHeight)))
+        return 0;
+
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -23,13 +43,8 @@ std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 
-    // A texture over the limit would be refused by GL and draw as nothing.
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
     std::vector<std::uint8_t> scaled;
-    if (limit > 0 && (width > limit || height > limit)) {
-        const GLint fitWidth = std::min(width, limit);
-        const GLint fitHeight = std::min(height, limit);
+    if (scale) {
         scaled.resize(static_cast<std::size_t>((fitWidth * 3 + 3) & ~3) * static_cast<std::size_t>(fitHeight));
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         gluScaleImage(GL_BGR, width, height, GL_UNSIGNED_BYTE, pixels, fitWidth, fitHeight, GL_UNSIGNED_BYTE,
