@@ -49,6 +49,11 @@ std::string UsageText()
             description = end == std::string_view::npos ? std::string_view() : description.substr(end + 1);
             term.assign(2 + TermWidth, ' ');
         }
+        // The words a value is one of, under its name in the term.
+        if (!row.choices.empty()) {
+            const std::string_view value = row.term.substr(row.term.find(' ') + 1);
+            text.append(term).append(value).append(": ").append(row.choices).append("\n");
+        }
     }
     return text + "\n"
                   "Exit status: 0 on success, 1 when a model cannot be loaded or written,\n"

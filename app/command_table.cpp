@@ -12,13 +12,37 @@ constexpr std::array Rows{
                "FILE, open the window empty",
                ""},
     CommandRow{CliCommand::Screenshot, "--screenshot", "", 1, true,
-               "[--scale F|auto] --screenshot OUT.png [--size WxH] [--no-fit] FILE", "--screenshot OUT.png",
-               "load FILE as the window does and write one frame\n"
-               "of the view to OUT.png (--size WxH, 800x600 if\n"
-               "not given), the model framed as the window\n"
-               "frames it (--no-fit: the fixed camera); needs a\n"
-               "display, such as xvfb-run",
-               "--screenshot takes one model file"},
+               "[--scale F|auto] --screenshot OUT.png|OUTDIR/ [picture options] PATH...",
+               "--screenshot OUT.png",
+               "load PATH as the window does and write one\n"
+               "frame of the view to OUT.png, no display needed;\n"
+               "to a folder OUTDIR/ (its name ending in /), one\n"
+               "PNG per model of the files and folders PATH...",
+               "--screenshot OUT.png takes one model file; give a folder OUTDIR/ for more", true},
+    // The picture options: the screenshot's parser reads them here.
+    CommandRow{std::nullopt, "--size", "", 1, true, "", "--size WxH", "the picture's size (800x600)", ""},
+    CommandRow{std::nullopt, "--no-fit", "", 0, true, "", "--no-fit",
+               "the fixed camera, not the model framed as the\n"
+               "window frames it",
+               ""},
+    CommandRow{std::nullopt, "--view", "", 1, true, "", "--view SIDE", "the side the model is seen from (front)", "",
+               false, "front|back|left|right|top|bottom|iso"},
+    CommandRow{std::nullopt, "--edges", "", 1, true, "", "--edges WHICH",
+               "the edges drawn: of the faces as read (face),\n"
+               "of every triangle (both draws these too), or\n"
+               "none",
+               "", false, "face|triangle|both|none"},
+    CommandRow{std::nullopt, "--lights", "", 1, true, "", "--lights STATE", "lighting (on)", "", false,
+               "on|off"},
+    CommandRow{std::nullopt, "--normals", "", 0, true, "", "--normals", "a short blue line from every triangle", ""},
+    CommandRow{std::nullopt, "--open-edges", "", 0, true, "", "--open-edges",
+               "in red, the edges of one triangle only or of\n"
+               "more than two",
+               ""},
+    CommandRow{std::nullopt, "--background", "", 1, true, "", "--background COLOUR",
+               "#rrggbb or a colour's name (the light blue of\n"
+               "the window after a load)",
+               ""},
     CommandRow{CliCommand::Info, "--info", "", 1, false, "[--scale F|auto] --info FILE", "--info FILE",
                "load FILE and print its object tree with the\n"
                "measurements of every surface",
@@ -33,10 +57,12 @@ constexpr std::array Rows{
                "size and the load's time; a model that fails is\n"
                "a line too, and the exit status is then 1",
                ""},
-    CommandRow{std::nullopt, "", "", 0, false, "", "--jobs N",
-               "with --json PATH...: load N models at once\n"
-               "(default: the number of cores), as many as the\n"
-               "free memory allows; lines come in the same order",
+    // Read by the screenshot's parser too, for a folder of pictures.
+    CommandRow{std::nullopt, "--jobs", "", 1, true, "", "--jobs N",
+               "with --json PATH... or --screenshot OUTDIR/:\n"
+               "load N models at once (default: the number of\n"
+               "cores), as many as the free memory allows;\n"
+               "lines and pictures come in the same order",
                ""},
     CommandRow{CliCommand::ExportObj, "--export-obj", "", 2, false, "[--scale F|auto] [--force] --export-obj OUT FILE",
                "--export-obj OUT FILE",
@@ -80,6 +106,15 @@ const CommandRow& RowOf(CliCommand command)
             return row;
     }
     return Rows.front();
+}
+
+const CommandRow* PictureOptionNamed(std::string_view arg)
+{
+    for (const CommandRow& row : Rows) {
+        if (!row.command && row.inWindowProgram && arg == row.option)
+            return &row;
+    }
+    return nullptr;
 }
 
 const CommandRow* CommandSelectedBy(std::string_view arg)

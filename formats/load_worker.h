@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "formats/model_load.h"
@@ -36,10 +38,19 @@ public:
     bool WaitFor(std::chrono::milliseconds timeout) const;
     // Waits for the end and hands the result over; once only.
     LoadResult Take();
+    // Waits until the load's memory has passed its peak (see PeakPassed) or
+    // the load has ended, whichever comes first: from then on a caller's
+    // own large allocations do not add to the load's peak.
+    void WaitPastPeak();
 
 private:
+    void PassPeak();
+
     std::atomic<bool> cancel_{false};
     std::future<LoadResult> result_;
+    std::mutex peakMutex_;
+    std::condition_variable peakPassed_;
+    bool pastPeak_ = false;
     std::thread thread_;
 };
 

@@ -81,8 +81,12 @@ void Load(const LoadRequest& request, LoadResult& result)
     }
     ended(LoadStage::Reading, 1, 1);
 
-    const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(model, ended, request.cancel, request.analysis);
-    if (!analysis) {
+    std::optional<ModelAnalysis> analysis;
+    const bool analysed = request.analyse ? request.analyse(model, ended, request.cancel, request.peakPassed)
+                                          : (analysis = RunPostLoadSteps(model, ended, request.cancel,
+                                                                         request.peakPassed))
+                                                .has_value();
+    if (!analysed) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
         return;
@@ -91,7 +95,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     // model as read, in the file's units.
     if (Cancelled(request, report))
         return;
-    if (request.analysis == AnalysisScope::Full)
+    if (analysis)
         result.tree = WalkObjectTree(model, &*analysis, request.scale);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Cancelled(request, report)) {

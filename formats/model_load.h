@@ -32,9 +32,13 @@ struct LoadRequest {
     // Face outlines serve only drawing: a caller that never draws the model
     // saves their time and memory.
     bool recordFaceEdges = true;
-    // Picture: only what one picture of the model needs is analysed, and
-    // the tree stays empty (see AnalysisScope).
-    AnalysisScope analysis = AnalysisScope::Full;
+    // The analysis after a successful read. None: the full one
+    // (RunPostLoadSteps), and the object tree is taken. A caller that only
+    // draws the model passes AnalyseForPicture, and the tree stays empty.
+    using Analyser = bool (*)(Model&, const StageCallback&, const std::atomic<bool>*, const PeakPassed&);
+    Analyser analyse = nullptr;
+    // Told once when the load's memory has passed its peak (see PeakPassed).
+    PeakPassed peakPassed;
 };
 
 struct LoadResult {

@@ -25,7 +25,6 @@ namespace tarvelle {
 namespace {
 
 constexpr GLenum MaxSamples = 0x8D57;
-constexpr GLenum Multisample = 0x809D;
 
 // RGBA colour, a depth buffer of 24 bits (16 leave the faces and their edges
 // fighting on a framed model of fine triangles: the near plane at 0.1 and
@@ -130,52 +129,14 @@ void GLView::InitDirectInput()
     input_.AcquireMouse();
 }
 
-void GLView::Resize(int w, int h)
-{
-    if (h == 0)
-        h = 1;
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    gluPerspective(45.0, aspect, static_cast<double>(0.1f), 10000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
+void GLView::Resize(int w, int h) { SetPerspective(w, h); }
 
 void GLView::InitGLState()
 {
-    glShadeModel(GL_SMOOTH);
-    glClearColor(clear_.red, clear_.green, clear_.blue, 0.5f);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glShadeModel(GL_SMOOTH);
-    glEnable(Multisample);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1e-5f);
+    SetFixedState(clear_);
     outlineFontBase_ = BuildOutlineFont(glyphMetrics_);
     bitmapFontBase_ = BuildBitmapFont();
-    if (lightsOn_)
-        SetupLights();
-}
-
-void GLView::SetupLights()
-{
-    lightAmbient_ = {0.2f, 0.2f, 0.2f, 1.0f};
-    lightDiffuse_ = {1.0f, 1.0f, 1.0f, 1.0f};
-    light1Position_ = {0.0f, 10.0f, 2.0f, 1.0f};
-    light2Position_ = {0.0f, 0.0f, -2.0f, 1.0f};
-    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient_.data());
-    glLightfv(GL_LIGHT2, GL_AMBIENT, lightAmbient_.data());
-    glLightfv(GL_LIGHT2, GL_DIFFUSE, lightDiffuse_.data());
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse_.data());
-    glLightfv(GL_LIGHT1, GL_POSITION, light1Position_.data());
-    glLightfv(GL_LIGHT2, GL_POSITION, light2Position_.data());
-    glEnable(GL_LIGHT1);
-    glEnable(GL_LIGHT2);
-    glEnable(GL_LIGHTING);
+    SetupLights(lights_);
 }
 
 void GLView::ReleaseGLObjects()
@@ -221,7 +182,6 @@ void GLView::initializeGL()
     });
     Resize(QOpenGLWidget::width(), QOpenGLWidget::height());
     InitGLState();
-    SetupLights();
     if (model_)
         textures_.UploadModel(*model_);
 }
@@ -234,31 +194,12 @@ void GLView::resizeGL(int w, int h)
 
 void GLView::paintGL()
 {
-    // The clear colour is set before the clear, so a new background shows in
-    // the very frame that follows its change.
-    glClearColor(clear_.red, clear_.green, clear_.blue, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(camera_.panX, camera_.panY, camera_.distance);
-    if (camera_.rotationEnabled) {
-        glRotatef(camera_.rotX, 1.0f, 0.0f, 0.0f);
-        glRotatef(camera_.rotY, 0.0f, 1.0f, 0.0f);
-        glRotatef(camera_.rotZ, 0.0f, 0.0f, 1.0f);
-    }
+    ClearAndPlaceCamera(camera_, clear_);
     if (overlayCallback_) {
         overlayCallback_();
         DrawAxisLabels();
     }
-    if (lightsOn_) {
-        glEnable(GL_LIGHTING);
-        glLightfv(GL_LIGHT1, GL_POSITION, light1Position_.data());
-        glLightfv(GL_LIGHT2, GL_POSITION, light2Position_.data());
-    } else {
-        glDisable(GL_LIGHTING);
-    }
-    // The lights sit in view units; the model is scaled into them.
-    glScalef(camera_.viewScale, camera_.viewScale, camera_.viewScale);
+    PlaceLightsAndScale(lightsOn_, lights_, camera_);
     if (drawCallback_)
         drawCallback_();
 }

@@ -15,6 +15,7 @@
 #include "view/drawing/draw_buffers.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/draw_stream.h"
+#include "view/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
 #include "view/textures/texture_names.h"
@@ -22,13 +23,6 @@
 namespace tarvelle {
 
 class Model;
-
-// The colour a frame is cleared to.
-struct ClearRgb {
-    float red = 0.0f;
-    float green = 0.0f;
-    float blue = 0.0f;
-};
 
 class GLView : public QOpenGLWidget {
 public:
@@ -131,7 +125,6 @@ protected:
 private:
     void InitDirectInput();
     void InitGLState();
-    void SetupLights();
     void PrintText(float x, float y, float scaleX, float scaleY, float red, float green, float blue, bool centred,
                    const char* format, ...) __attribute__((format(printf, 10, 11)));
     void DrawAxisLabels();
@@ -141,10 +134,7 @@ private:
     bool KeyEvent(QKeyEvent* event, bool held);
 
     bool lightsOn_ = false;
-    std::array<float, 4> lightAmbient_{};
-    std::array<float, 4> lightDiffuse_{};
-    std::array<float, 4> light1Position_{};
-    std::array<float, 4> light2Position_{};
+    ViewLights lights_;
     Camera camera_;
     ClearRgb clear_;
     std::uint32_t outlineFontBase_ = NoFontLists;

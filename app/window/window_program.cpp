@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/window/screenshot.h"
+#include "app/window/screenshot/screenshot.h"
 #include "app/window/window_main.h"
 #include "app/window_launch.h"
 

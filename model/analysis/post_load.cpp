@@ -38,62 +38,93 @@ void ReturnFreedMemory(const Surface& surface)
 #endif
 }
 
-// Tells report of the edge set and the orientation as each is built;
-// false when the analysis was cancelled before the surface was finished.
-bool AnalyseSurface(Surface& surface, const std::function<void(LoadStage)>& report,
-                    const std::function<bool()>& cancelled, AnalysisScope scope, ModelAnalysis& analysis)
+using Report = std::function<void(LoadStage)>;
+using Cancelled = std::function<bool()>;
+
+// The steps both analyses take on a surface with triangles: one vertex order
+// serves both edge sets, and one grouping of the edges serves the
+// orientation and, beside it, what the caller takes from the groups.
+// Answers the vertex order, or nothing when cancelled.
+template <typename BesideOrientation>
+std::optional<VertexRanks> OrientThroughGroups(Surface& surface, bool parallel, const Cancelled& cancelled,
+                                               BesideOrientation beside)
 {
-    const bool full = scope == AnalysisScope::Full;
-    // Welding is over: the indexes' memory goes before the analysis takes
-    // its own.
-    surface.ReleaseWeldIndexes();
-    if (surface.triangles.Empty()) {
-        if (full)
-            BuildTriangleEdges(surface);
-        report(LoadStage::EdgeSets);
-        OrientOutward(surface, true);
-        report(LoadStage::Orientation);
-        return true;
-    }
-    // One vertex order serves both edge sets, and one grouping of the edges
-    // serves the triangle edge set and the orientation.
-    const bool parallel = WorthTwoThreads(surface);
     std::optional<VertexRanks> ranks;
-    TriangleEdgeKeys keys;
-    {
-        std::optional<EdgeGroups> groups;
-        RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
-        ReturnFreedMemory(surface);
-        if (cancelled())
-            return false;
-        // The keys of the edge set are taken from the groups, which keep the
-        // triangles as they were listed, while the orientation reverses them.
-        RunBoth(parallel && full,
-                [&] {
-                    if (full)
-                        keys = TakeTriangleEdges(surface, *groups, *ranks);
-                },
-                [&] { OrientOutward(surface, *groups, true); });
-    }
-    // The groups are gone: the edge set reaches its peak in the memory they
-    // leave, while the oriented surface is measured for the object tree. A
-    // picture needs neither.
-    std::optional<ShapeMeasures> shape;
-    if (full) {
-        RunBoth(parallel, [&] { BuildTriangleEdges(surface, std::move(keys)); },
-                [&] {
-                    if (parallel)
-                        shape = MeasureShape(surface, false);
-                });
-    }
-    if (shape)
-        analysis.shapes.emplace(&surface, *shape);
+    std::optional<EdgeGroups> groups;
+    RunBoth(parallel, [&] { ranks.emplace(surface.vertices); }, [&] { groups.emplace(surface); });
+    ReturnFreedMemory(surface);
+    if (cancelled())
+        return std::nullopt;
+    beside(*groups, *ranks, [&] { OrientOutward(surface, *groups, true); });
+    return ranks;
+}
+
+// The end both analyses share once the groups are gone.
+void FinishSurface(Surface& surface, const VertexRanks& ranks, const Report& report)
+{
     report(LoadStage::EdgeSets);
     report(LoadStage::Orientation);
     ReturnFreedMemory(surface);
     // Last, once the groups are gone: of the two edge sets built here, the
     // second meets the other's memory at its peak.
-    CommitFaceEdgesWithRanks(surface, *ranks);
+    CommitFaceEdgesWithRanks(surface, ranks);
+}
+
+// The full analysis of one surface: its triangle edge set, its orientation
+// and its measures, each told to report as it is built; false when
+// cancelled before the surface was finished.
+bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& cancelled, ModelAnalysis& analysis)
+{
+    // Welding is over: the indexes' memory goes before the analysis takes
+    // its own.
+    surface.ReleaseWeldIndexes();
+    if (surface.triangles.Empty()) {
+        BuildTriangleEdges(surface);
+        report(LoadStage::EdgeSets);
+        OrientOutward(surface, true);
+        report(LoadStage::Orientation);
+        return true;
+    }
+    const bool parallel = WorthTwoThreads(surface);
+    TriangleEdgeKeys keys;
+    // The keys of the edge set are taken from the groups, which keep the
+    // triangles as they were listed, while the orientation reverses them.
+    const std::optional<VertexRanks> ranks =
+        OrientThroughGroups(surface, parallel, cancelled, [&](EdgeGroups& groups, VertexRanks& order, auto orient) {
+            RunBoth(parallel, [&] { keys = TakeTriangleEdges(surface, groups, order); }, orient);
+        });
+    if (!ranks)
+        return false;
+    // The groups are gone: the edge set reaches its peak in the memory they
+    // leave, while the oriented surface is measured for the object tree.
+    std::optional<ShapeMeasures> shape;
+    RunBoth(parallel, [&] { BuildTriangleEdges(surface, std::move(keys)); },
+            [&] {
+                if (parallel)
+                    shape = MeasureShape(surface, false);
+            });
+    if (shape)
+        analysis.shapes.emplace(&surface, *shape);
+    FinishSurface(surface, *ranks, report);
+    return true;
+}
+
+// What a picture needs of one surface: its orientation and its committed
+// outline edges.
+bool OrientForPicture(Surface& surface, const Report& report, const Cancelled& cancelled)
+{
+    surface.ReleaseWeldIndexes();
+    if (surface.triangles.Empty()) {
+        report(LoadStage::EdgeSets);
+        OrientOutward(surface, true);
+        report(LoadStage::Orientation);
+        return true;
+    }
+    const std::optional<VertexRanks> ranks = OrientThroughGroups(
+        surface, WorthTwoThreads(surface), cancelled, [](EdgeGroups&, VertexRanks&, auto orient) { orient(); });
+    if (!ranks)
+        return false;
+    FinishSurface(surface, *ranks, report);
     return true;
 }
 
@@ -115,11 +146,15 @@ void WidenBy(ModelBounds& box, const Surface& surface)
 
 }  // namespace
 
-std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps,
-                                              const std::atomic<bool>* cancel, AnalysisScope scope)
+namespace {
+
+// The steps of both analyses around the surfaces': the shown items first,
+// then each shown surface by analyse(surface, report), then the bounds.
+template <typename AnalyseOne>
+bool AnalyseShownSurfaces(Model& model, const StageCallback& steps, const std::atomic<bool>* cancel,
+                          const PeakPassed& peakPassed, AnalyseOne analyse)
 {
-    ModelAnalysis analysis;
-    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    const Cancelled cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const auto report = [&steps](LoadStage stage, std::size_t done, std::size_t total) {
         if (steps)
             steps(stage, done, total);
@@ -131,26 +166,53 @@ std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback&
     std::size_t done = 0;
     for (GeometryItem* item : model.shownItems) {
         if (cancelled())
-            return std::nullopt;
+            return false;
         ++done;
-        const auto reportSurface = [&](LoadStage stage) { report(stage, done, total); };
+        const Report reportSurface = [&](LoadStage stage) {
+            report(stage, done, total);
+            if (stage == LoadStage::Orientation && done == total && peakPassed)
+                peakPassed();
+        };
         Surface* surface = item->SurfaceOrNull();
         if (!surface) {
             reportSurface(LoadStage::EdgeSets);
             reportSurface(LoadStage::Orientation);
-        } else if (!AnalyseSurface(*surface, reportSurface, cancelled, scope, analysis)) {
-            return std::nullopt;
+        } else if (!analyse(*surface, reportSurface, cancelled)) {
+            return false;
         }
     }
+    if (total == 0 && peakPassed)
+        peakPassed();
     if (cancelled())
-        return std::nullopt;
+        return false;
     // Hidden groups are shown at load time too; this covers callers that hid
     // some before the steps ran. Afterwards nothing in the model is left to
     // bring up to date, so it can be drawn while nothing edits it.
     FinishAllSurfaces(model);
     ComputeBounds(model);
     report(LoadStage::Bounds, 1, 1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps,
+                                              const std::atomic<bool>* cancel, const PeakPassed& peakPassed)
+{
+    ModelAnalysis analysis;
+    const bool finished = AnalyseShownSurfaces(
+        model, steps, cancel, peakPassed, [&analysis](Surface& surface, const Report& report, const Cancelled& cancelled) {
+            return AnalyseSurface(surface, report, cancelled, analysis);
+        });
+    if (!finished)
+        return std::nullopt;
     return analysis;
+}
+
+bool AnalyseForPicture(Model& model, const StageCallback& steps, const std::atomic<bool>* cancel,
+                       const PeakPassed& peakPassed)
+{
+    return AnalyseShownSurfaces(model, steps, cancel, peakPassed, OrientForPicture);
 }
 
 void ComputeBounds(Model& model)

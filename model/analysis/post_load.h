@@ -2,6 +2,7 @@
 // The analysis that follows every successful load, and the model's bounds.
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "model/analysis/load_stage.h"
@@ -11,14 +12,11 @@ namespace tarvelle {
 
 class Model;
 
-// What the analysis makes: all of it, or only what a picture of the model
-// with the default display flags needs, for a caller that draws it once and
-// reports nothing of it (the screenshot): the orientation, the committed
-// outline edges and the bounds, with the triangle edge sets left empty and
-// no measurements taken. The 4M-triangle torus of bench/f3d_compare/run
-// then holds 420 MB once loaded instead of 633 MB, and its analysis takes
-// half the time.
-enum class AnalysisScope { Full, Picture };
+// Told once, when the last shown surface is oriented: the largest tables
+// of the analysis are gone then, and what it still makes is small beside
+// them. A caller that needs memory of its own (a GL context) takes it from
+// then on without adding to the load's peak.
+using PeakPassed = std::function<void()>;
 
 // In order: RebuildShownItems; each shown surface's triangle edge set; each
 // shown surface oriented consistently and outward; ComputeBounds. Outline
@@ -28,7 +26,16 @@ enum class AnalysisScope { Full, Picture };
 // surfaces: the result is then empty and the model must not be shown.
 std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps = {},
                                               const std::atomic<bool>* cancel = nullptr,
-                                              AnalysisScope scope = AnalysisScope::Full);
+                                              const PeakPassed& peakPassed = {});
+
+// The same steps for a caller that draws the model once with the default
+// edges and reports nothing of it (the screenshot): the orientation, the
+// committed outline edges and the bounds, with the triangle edge sets left
+// empty and no measurements taken. The 4M-triangle torus of
+// bench/f3d_compare/run then holds 420 MB once loaded instead of 633 MB,
+// and its analysis takes half the time. False when cancelled.
+bool AnalyseForPicture(Model& model, const StageCallback& steps = {}, const std::atomic<bool>* cancel = nullptr,
+                       const PeakPassed& peakPassed = {});
 
 // The box of the shown surfaces' vertices and its midpoint, into bounds and
 // centre. The first shown item seeds the box with its vertices when it has

@@ -195,6 +195,40 @@ TEST_F(ModelLoad, WorkerCancelledHalfWay)
     EXPECT_LT(result.model->children.Count(), 20000);
 }
 
+// The worker's peak signal comes while the picture's analysis still has the
+// bounds to take, before the result is ready; a load that fails before any
+// analysis signals it with its end.
+TEST_F(ModelLoad, WorkerTellsWhenThePeakHasPassed)
+{
+    LoadRequest request;
+    request.path = Write("two.obj", "g a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng b\nf 3 2 1\n");
+    request.analyse = AnalyseForPicture;
+    std::atomic<bool> release{false};
+    std::atomic<bool> boundsTaken{false};
+    request.stages = [&](LoadStage stage, std::size_t, std::size_t) {
+        if (stage != LoadStage::Bounds)
+            return;
+        while (!release)
+            std::this_thread::yield();
+        boundsTaken = true;
+    };
+    bool toldToCaller = false;
+    request.peakPassed = [&toldToCaller] { toldToCaller = true; };
+    LoadWorker worker(request);
+    worker.WaitPastPeak();
+    EXPECT_FALSE(boundsTaken);
+    EXPECT_FALSE(worker.Done());
+    release = true;
+    ASSERT_TRUE(worker.Take().report.Succeeded());
+    EXPECT_TRUE(toldToCaller);
+
+    LoadRequest missing;
+    missing.path = Write("gone", "") + ".none";
+    LoadWorker failing(missing);
+    failing.WaitPastPeak();
+    EXPECT_FALSE(failing.Take().report.Succeeded());
+}
+
 // Two loads at once draw distinct item and material numbers.
 // Loads side by side name their items and materials each from 1, as one
 // load alone does.
@@ -353,7 +387,7 @@ TEST_F(ModelLoad, PictureAnalysisLeavesWhatIsDrawnAsTheFullOne)
     LoadRequest request;
     request.path = Write("sheet.obj", text + "g box\nf 1 2 3\n");
     const LoadResult full = LoadModel(request);
-    request.analysis = AnalysisScope::Picture;
+    request.analyse = AnalyseForPicture;
     const LoadResult picture = LoadModel(request);
     ASSERT_TRUE(full.report.Succeeded());
     ASSERT_TRUE(picture.report.Succeeded());

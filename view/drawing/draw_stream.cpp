@@ -1,16 +1,15 @@
 #include "view/drawing/draw_stream.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
-#include <QOpenGLFunctions>
-
+#include <cstdio>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
+#include "view/extension_search.h"
 #include "view/gl_headers.h"
 #include "view/textures/texture_names.h"
 
@@ -27,8 +26,6 @@ constexpr std::size_t PieceTriangles = std::size_t{1} << 14;
 constexpr std::size_t PieceLines = std::size_t{1} << 14;
 constexpr std::size_t PiecesAhead = 4;
 
-QOpenGLFunctions& Gl() { return *QOpenGLContext::currentContext()->functions(); }
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Puts the bytes of a piece into the bound array buffer, replacing its
@@ -36,14 +33,24 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 void SendArrays(std::uint32_t buffer, const void* first, std::size_t firstBytes, const void* second = nullptr,
                 std::size_t secondBytes = 0)
 {
-    QOpenGLFunctions& gl = Gl();
-    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(firstBytes + secondBytes), nullptr,
-                    GL_STREAM_DRAW);
-    gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<qopengl_GLsizeiptr>(firstBytes), first);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(firstBytes + secondBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(firstBytes), first);
     if (secondBytes > 0)
-        gl.glBufferSubData(GL_ARRAY_BUFFER, static_cast<qopengl_GLintptr>(firstBytes),
-                           static_cast<qopengl_GLsizeiptr>(secondBytes), second);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstBytes), static_cast<GLsizeiptr>(secondBytes),
+                        second);
+}
+
+// Fences came with OpenGL 3.2 and ARB_sync.
+bool HasFences()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions && HasWglExtension(extensions, "GL_ARB_sync"))
+        return true;
+    int major = 0;
+    int minor = 0;
+    return version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 3 || (major == 3 && minor >= 2));
 }
 
 void PushPoint(std::vector<float>& points, const Vector3D& p)
@@ -60,37 +67,32 @@ void PushPoint(std::vector<float>& points, const Vector3D& p)
 // 3.2 without ARB_sync) the pieces go without waiting.
 class StreamedDrawing::Pacing {
 public:
-    Pacing()
-    {
-        QOpenGLContext* context = QOpenGLContext::currentContext();
-        if (context->format().version() >= qMakePair(3, 2) || context->hasExtension("GL_ARB_sync"))
-            extra_ = context->extraFunctions();
-    }
+    Pacing() : fenced_(HasFences()) {}
     Pacing(const Pacing&) = delete;
     Pacing& operator=(const Pacing&) = delete;
     ~Pacing()
     {
         for (GLsync fence : fences_)
-            extra_->glDeleteSync(fence);
+            glDeleteSync(fence);
     }
 
     void PieceSent()
     {
-        if (!extra_)
+        if (!fenced_)
             return;
-        fences_.push_back(extra_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        fences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
         while (fences_.size() > PiecesAhead) {
             constexpr GLuint64 second = 1000000000;
             GLenum waited = GL_TIMEOUT_EXPIRED;
             while (waited == GL_TIMEOUT_EXPIRED)
-                waited = extra_->glClientWaitSync(fences_.front(), GL_SYNC_FLUSH_COMMANDS_BIT, second);
-            extra_->glDeleteSync(fences_.front());
+                waited = glClientWaitSync(fences_.front(), GL_SYNC_FLUSH_COMMANDS_BIT, second);
+            glDeleteSync(fences_.front());
             fences_.pop_front();
         }
     }
 
 private:
-    QOpenGLExtraFunctions* extra_ = nullptr;
+    bool fenced_ = false;
     std::deque<GLsync> fences_;
 };
 
@@ -98,7 +100,7 @@ void StreamedDrawing::Release()
 {
     if (buffer_ != 0) {
         const GLuint name = buffer_;
-        Gl().glDeleteBuffers(1, &name);
+        glDeleteBuffers(1, &name);
     }
     buffer_ = 0;
 }
@@ -107,7 +109,7 @@ int StreamedDrawing::Draw(const Model& model, const TextureNames& textures, cons
 {
     if (buffer_ == 0) {
         GLuint name = 0;
-        Gl().glGenBuffers(1, &name);
+        glGenBuffers(1, &name);
         buffer_ = name;
     }
     Pacing pacing;
@@ -124,7 +126,6 @@ int StreamedDrawing::Draw(const Model& model, const TextureNames& textures, cons
 void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const DisplaySettings& flags,
                                   const TextureNames& textures, const ViewDrawOptions& options, Pacing& pacing)
 {
-    QOpenGLFunctions& gl = Gl();
     BeginSurface(surface.HasTexturedMaterial());
     if (flags.drawFaces) {
         const bool withTexCoords = HasTexturedFace(surface);
@@ -201,7 +202,7 @@ void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const D
         }
         EndTranslucentLines(lit);
     }
-    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (flags.drawPoints)
         DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);

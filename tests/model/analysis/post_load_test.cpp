@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -172,6 +174,37 @@ TEST(PostLoad, StepsAreReportedInOrderEndingWithTheBounds)
         {LoadStage::EdgeSets, 2, 2},   {LoadStage::Orientation, 2, 2}, {LoadStage::Bounds, 1, 1},
     };
     EXPECT_EQ(events, expected);
+}
+
+// Both analyses tell once that the peak has passed: after the last surface
+// is oriented, before the bounds; a model with nothing shown tells it too.
+TEST(PostLoad, PeakPassedIsToldOnceAfterTheLastOrientation)
+{
+    for (const bool picture : {false, true}) {
+        for (const int surfaces : {0, 1, 3}) {
+            Model model;
+            for (int i = 0; i < surfaces; ++i)
+                testing::AddCube(*model.AddGroup(("g" + std::to_string(i)).c_str())->AddSurfaceItem()->geometry,
+                                 {3.0 * i, 0, 0});
+            std::vector<std::string> told;
+            const StageCallback steps = [&told](LoadStage stage, std::size_t done, std::size_t total) {
+                told.push_back(std::string(LoadStageText(stage)) + " " + std::to_string(done) + "/" +
+                               std::to_string(total));
+            };
+            const PeakPassed peak = [&told] { told.emplace_back("peak"); };
+            const bool finished =
+                picture ? AnalyseForPicture(model, steps, nullptr, peak) : RunPostLoadSteps(model, steps, nullptr, peak).has_value();
+            ASSERT_TRUE(finished);
+            ASSERT_EQ(std::count(told.begin(), told.end(), "peak"), 1) << picture << " " << surfaces;
+            const auto at = std::find(told.begin(), told.end(), "peak");
+            ASSERT_NE(at, told.begin());
+            const std::string last = std::to_string(surfaces) + "/" + std::to_string(surfaces);
+            if (surfaces > 0) {
+                EXPECT_EQ(*(at - 1), std::string(LoadStageText(LoadStage::Orientation)) + " " + last);
+            }
+            EXPECT_EQ(*(at + 1), std::string(LoadStageText(LoadStage::Bounds)) + " 1/1");
+        }
+    }
 }
 
 // A cancel stops the work between surfaces; what was not reached keeps no

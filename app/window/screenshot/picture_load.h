@@ -1,0 +1,67 @@
+#pragma once
+// The screenshot's load of a model. The analysis is the picture's own
+// unless the edges asked for need the triangle edge sets; warnings are
+// printed as they come, the textures that cannot be opened gathered into
+// one message, as the window shows them.
+
+#include <optional>
+#include <string>
+
+#include "app/commands/scale_search.h"
+#include "app/window/screenshot/picture_look.h"
+#include "formats/load_worker.h"
+#include "view/textures/texture_errors.h"
+
+namespace tarvelle {
+
+class TextureDecoder;
+
+// How the picture's scale is had: given, searched, or the window's rule for
+// a model drawn in small units.
+struct PictureScale {
+    double scale = 1.0;
+    ScaleRule rule = ScaleRule::SmallUnits;
+};
+
+// The request of a picture's load of path; the textures that cannot be
+// opened or decoded are gathered in textureErrors, other warnings printed.
+LoadRequest PictureRequest(const std::string& path, const PictureLook& look, const PictureScale& scale,
+                           const TextureDecoder& decoder, TextureErrors& textureErrors);
+// Settles the scale after the first load, on the load's thread, as the
+// window does (see FollowScaleRule).
+AfterLoad FollowScale(const PictureScale& scale, const LoadRequest& request, RuleOutcome& outcome);
+// The model analysed and centred, after telling the scale chosen, the
+// refused triangles, a model with no faces and the textures in
+// textureErrors; or, after saying why the load failed, nothing.
+std::optional<LoadResult> EndPictureLoad(LoadResult loaded, const std::string& path, const PictureScale& scale,
+                                         const RuleOutcome& outcome, const TextureErrors& textureErrors);
+
+// One model loaded on a worker, for a caller that waits until the load's
+// memory has passed its peak before it takes memory of its own.
+class PictureLoad {
+public:
+    // Starts at once.
+    PictureLoad(const std::string& path, const PictureLook& look, const PictureScale& scale,
+                const TextureDecoder& decoder);
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+
+    // See LoadWorker::WaitPastPeak.
+    void WaitPastPeak() { worker_->WaitPastPeak(); }
+    // True when the load has ended in a failure: nothing is to be drawn.
+    bool Failed();
+    // Waits for the end; the model analysed and centred, or, after saying
+    // why on stderr, nothing. Once only.
+    std::optional<LoadResult> Finish();
+
+private:
+    std::string path_;
+    PictureScale scale_;
+    TextureErrors textureErrors_;
+    RuleOutcome outcome_;  // the worker's until the result is taken
+    std::optional<LoadResult> ended_;
+    // Last: it runs while the members above are in use.
+    std::optional<LoadWorker> worker_;
+};
+
+}  // namespace tarvelle
