@@ -57,11 +57,11 @@ void LoadInOrder(std::span<const CollectedModel> models, const BatchOptions& opt
     for (const CollectedModel& model : models)
         bytes.push_back(model.bytes);
     // One slot per model in flight.
-    std::vector<std::optional<Result>> slots(BatchWindow(options));
+    std::vector<std::optional<Result>> waiting(BatchWindow(options));
     RunInOrder(
-        bytes, options, [&](std::size_t i) { slots[i % slots.size()].emplace(work(models[i])); },
+        bytes, options, [&](std::size_t i) { waiting[i % waiting.size()].emplace(work(models[i])); },
         [&](std::size_t i) {
-            std::optional<Result>& slot = slots[i % slots.size()];
+            std::optional<Result>& slot = waiting[i % waiting.size()];
             const bool goOn = consume(models[i], *slot);
             slot.reset();
             return goOn;

@@ -1,21 +1,18 @@
 #include "app/window/screenshot/screenshot.h"
 
-// Before any Qt header: its `slots` macro would empty a name in the
-// template's body.
-#include "app/commands/batch_loads.h"
-
 #include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/commands/batch_loads.h"
 #include "app/commands/model_collection.h"
 #include "app/report/terminal_text.h"
 #include "app/window/screenshot/picture_canvas.h"

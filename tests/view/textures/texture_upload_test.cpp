@@ -8,7 +8,7 @@
 #include "view/gl_headers.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
-#include "view_fixture.h"
+#include "tests/view/view_fixture.h"
 
 namespace tarvelle {
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/picture_bombs.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
-#include "view_fixture.h"
+#include "tests/view/view_fixture.h"
 
 namespace tarvelle {
 namespace {
