@@ -60,7 +60,7 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     if (NoFacesRead(report, SummarizeModel(*load.result.model, load.result.tree)))
         std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path).c_str());
     if (report.refusedTriangles > 0) {
-        request.scale = load.scale;
+        request.read.scale = load.scale;
         const long long forSize = options.autoScale ? 0 : RefusedForSize(request, report.refusedTriangles);
         std::fprintf(stderr, "tarvelle: warning: %s\n",
                      RefusedTrianglesText(path, report.refusedTriangles, forSize).c_str());
@@ -83,22 +83,20 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     ProgressLine progress(stderr, isatty(STDERR_FILENO) == 1, "tarvelle: loading " + path + ": ");
     LoadRequest request;
     request.path = options.input;
-    request.scale = options.scale;
+    request.read.scale = options.scale;
     // A model given as a pipe is loaded again (--scale auto, the check of
     // refused triangles) from what the first load read.
     const DiskFileSource disk;
     const ReplayFileSource files(disk);
-    request.files = &files;
-    // No command here draws the model.
-    request.recordFaceEdges = false;
-    request.progress = [&progress](float percent) { progress.Show(percent); };
+    request.read.files = &files;
+    request.read.progress = [&progress](float percent) { progress.Show(percent); };
     request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
         progress.ShowStage(stage, done, total);
     };
     // A library named on many lines, or a texture shared by many materials,
     // is reported once (also across the loads of --scale auto).
     WarningsTold warned;
-    request.warnings = [&progress, &warned](const LoadWarning& warning) {
+    request.read.warnings = [&progress, &warned](const LoadWarning& warning) {
         if (!warned.First(warning))
             return;
         progress.Clear();

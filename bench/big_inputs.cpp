@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 
 namespace tarvelle {
@@ -205,7 +205,7 @@ void Load(benchmark::State& state, const GeneratedFile& file, long long groups =
     for (auto _ : state) {
         const double start = ThreadSeconds();
         auto model = std::make_unique<Model>();
-        ObjReader reader;
+        AnalysedRead reader;
         if (reader.LoadObj(file.path.c_str(), *model) != ObjStatus::Ok)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(model->children.Count());

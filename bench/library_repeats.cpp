@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "formats/files/memory_file_source.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 
 namespace tarvelle {
@@ -22,7 +22,7 @@ void LoadFromMemory(benchmark::State& state, const MemoryFileSource& files)
 {
     for (auto _ : state) {
         Model model;
-        ObjReader reader;
+        AnalysedRead reader;
         reader.SetFileSource(files);
         if (reader.LoadObj("model.obj", model) != ObjStatus::Ok)
             state.SkipWithError("load failed");

@@ -18,7 +18,7 @@
 #include "core/text/line_reader.h"
 #include "formats/lines/line_block.h"
 #include "formats/lines/line_block_queue.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/analysis/post_load.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
@@ -102,7 +102,7 @@ void LoadTorus(benchmark::State& state, bool quads)
     ResetPeakResident();
     for (auto _ : state) {
         Model model;
-        ObjReader reader;
+        AnalysedRead reader;
         if (reader.LoadObj(path.c_str(), model) != ObjStatus::Ok)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(model.items.Count());
@@ -239,7 +239,7 @@ void BM_WorstFaceLine(benchmark::State& state)
     const std::string text = WorstFaceFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Model model;
-        ObjReader reader;
+        AnalysedRead reader;
         if (reader.LoadObjFromMemory(text, "worst.obj", model) != ObjStatus::Ok)
             state.SkipWithError("the face did not load");
         benchmark::DoNotOptimize(model.bounds);

@@ -4,7 +4,7 @@ namespace tarvelle {
 
 LoadWorker::LoadWorker(LoadRequest request, AfterLoad after, std::function<void()> finished)
 {
-    request.cancel = &cancel_;
+    request.read.cancel = &cancel_;
     request.peakPassed = [this, told = std::move(request.peakPassed)] {
         if (told)
             told();

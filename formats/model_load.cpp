@@ -31,7 +31,7 @@ private:
 
 bool Cancelled(const LoadRequest& request, LoadReport& report)
 {
-    if (!request.cancel || !request.cancel->load(std::memory_order_relaxed))
+    if (!request.read.cancel || !request.read.cancel->load(std::memory_order_relaxed))
         return false;
     report.status = ObjStatus::Cancelled;
     report.reason = DescribeObjStatus(ObjStatus::Cancelled);
@@ -40,18 +40,12 @@ bool Cancelled(const LoadRequest& request, LoadReport& report)
 
 ObjReadOptions ReadOptionsOf(const LoadRequest& request, LoadReport& report)
 {
-    ObjReadOptions options;
-    options.files = request.files;
-    options.textures = request.textures;
-    options.scale = request.scale;
-    options.progress = request.progress;
+    ObjReadOptions options = request.read;
     options.warnings = [&request, &report](const LoadWarning& warning) {
         report.warnings.push_back(warning);
-        if (request.warnings)
-            request.warnings(warning);
+        if (request.read.warnings)
+            request.read.warnings(warning);
     };
-    options.cancel = request.cancel;
-    options.recordFaceEdges = request.recordFaceEdges;
     return options;
 }
 
@@ -82,8 +76,8 @@ void Load(const LoadRequest& request, LoadResult& result)
     ended(LoadStage::Reading, 1, 1);
 
     std::optional<ModelAnalysis> analysis;
-    const bool analysed = request.analyse ? request.analyse(model, ended, request.cancel, request.peakPassed)
-                                          : (analysis = RunPostLoadSteps(model, ended, request.cancel,
+    const bool analysed = request.analyse ? request.analyse(model, ended, request.read.cancel, request.peakPassed)
+                                          : (analysis = RunPostLoadSteps(model, ended, request.read.cancel,
                                                                          request.peakPassed))
                                                 .has_value();
     if (!analysed) {
@@ -96,7 +90,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     if (Cancelled(request, report))
         return;
     if (analysis)
-        result.tree = WalkObjectTree(model, &*analysis, request.scale);
+        result.tree = WalkObjectTree(model, &*analysis, request.read.scale);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Cancelled(request, report)) {
         result.tree = {};

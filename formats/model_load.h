@@ -10,28 +10,22 @@
 #include <string>
 
 #include "formats/load_report.h"
+#include "formats/obj/obj_read.h"
 #include "model/analysis/load_stage.h"
 #include "model/tree/object_tree.h"
 #include "model/analysis/post_load.h"
 
 namespace tarvelle {
 
-class FileSource;
 class Model;
-class TextureDecoder;
 
 struct LoadRequest {
     std::string path;
-    double scale = 1.0;  // multiplies every coordinate as it is read
-    ProgressCallback progress;  // the percentage of lines read
-    StageCallback stages;       // each later stage as it ends
-    WarningCallback warnings;   // each warning as it arises (the report keeps them too)
-    const std::atomic<bool>* cancel = nullptr;  // raised: the load ends as Cancelled
-    const FileSource* files = nullptr;          // none: the disk
-    const TextureDecoder* textures = nullptr;   // none: textures are not decoded
-    // Face outlines serve only drawing: a caller that never draws the model
-    // saves their time and memory.
-    bool recordFaceEdges = true;
+    // How the file is read. Its warnings callback hears each warning as it
+    // arises (the report keeps them too); its cancel flag, raised, ends the
+    // analysis too, as Cancelled.
+    ObjReadOptions read;
+    StageCallback stages;  // each later stage as it ends
     // The analysis after a successful read. None: the full one
     // (RunPostLoadSteps), and the object tree is taken. A caller that only
     // draws the model passes AnalyseForPicture, and the tree stays empty.

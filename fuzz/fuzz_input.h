@@ -92,17 +92,16 @@ void AddInputFiles(std::string_view input, MemoryFileSource& files, ModelText mo
 
 // Loads the model of files as the command line would, warnings formatted
 // and, on success, the report made.
-inline void LoadAndReport(const MemoryFileSource& files, bool recordFaceEdges = true)
+inline void LoadAndReport(const MemoryFileSource& files)
 {
     using namespace tarvelle;
     SizeDecoder decoder;
     LoadRequest request;
     request.path = ModelPath;
-    request.files = &files;
-    request.textures = &decoder;
-    request.recordFaceEdges = recordFaceEdges;
-    request.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
-    request.progress = [](float) {};
+    request.read.files = &files;
+    request.read.textures = &decoder;
+    request.read.warnings = [](const LoadWarning& warning) { static_cast<void>(warning.Text()); };
+    request.read.progress = [](float) {};
     const LoadResult loaded = LoadModel(request);
     if (loaded.report.Succeeded())
         static_cast<void>(ModelReport(loaded.tree));

@@ -7,7 +7,7 @@ namespace tarvelle {
 
 ScaledLoad LoadAtAutoScale(LoadRequest request)
 {
-    request.scale = 1.0;
+    request.read.scale = 1.0;
     LoadResult atOne = LoadModel(request);
     return ContinueAutoScale(std::move(request), std::move(atOne));
 }
@@ -20,7 +20,7 @@ ScaledLoad ContinueAutoScale(LoadRequest request, LoadResult atOne)
     ScaledLoad best;
     double scale = 1.0;
     for (int power = 0; power <= 6; ++power, scale *= 10.0) {
-        request.scale = scale;
+        request.read.scale = scale;
         LoadResult result = power == 0 ? std::move(atOne) : LoadModel(request);
         if (!result.report.Succeeded())
             return ScaledLoad{scale, std::move(result)};
@@ -53,11 +53,11 @@ long long KeptTriangles(const Model& model)
 RuleOutcome FollowScaleRule(ScaleRule rule, LoadRequest request, LoadResult& result, const std::atomic<bool>& cancel)
 {
     RuleOutcome outcome;
-    outcome.scale = request.scale;
+    outcome.scale = request.read.scale;
     if (rule == ScaleRule::Given || !result.report.Succeeded() || !result.model)
         return outcome;
-    request.warnings = {};
-    request.cancel = &cancel;
+    request.read.warnings = {};
+    request.read.cancel = &cancel;
     if (rule == ScaleRule::Search) {
         ScaledLoad best = ContinueAutoScale(std::move(request), std::move(result));
         result = std::move(best.result);
@@ -72,7 +72,7 @@ RuleOutcome FollowScaleRule(ScaleRule rule, LoadRequest request, LoadResult& res
     outcome.readAtOne = kept + result.report.refusedTriangles;
     outcome.smallAtOne = result.report.refusedForSize;
     outcome.scale = *scale;
-    request.scale = *scale;
+    request.read.scale = *scale;
     // The first model goes before the second is read: both at once could
     // double the peak of a large load.
     result = {};
@@ -84,11 +84,11 @@ long long RefusedForSize(const LoadRequest& request, long long refused)
 {
     // The same files, quietly: the first load told its progress and warnings.
     LoadRequest probe = request;
-    probe.scale = request.scale * 1e6;
-    probe.progress = {};
+    probe.read.scale = request.read.scale * 1e6;
+    probe.read.progress = {};
     probe.stages = {};
-    probe.warnings = {};
-    probe.textures = nullptr;
+    probe.read.warnings = {};
+    probe.read.textures = nullptr;
     const LoadResult larger = LoadModel(probe);
     if (!larger.report.Succeeded() || larger.report.refusedTriangles >= refused)
         return 0;

@@ -394,7 +394,7 @@ LoadRequest MainDialog::MakeRequest(const QString& path)
 {
     LoadRequest request;
     request.path = path.toStdString();
-    request.textures = &decoder_;
+    request.read.textures = &decoder_;
     return request;
 }
 

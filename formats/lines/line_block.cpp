@@ -28,28 +28,31 @@ void ReadLineBlock(LineReader& lines, std::size_t maxLines, LineBlock& block)
     block.reachedEnd = lines.AtEnd();
 }
 
-std::string_view LineBlock::FaultWord(const Line& line) const
+std::string_view LineBlock::WordAt(const Line& line, std::uint32_t offset) const
 {
-    const std::string_view rest = TextOf(line).substr(line.word);
-    return rest.substr(0, rest.find(' '));
+    const std::string_view rest = TextOf(line).substr(offset);
+    std::size_t end = 0;
+    while (end < rest.size() && !IsBlank(rest[end]))
+        ++end;
+    return rest.substr(0, end);
 }
 
 namespace {
 
 using Fault = LineBlock::Fault;
 
-bool AtWordEnd(const char* p, const char* end) { return p == end || *p == ' '; }
+bool AtWordEnd(const char* p, const char* end) { return p == end || IsBlank(*p); }
 
-const char* SkipSpaces(const char* p, const char* end)
+const char* SkipBlanks(const char* p, const char* end)
 {
-    while (p < end && *p == ' ')
+    while (p < end && IsBlank(*p))
         ++p;
     return p;
 }
 
 const char* SkipWord(const char* p, const char* end)
 {
-    while (p < end && *p != ' ')
+    while (p < end && !IsBlank(*p))
         ++p;
     return p;
 }
@@ -114,7 +117,7 @@ Fault TakeCorner(const char*& p, const char* end, FaceCorner& corner)
     const char* q = ParseIndex(p, end, corner.vertex);
     if (q && q < end && *q == '/') {
         ++q;
-        if (q < end && *q != '/' && *q != ' ')
+        if (q < end && *q != '/' && !IsBlank(*q))
             q = ParseIndex(q, end, corner.texCoord);
         if (q && q < end && *q == '/') {
             // The normal part: anything, with one more "/" only as the
@@ -145,13 +148,14 @@ void MarkFault(const LineBlock& block, LineBlock::Line& line, Fault fault, const
 // ShortFace when there are fewer than three.
 void ParseFace(std::string_view afterKeyword, LineBlock& block, LineBlock::Line& line)
 {
+    const char* const lineText = block.text.data() + line.text;
     const std::size_t first = block.corners.size();
     const char* p = afterKeyword.data();
     const char* const end = p + afterKeyword.size();
     const char* faultWord = nullptr;
     Fault fault = Fault::None;
     std::size_t words = 0;
-    while ((p = SkipSpaces(p, end)) < end) {
+    while ((p = SkipBlanks(p, end)) < end) {
         ++words;
         if (fault != Fault::None) {
             // Only whether the face has three corners still counts.
@@ -163,6 +167,7 @@ void ParseFace(std::string_view afterKeyword, LineBlock& block, LineBlock::Line&
         const char* const word = p;
         FaceCorner corner;
         fault = TakeCorner(p, end, corner);
+        corner.word = static_cast<std::uint32_t>(word - lineText);
         block.corners.push_back(corner);
         if (fault != Fault::None)
             faultWord = word;
@@ -174,13 +179,18 @@ void ParseFace(std::string_view afterKeyword, LineBlock& block, LineBlock::Line&
     }
     line.kind = LineBlock::Kind::Face;
     line.first = static_cast<std::uint32_t>(first);
-    line.count = static_cast<std::uint32_t>(block.corners.size() - first);
+    line.corners = static_cast<std::uint32_t>(block.corners.size() - first);
     if (fault != Fault::None)
         MarkFault(block, line, fault, faultWord);
 }
 
+// Whether a "v" line may have this many values: a position, a position and
+// a weight, or a position and a colour.
+bool GoodValueCount(std::uint32_t values) { return values == 3 || values == 4 || values == 6; }
+
 // The fault of the words after a "v", in the order the rules check: the
-// count of values, then a word that is no number, then one too large.
+// count of values, then a word that is no number, then a coordinate too
+// large.
 void MarkVertexFault(std::string_view afterKeyword, LineBlock& block, LineBlock::Line& line)
 {
     const char* p = afterKeyword.data();
@@ -188,55 +198,62 @@ void MarkVertexFault(std::string_view afterKeyword, LineBlock& block, LineBlock:
     const char* notNumber = nullptr;
     const char* tooLarge = nullptr;
     std::uint32_t values = 0;
-    while ((p = SkipSpaces(p, end)) < end) {
+    while ((p = SkipBlanks(p, end)) < end) {
         const char* const word = p;
         double value = 0.0;
-        if (values < 3 && !notNumber) {
+        if (values < 6 && !notNumber) {
             if (!TakeNumber(p, end, value))
                 notNumber = word;
-            else if (std::isinf(value) && !tooLarge)
+            else if (values < 3 && std::isinf(value) && !tooLarge)
                 tooLarge = word;
         } else {
             p = SkipWord(p, end);
         }
         ++values;
     }
-    if (values != 3) {
+    line.values = static_cast<std::uint16_t>(values);
+    if (!GoodValueCount(values))
         line.fault = Fault::ValueCount;
-        line.count = values;
-    } else if (notNumber) {
+    else if (notNumber)
         MarkFault(block, line, Fault::NotNumber, notNumber);
-    } else {
+    else
         MarkFault(block, line, Fault::TooLarge, tooLarge);
-    }
 }
 
-// The words after a "v": three numbers, multiplied by scale, or the fault.
+// The words after a "v": the position multiplied by scale, then the colour
+// of a six-value line, each part clamped to 0 to 1; or the fault. The weight
+// of a four-value line is checked and dropped.
 void ParseVertex(std::string_view afterKeyword, double scale, LineBlock& block, LineBlock::Line& line)
 {
     line.kind = LineBlock::Kind::Vertex;
     const char* p = afterKeyword.data();
     const char* const end = p + afterKeyword.size();
-    double xyz[3];
-    for (double& coordinate : xyz) {
-        p = SkipSpaces(p, end);
-        if (p == end || !TakeNumber(p, end, coordinate) || std::isinf(coordinate)) {
+    double values[6];
+    std::uint32_t count = 0;
+    while ((p = SkipBlanks(p, end)) < end) {
+        if (count == 6 || !TakeNumber(p, end, values[count]) || (count < 3 && std::isinf(values[count]))) {
             MarkVertexFault(afterKeyword, block, line);
             return;
         }
+        ++count;
     }
-    if (SkipSpaces(p, end) != end) {
+    if (!GoodValueCount(count)) {
         MarkVertexFault(afterKeyword, block, line);
         return;
     }
+    line.values = static_cast<std::uint16_t>(count);
     if (scale != 1.0) {
-        for (double& coordinate : xyz)
-            coordinate *= scale;
+        for (int k = 0; k < 3; ++k)
+            values[k] *= scale;
     }
     line.first = static_cast<std::uint32_t>(block.numbers.size());
-    block.numbers.insert(block.numbers.end(), xyz, xyz + 3);
-    line.count = static_cast<std::uint32_t>(block.hints.size());
-    block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({xyz[0], xyz[1], xyz[2]}));
+    block.numbers.insert(block.numbers.end(), values, values + 3);
+    if (count == 6) {
+        for (int k = 3; k < 6; ++k)
+            block.numbers.push_back(std::clamp(values[k], 0.0, 1.0));
+    }
+    line.hint = static_cast<std::uint32_t>(block.hints.size());
+    block.hints.push_back(WeldIndex<Vertex, 3>::HintOf({values[0], values[1], values[2]}));
 }
 
 // The words after a "vt": the first one or two numbers; a line without a
@@ -247,7 +264,7 @@ void ParseTexCoord(std::string_view afterKeyword, LineBlock& block, LineBlock::L
     const char* const end = p + afterKeyword.size();
     double uv[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
-        if ((p = SkipSpaces(p, end)) == end) {
+        if ((p = SkipBlanks(p, end)) == end) {
             if (k == 0)
                 return;
             break;
@@ -266,7 +283,7 @@ template <std::size_t Letters>
 bool HasKeyword(std::string_view line, const char (&keyword)[Letters + 1], std::string_view& rest)
 {
     if (line.size() < Letters || line[0] != keyword[0] || (Letters == 2 && line[1] != keyword[1]) ||
-        (line.size() > Letters && line[Letters] != ' '))
+        (line.size() > Letters && !IsBlank(line[Letters])))
         return false;
     rest = line.substr(Letters);
     return true;
@@ -282,9 +299,9 @@ void ParseLineBlock(LineBlock& block, double scale)
     for (LineBlock::Line& line : block.lines) {
         line.kind = LineBlock::Kind::Nothing;
         line.fault = Fault::None;
-        const std::string_view trimmed = TrimSpaces(block.TextOf(line));
+        const std::string_view trimmed = LineContent(block.TextOf(line));
         std::string_view rest;
-        if (trimmed.empty() || trimmed[0] == '#' || trimmed.starts_with("vn"))
+        if (trimmed.empty() || trimmed.starts_with("vn"))
             continue;
         if (HasKeyword<1>(trimmed, "f", rest))
             ParseFace(rest, block, line);

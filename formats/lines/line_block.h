@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/obj/face_corner.h"
+#include "formats/lines/face_corner.h"
 #include "geom/weld/weld_hint.h"
 
 namespace tarvelle {
@@ -26,7 +26,7 @@ class LineReader;
 struct LineBlock {
     enum class Kind : std::uint8_t {
         Nothing,    // empty, a comment, a normal ("vn"), or a "vt" dropped as malformed
-        Vertex,     // a "v": three coordinates, scaled, or its fault
+        Vertex,     // a "v": a position, scaled, with a colour or not, or its fault
         TexCoord,   // a good "vt": two numbers
         Face,       // an "f" of three corners or more, up to its first fault
         ShortFace,  // an "f" of fewer than three corners: its corners are never read
@@ -35,9 +35,9 @@ struct LineBlock {
     // The first fault of a "v" or "f" line, in the order the rules check.
     enum class Fault : std::uint8_t {
         None,
-        ValueCount,        // "v": not three values; count holds how many
+        ValueCount,        // "v": not three, four or six values
         NotNumber,         // "v": the word is no number
-        TooLarge,          // "v": the word's number is too large for a double
+        TooLarge,          // "v": the word's coordinate is too large for a double
         CornerParts,       // "f": the corner has not one to three parts
         VertexNotIndex,    // "f": its vertex part is no integer
         TexCoordNotIndex,  // "f": its texture part is no integer; its vertex part is
@@ -46,11 +46,17 @@ struct LineBlock {
         int length = 0;  // what LineReader::ReadLine answered for this piece
         Kind kind = Kind::Nothing;
         Fault fault = Fault::None;
+        // Vertex: how many values the line has (six: a colour follows the
+        // position).
+        std::uint16_t values = 0;
         std::uint32_t text = 0;   // where the text starts
-        std::uint32_t first = 0;  // Vertex, TexCoord: first number; Face: first corner
+        // Vertex: its position in numbers, then its colour when it has one;
+        // TexCoord: its two numbers; Face: its first corner in corners.
+        std::uint32_t first = 0;
         // Face: its corners (with a fault, those up to the faulty one, which
-        // is last); Vertex: its weld hint, or the values of a ValueCount.
-        std::uint32_t count = 0;
+        // is last).
+        std::uint32_t corners = 0;
+        std::uint32_t hint = 0;  // Vertex: its weld hint in hints
         std::uint32_t word = 0;  // a fault: where its word starts in the text
     };
 
@@ -66,7 +72,9 @@ struct LineBlock {
         return std::string_view(text.data() + line.text, static_cast<std::size_t>(line.length));
     }
     // The word at which the line's fault was found.
-    std::string_view FaultWord(const Line& line) const;
+    std::string_view FaultWord(const Line& line) const { return WordAt(line, line.word); }
+    // The word of the line that starts at offset in its text.
+    std::string_view WordAt(const Line& line, std::uint32_t offset) const;
 };
 
 // Reads up to maxLines pieces from lines into block (cleared first), as the

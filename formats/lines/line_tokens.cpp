@@ -14,29 +14,36 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 
 }  // namespace
 
-std::string_view TrimSpaces(std::string_view line)
+std::string_view LineContent(std::string_view line)
 {
+    // Most lines hold no "#": one library search finds that.
+    for (std::size_t hash = line.find('#'); hash != std::string_view::npos; hash = line.find('#', hash + 1)) {
+        if (hash == 0 || IsBlank(line[hash - 1])) {
+            line = line.substr(0, hash);
+            break;
+        }
+    }
     std::size_t begin = 0;
     std::size_t end = line.size();
-    while (begin < end && line[begin] == ' ')
+    while (begin < end && IsBlank(line[begin]))
         ++begin;
-    while (end > begin && line[end - 1] == ' ')
+    while (end > begin && IsBlank(line[end - 1]))
         --end;
     return line.substr(begin, end - begin);
 }
 
-int SplitAtSpaces(std::string_view line, std::vector<std::string_view>& tokens)
+int SplitAtBlanks(std::string_view line, std::vector<std::string_view>& tokens)
 {
     int count = 0;
     const char* p = line.data();
     const char* const end = p + line.size();
     while (p < end) {
-        while (p < end && *p == ' ')
+        while (p < end && IsBlank(*p))
             ++p;
         if (p == end)
             break;
         const char* start = p;
-        while (p < end && *p != ' ')
+        while (p < end && !IsBlank(*p))
             ++p;
         const std::string_view word(start, static_cast<std::size_t>(p - start));
         if (static_cast<std::size_t>(count) < tokens.size())

@@ -11,12 +11,17 @@
 
 namespace tarvelle {
 
-// Removes leading and trailing spaces (0x20 only: tabs stay).
-std::string_view TrimSpaces(std::string_view line);
+// Blanks separate words: space, tab, carriage return, vertical tab and form
+// feed (a line feed never reaches a line).
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The words of line between spaces, empty words dropped; tabs do not
-// separate. Reuses tokens' storage; answers the count.
-int SplitAtSpaces(std::string_view line, std::vector<std::string_view>& tokens);
+// What a line says: the line up to its first word that begins with "#",
+// without blanks at either end.
+std::string_view LineContent(std::string_view line);
+
+// The words of line between blanks, empty words dropped. Reuses tokens'
+// storage; answers the count.
+int SplitAtBlanks(std::string_view line, std::vector<std::string_view>& tokens);
 
 // An index of ten digits or more, or of leading zeros, at p: ParseIndex's
 // slow part.

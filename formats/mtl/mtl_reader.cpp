@@ -178,10 +178,10 @@ MtlStatus MtlReader::Apply(const ParsedLibrary& library, Model& model, std::vect
 
 MtlStatus MtlReader::ReadLine(std::string_view text, const std::string& path, ParsedLibrary& library)
 {
-    const std::string_view line = TrimSpaces(text);
-    if (line.empty() || line[0] == '#')
+    const std::string_view line = LineContent(text);
+    if (line.empty())
         return MtlStatus::Ok;
-    const int count = SplitAtSpaces(line, tokens_);
+    const int count = SplitAtBlanks(line, tokens_);
     if (count == 0)
         return MtlStatus::Ok;
     const std::string_view keyword = tokens_[0];

@@ -4,10 +4,12 @@ namespace tarvelle {
 
 CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corner)
 {
-    if (corner.vertex < 1 || corner.vertex > vertexCount)
+    const long long vertex = AbsoluteIndex(corner.vertex, vertexCount);
+    if (vertex < 1 || vertex > vertexCount)
         return CornerError::VertexOutOfRange;
-    if (corner.texCoord < 1 || corner.texCoord > texCoordCount)
-        corner.texCoord = 0;
+    corner.vertex = static_cast<int>(vertex);
+    const long long texCoord = AbsoluteIndex(corner.texCoord, texCoordCount);
+    corner.texCoord = texCoord < 1 || texCoord > texCoordCount ? 0 : static_cast<int>(texCoord);
     return CornerError::None;
 }
 
@@ -50,6 +52,9 @@ std::string DescribeCornerError(CornerError error, std::string_view token, int v
     case CornerError::VertexOutOfRange:
         if (vertexCount == 0)
             return corner + ": no vertex has been read yet";
+        if (token.starts_with('-'))
+            return corner + ": the vertex index counts back past the first of the " + std::to_string(vertexCount) +
+                   " vertices read";
         return corner + ": the vertex index is outside 1 to " + std::to_string(vertexCount);
     case CornerError::TexCoordNotInteger:
         return corner + ": the texture index is not an integer";

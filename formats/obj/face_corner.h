@@ -1,18 +1,14 @@
 #pragma once
-// FaceCorner: one corner of an "f" line ("v", "v/t", "v/t/n", "v//n") as the
-// line parser reads it, and the reader's words for a corner that is wrong.
+// The checks of a parsed face corner against what was read before it, and
+// the reader's words for a corner that is wrong.
 
 #include <string>
 #include <string_view>
 
+#include "formats/lines/face_corner.h"
 #include "formats/reader_status.h"
 
 namespace tarvelle {
-
-struct FaceCorner {
-    int vertex = 0;    // 1-based index into the vertices read so far
-    int texCoord = 0;  // 1-based index into the texture coordinates; 0 when none
-};
 
 enum class CornerError {
     None,
@@ -22,9 +18,18 @@ enum class CornerError {
     TexCoordNotInteger,  // a texture part is present but is not an integer
 };
 
-// Whether a corner that parsed names a vertex read so far; a texture index
-// outside 1..texCoordCount becomes 0, as the corner then has none.
+// Whether a corner that parsed names a vertex read so far. A relative index
+// becomes the absolute one it counts back to; a texture index then outside
+// 1..texCoordCount becomes 0, as the corner then has none.
 CornerError CheckFaceCorner(int vertexCount, int texCoordCount, FaceCorner& corner);
+
+// The absolute index of a vertex or texture index among count read so far:
+// a negative one counts back from the last (-1 is the last). Outside 1..count
+// when it names none of them.
+inline long long AbsoluteIndex(int index, int count)
+{
+    return index < 0 ? static_cast<long long>(count) + 1 + index : index;
+}
 
 // The reader's status for a corner error: BadTexCoord for a bad texture
 // part, BadCorner for every other error, Ok for none.

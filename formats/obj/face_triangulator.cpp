@@ -48,10 +48,10 @@ void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vecto
 }
 
 bool FaceTriangulator::Triangulate(std::span<const FaceCorner> corners, FileWelder& welder,
-                                   std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+                                   std::span<const Point2D> texCoords, Surface& surface)
 {
     if (smallFaces_ && (corners.size() == 3 || corners.size() == 4))
-        return AddSmallFace(corners, welder, texCoords, surface, recordFaceEdges);
+        return AddSmallFace(corners, welder, texCoords, surface);
     Start();
     const std::span<const Vector3D> vertices = welder.FileVertices();
     const int vertexCount = static_cast<int>(vertices.size());
@@ -61,12 +61,12 @@ bool FaceTriangulator::Triangulate(std::span<const FaceCorner> corners, FileWeld
             return false;
         AddCorner(corner, vertices, texCoords);
     }
-    Build(welder, surface, recordFaceEdges);
+    Build(welder, surface);
     return true;
 }
 
 bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder,
-                                    std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
+                                    std::span<const Point2D> texCoords, Surface& surface)
 {
     const std::span<const Vector3D> vertices = welder.FileVertices();
     // What Build does for three or four corners, in place: the bulk of most
@@ -118,8 +118,6 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
         Vertex* const corner2 = again(2, third);
         store(corner0, corner2, weld(3), 0, 2, 3);
     }
-    if (!recordFaceEdges)
-        return true;
     // As RecordOutline.
     const int n = static_cast<int>(corners.size());
     for (int k = 0; k < n; ++k) {
@@ -134,7 +132,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
     return true;
 }
 
-void FaceTriangulator::Build(FileWelder& welder, Surface& surface, bool recordFaceEdges)
+void FaceTriangulator::Build(FileWelder& welder, Surface& surface)
 {
     const int n = static_cast<int>(positions_.size());
     known_.assign(positions_.size(), nullptr);
@@ -151,8 +149,7 @@ void FaceTriangulator::Build(FileWelder& welder, Surface& surface, bool recordFa
         AddPolygon(welder, surface, textured);
     }
 
-    if (recordFaceEdges)
-        RecordOutline(welder, surface);
+    RecordOutline(welder, surface);
 }
 
 void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool textured)
@@ -180,11 +177,24 @@ void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool tex
     // corners' outline vertices are left to RecordOutline's search.
     const int n = static_cast<int>(positions_.size());
     const Point2D texCentroid = textured ? Centroid(texCoords_) : Point2D{};
+    // The centre of a face whose corners all have colours takes their mean.
+    VertexColour mean;
+    bool coloured = true;
+    for (const std::size_t at : fileVertices_) {
+        const VertexColour* colour = welder.ColourOf(at);
+        if (!colour) {
+            coloured = false;
+            break;
+        }
+        mean.r += colour->r / static_cast<float>(n);
+        mean.g += colour->g / static_cast<float>(n);
+        mean.b += colour->b / static_cast<float>(n);
+    }
     for (int i = 0; i < n; ++i) {
         const int next = (i + 1) % n;
         Vertex* const welded[3] = {welder.Weld(surface, fileVertices_[static_cast<std::size_t>(i)]),
                                    welder.Weld(surface, fileVertices_[static_cast<std::size_t>(next)]),
-                                   welder.AddPoint(surface, centroid)};
+                                   welder.AddPoint(surface, centroid, coloured ? &mean : nullptr)};
         const Triangle* stored = textured ? StoreWelded(surface, welded, texCoords_[i], texCoords_[next], &texCentroid)
                                           : StoreWelded(surface, welded, nullptr, nullptr, nullptr);
         if (!stored)

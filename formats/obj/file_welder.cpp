@@ -15,8 +15,13 @@ Vertex* FileWelder::WeldAfresh(Surface& surface, std::size_t fileIndex)
     if (!lonelyTried_ && lonelyWelds_ && surface.vertices.Size() >= LonelyWeldsFrom)
         TryLonelyWelds(surface);
     const Vector3D& point = vertices_[fileIndex];
+    const std::size_t before = surface.vertices.Size();
     Vertex* const vertex = LonelyIn(surface, fileIndex) ? surface.AppendUnsearched(point)
                                                         : surface.FindOrAddVertex(point, &hints_[fileIndex]);
+    if (vertex && surface.vertices.Size() != before) {
+        if (const VertexColour* colour = ColourOf(fileIndex))
+            surface.SetVertexColour(*vertex, *colour);
+    }
     if (!vertex || !Remembers(point))
         return vertex;
     try {
@@ -46,13 +51,25 @@ const Vertex* FileWelder::Find(Surface& surface, std::size_t fileIndex)
     return surface.FindFiledVertex(vertices_[fileIndex]);
 }
 
-Vertex* FileWelder::AddPoint(Surface& surface, const Vector3D& point)
+Vertex* FileWelder::AddPoint(Surface& surface, const Vector3D& point, const VertexColour* colour)
 {
     if (&surface != surface_)
         Enter(surface);
     // A lonely vertex may lie within tolerance of it.
     Taint();
-    return surface.FindOrAddVertex(point);
+    const std::size_t before = surface.vertices.Size();
+    Vertex* const vertex = surface.FindOrAddVertex(point);
+    if (vertex && colour && surface.vertices.Size() != before)
+        surface.SetVertexColour(*vertex, *colour);
+    return vertex;
+}
+
+void FileWelder::AddColour(const VertexColour* colour)
+{
+    colours_.resize(vertices_.size());
+    hasColour_.resize(vertices_.size(), false);
+    colours_.push_back(colour ? *colour : VertexColour{});
+    hasColour_.push_back(colour != nullptr);
 }
 
 void FileWelder::Taint()
@@ -99,6 +116,8 @@ void FileWelder::Release()
     // Swapping gives the memory back, where clearing would keep it.
     std::vector<Vector3D>().swap(vertices_);
     std::vector<WeldHint>().swap(hints_);
+    std::vector<VertexColour>().swap(colours_);
+    std::vector<bool>().swap(hasColour_);
     std::vector<std::uint8_t>().swap(lonely_);
     std::vector<std::uint32_t>().swap(epochs_);
     std::vector<Vertex*>().swap(welded_);

@@ -14,6 +14,9 @@
 // it had no vertices when the welds into it began, until a weld into another
 // surface, a point that is no file vertex (AddPoint), or a new file vertex.
 // A load with the shortcut off is equal bit for bit (tested).
+//
+// A vertex a weld adds takes the colour of the file vertex that made it;
+// welds to a vertex already there leave its colour as it was.
 
 #include <cmath>
 #include <cstddef>
@@ -23,6 +26,7 @@
 
 #include "geom/vector3d.h"
 #include "geom/weld/weld_hint.h"
+#include "model/surface/vertex_colour.h"
 
 namespace tarvelle {
 
@@ -45,15 +49,23 @@ public:
     FileWelder(const FileWelder&) = delete;
     FileWelder& operator=(const FileWelder&) = delete;
 
-    // A "v" line's point with its WeldHint; may throw std::bad_alloc.
-    void AddFileVertex(const Vector3D& point, const WeldHint& hint)
+    // A "v" line's point with its WeldHint, and its colour when the line
+    // gives one; may throw std::bad_alloc.
+    void AddFileVertex(const Vector3D& point, const WeldHint& hint, const VertexColour* colour = nullptr)
     {
+        if (colour || !colours_.empty())
+            AddColour(colour);
         vertices_.push_back(point);
         hints_.push_back(hint);
         // It may lie within tolerance of a vertex that was lonely.
         lonelySurface_ = nullptr;
     }
     std::span<const Vector3D> FileVertices() const { return vertices_; }
+    // The colour of file vertex fileIndex, or null when its line gave none.
+    const VertexColour* ColourOf(std::size_t fileIndex) const
+    {
+        return fileIndex < hasColour_.size() && hasColour_[fileIndex] ? &colours_[fileIndex] : nullptr;
+    }
 
     // The vertex of surface that file vertex fileIndex (0-based) welds to;
     // null when memory runs out.
@@ -70,8 +82,9 @@ public:
     // could be within tolerance, and it has none yet), else a search.
     const Vertex* Find(Surface& surface, std::size_t fileIndex);
     // The vertex of surface for a point that is no file vertex (the centre
-    // of a fan); null when memory runs out.
-    Vertex* AddPoint(Surface& surface, const Vector3D& point);
+    // of a fan), coloured when it is new and a colour is given; null when
+    // memory runs out.
+    Vertex* AddPoint(Surface& surface, const Vector3D& point, const VertexColour* colour = nullptr);
 
     // Whether a weld of point is remembered: one with a coordinate that is
     // not finite welds to nothing, so each weld of it adds a vertex.
@@ -98,6 +111,8 @@ private:
         return &surface == lonelySurface_ && fileIndex < lonely_.size() && lonely_[fileIndex];
     }
     Vertex* WeldAfresh(Surface& surface, std::size_t fileIndex);
+    // Keeps colours beside the vertices from the first coloured one on.
+    void AddColour(const VertexColour* colour);
     // Forgets every weld: they belong to the surface left.
     void Enter(const Surface& surface);
     void TryLonelyWelds(const Surface& surface);
@@ -107,6 +122,9 @@ private:
     bool lonelyTried_ = false;
     std::vector<Vector3D> vertices_;
     std::vector<WeldHint> hints_;  // beside vertices_
+    // Beside vertices_ once one has a colour; empty before.
+    std::vector<VertexColour> colours_;
+    std::vector<bool> hasColour_;
     std::vector<std::uint8_t> lonely_;  // per file vertex read when the shortcut began
 
     const Surface* surface_ = nullptr;

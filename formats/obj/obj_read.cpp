@@ -231,7 +231,7 @@ ObjStatus ObjRead::ApplyLine(const LineBlock& block, const LineBlock::Line& line
     case LineBlock::Kind::Words:
         break;
     }
-    return ReadWords(TrimSpaces(block.TextOf(line)), model);
+    return ReadWords(LineContent(block.TextOf(line)), model);
 }
 
 bool ObjRead::Cancelled() const
@@ -243,7 +243,7 @@ ObjStatus ObjRead::ReadWords(std::string_view line, Model& model)
 {
     // The line parser leaves here only lines with a keyword other than
     // "v", "vt", "vn" and "f".
-    const int count = SplitAtSpaces(line, tokens_);
+    const int count = SplitAtBlanks(line, tokens_);
     const std::string_view keyword = tokens_[0];
     if (keyword == "g") {
         // A "g" without a name makes a group with an empty name.
@@ -275,11 +275,18 @@ ObjStatus ObjRead::ApplyVertex(const LineBlock& block, const LineBlock::Line& li
     switch (line.fault) {
     case LineBlock::Fault::None: {
         const double* xyz = &block.numbers[line.first];
-        welder_.AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, block.hints[line.count]);
+        if (line.values == 6) {
+            const VertexColour colour{static_cast<float>(xyz[3]), static_cast<float>(xyz[4]),
+                                      static_cast<float>(xyz[5])};
+            welder_.AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, block.hints[line.hint], &colour);
+        } else {
+            welder_.AddFileVertex(Vector3D{xyz[0], xyz[1], xyz[2]}, block.hints[line.hint]);
+        }
         return ObjStatus::Ok;
     }
     case LineBlock::Fault::ValueCount:
-        failureReason_ = "a \"v\" line has " + std::to_string(line.count) + " values instead of three";
+        failureReason_ =
+            "a \"v\" line has " + std::to_string(line.values) + " values instead of three, four or six";
         return ObjStatus::VertexValueCount;
     case LineBlock::Fault::TooLarge:
         // The syntax allows "1e400", which converts to infinity: no point.
@@ -310,9 +317,9 @@ ObjStatus ObjRead::ApplyFace(const LineBlock& block, const LineBlock::Line& line
 {
     if (!StartFace() || line.kind == LineBlock::Kind::ShortFace)
         return ObjStatus::Ok;
-    const std::span corners(block.corners.data() + line.first, line.count);
+    const std::span corners(block.corners.data() + line.first, line.corners);
     if (line.fault == LineBlock::Fault::None &&
-        triangulator_.Triangulate(corners, welder_, texCoords_, *currentSurface_, options_.recordFaceEdges))
+        triangulator_.Triangulate(corners, welder_, texCoords_, *currentSurface_))
         return ObjStatus::Ok;
     return FaceFault(block, line);
 }
@@ -320,23 +327,24 @@ ObjStatus ObjRead::ApplyFace(const LineBlock& block, const LineBlock::Line& line
 ObjStatus ObjRead::FaceFault(const LineBlock& block, const LineBlock::Line& line)
 {
     // The first corner that is wrong, in line order: a vertex index outside
-    // those read so far, or the parser's fault, where a vertex out of range
-    // is told before a texture part that is no integer.
+    // those read so far, or the parser's fault (on the last corner parsed),
+    // where a vertex out of range is told before a texture part that is no
+    // integer.
     const int vertexCount = static_cast<int>(welder_.FileVertices().size());
-    const auto outOfRange = [&](const FaceCorner& corner) { return corner.vertex < 1 || corner.vertex > vertexCount; };
-    const std::string_view text = TrimSpaces(block.TextOf(line));
-    const int words = SplitAtSpaces(text, tokens_);
-    const std::uint32_t faulty = line.fault == LineBlock::Fault::None ? line.count : line.count - 1;
+    const auto outOfRange = [&](const FaceCorner& corner) {
+        const long long vertex = AbsoluteIndex(corner.vertex, vertexCount);
+        return vertex < 1 || vertex > vertexCount;
+    };
+    const std::uint32_t faulty = line.fault == LineBlock::Fault::None ? line.corners : line.corners - 1;
     CornerError error = CornerError::None;
     std::string_view word;
-    for (std::uint32_t k = 0; k < line.count && error == CornerError::None; ++k) {
+    for (std::uint32_t k = 0; k < line.corners && error == CornerError::None; ++k) {
         const FaceCorner& corner = block.corners[line.first + k];
-        word = k + 1 < static_cast<std::uint32_t>(words) ? tokens_[k + 1] : std::string_view();
+        word = block.WordAt(line, corner.word);
         if (k == faulty && (line.fault != LineBlock::Fault::TexCoordNotIndex || !outOfRange(corner))) {
             error = line.fault == LineBlock::Fault::CornerParts      ? CornerError::PartCount
                     : line.fault == LineBlock::Fault::VertexNotIndex ? CornerError::VertexNotInteger
                                                                      : CornerError::TexCoordNotInteger;
-            word = block.FaultWord(line);
         } else if (outOfRange(corner)) {
             error = CornerError::VertexOutOfRange;
         }

@@ -37,6 +37,10 @@ struct SurfaceExtras {
     // FinishEditing.
     std::unique_ptr<SurfaceWeldIndexes> weld;
     UsedMaterialIndex usedMaterials;
+    // By vertex number, up to the last vertex with a colour; hasColour says
+    // which entries hold one.
+    std::vector<VertexColour> colours;
+    std::vector<bool> hasColour;
 };
 
 namespace {
@@ -141,6 +145,34 @@ SurfaceExtras& Surface::Extras()
     if (!extras_)
         extras_ = std::make_unique<SurfaceExtras>();
     return *extras_;
+}
+
+const VertexColour* Surface::ColourOf(const Vertex& vertex) const
+{
+    if (!extras_)
+        return nullptr;
+    const auto at = static_cast<std::size_t>(vertex.number);
+    return at < extras_->hasColour.size() && extras_->hasColour[at] ? &extras_->colours[at] : nullptr;
+}
+
+void Surface::SetVertexColour(const Vertex& vertex, const VertexColour& colour)
+{
+    SurfaceExtras& extras = Extras();
+    const auto at = static_cast<std::size_t>(vertex.number);
+    if (at >= extras.colours.size()) {
+        extras.colours.resize(at + 1);
+        extras.hasColour.resize(at + 1, false);
+    }
+    extras.colours[at] = colour;
+    extras.hasColour[at] = true;
+}
+
+bool Surface::HasVertexColours() const { return extras_ && !extras_->colours.empty(); }
+
+bool Surface::HasCornerColours(const Triangle& triangle) const
+{
+    return HasVertexColours() && ColourOf(*triangle.corner[0]) && ColourOf(*triangle.corner[1]) &&
+           ColourOf(*triangle.corner[2]);
 }
 
 const ChunkedVector<TexCoord>& Surface::TexCoords() const

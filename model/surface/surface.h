@@ -22,6 +22,7 @@
 #include "model/surface/tex_coord.h"
 #include "model/surface/triangle.h"
 #include "model/surface/vertex.h"
+#include "model/surface/vertex_colour.h"
 
 namespace tarvelle {
 
@@ -68,6 +69,15 @@ public:
     const Vertex* FindVertex(const Vector3D& point) const;
     TexCoord* FindOrAddTexCoord(const Point2D& point);
     const TexCoord* FindTexCoord(const Point2D& point) const;
+
+    // The colour of a vertex, or null when it has none.
+    const VertexColour* ColourOf(const Vertex& vertex) const;
+    // Gives a vertex of this surface its colour.
+    void SetVertexColour(const Vertex& vertex, const VertexColour& colour);
+    // Whether some vertex has a colour.
+    bool HasVertexColours() const;
+    // Whether all three corners of the triangle have colours.
+    bool HasCornerColours(const Triangle& triangle) const;
 
     // Makes the material current, appending it to materialsUsed when it is
     // not there yet.

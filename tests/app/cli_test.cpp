@@ -88,7 +88,7 @@ TEST_F(Cli, FailedLoadNamesFileLineAndStatus)
         {"v 0 0 0\nv 1 2\n", 2, -2, "\"v\""},
         {"# comment\r\nv 0 0 0\r\nv 1 x 2\r\n", 3, -3, "\"x\""},
         {"f 1 2 3\n", 1, -4, "face corner"},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\n\nf 1 2 -1\n", 5, -4, "\"-1\""},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\n\nf 1 2 -4\n", 5, -4, "\"-4\""},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/a 2 3\n", 4, -5, "texture"},
         {"v 0 0 0\nusemtl\n", 2, -8, "usemtl"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 2 2 0\nf 1 2 3 4 9\n", 6, -4, "face corner"},

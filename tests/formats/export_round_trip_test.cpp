@@ -25,7 +25,7 @@
 
 #include "formats/export/export_names.h"
 #include "formats/export/obj_writer.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/analysis/post_load.h"
 #include "model/model.h"
 #include "model/tree/surface_info.h"
@@ -99,7 +99,7 @@ TEST_F(ExportRoundTrip, EveryFileThatLoadsReadsBackTheSame)
     for (const std::string& file : ModelFiles()) {
         SCOPED_TRACE(file);
         Model model;
-        ObjReader reader;
+        AnalysedRead reader;
         if (reader.LoadObj(file.c_str(), model) != ObjStatus::Ok)
             continue;
         ++loaded;
@@ -108,7 +108,7 @@ TEST_F(ExportRoundTrip, EveryFileThatLoadsReadsBackTheSame)
         const std::string path = PathOf("copy.obj");
         ASSERT_EQ(WriteObj(path.c_str(), model), 1);
         Model copy;
-        ObjReader copyReader;
+        AnalysedRead copyReader;
         ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), ObjStatus::Ok);
 
         const std::vector<GeometryItem*> shown = model.VisibleItems();

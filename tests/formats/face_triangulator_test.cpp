@@ -38,11 +38,11 @@ struct Face {
             corners.push_back(FaceCorner{static_cast<int>(k + 1), 0});
     }
 
-    bool Run(bool recordFaceEdges = true)
+    bool Run()
     {
         FileWelder welder;
         AddFileVertices(welder, vertices);
-        return triangulator.Triangulate(corners, welder, texCoords, surface, recordFaceEdges);
+        return triangulator.Triangulate(corners, welder, texCoords, surface);
     }
 
     // The corner of the face that a triangle corner sits on; -1 for a point
@@ -204,7 +204,8 @@ TEST(FaceTriangulator, TextureCoordinatesOnlyWhenEveryCornerHasOne)
 TEST(FaceTriangulator, CornersOutOfRangeStopTheFaceBeforeAnythingIsAdded)
 {
     for (const int sides : {3, 4, 5}) {
-        for (const int vertex : {0, -1, sides + 1, -2147483647 - 1}) {
+        // -(sides + 1) counts back past the first vertex.
+        for (const int vertex : {0, -(sides + 1), sides + 1, -2147483647 - 1}) {
             for (const bool small : {true, false}) {
                 Face face(RegularPolygon(sides));
                 face.triangulator = FaceTriangulator(small);
@@ -215,14 +216,6 @@ TEST(FaceTriangulator, CornersOutOfRangeStopTheFaceBeforeAnythingIsAdded)
             }
         }
     }
-}
-
-TEST(FaceTriangulator, FaceEdgesOnlyWhenAsked)
-{
-    Face face(RegularPolygon(5));
-    EXPECT_TRUE(face.Run(false));
-    EXPECT_EQ(face.surface.TriangleCount(), 5);
-    EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
 }
 
 TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
@@ -279,8 +272,8 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
             corners.push_back(corner);
         }
         const int which = (face / 3) % 2;
-        ASSERT_TRUE(generalTriangulator.Triangulate(corners, generalWelder, texCoords, fromGeneral[which], false));
-        ASSERT_TRUE(smallTriangulator.Triangulate(corners, smallWelder, texCoords, fromSmall[which], false));
+        ASSERT_TRUE(generalTriangulator.Triangulate(corners, generalWelder, texCoords, fromGeneral[which]));
+        ASSERT_TRUE(smallTriangulator.Triangulate(corners, smallWelder, texCoords, fromSmall[which]));
         const bool textured = std::all_of(corners.begin(), corners.end(), [](const FaceCorner& c) {
             return c.texCoord >= 1 && c.texCoord <= 50;
         });

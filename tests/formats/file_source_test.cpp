@@ -12,7 +12,7 @@
 #include "formats/files/disk_file_source.h"
 #include "formats/files/memory_file_source.h"
 #include "formats/mtl/mtl_reader.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "tests/support/picture_bombs.h"
@@ -50,7 +50,7 @@ struct MemoryLoad {
     MemoryFileSource files;
     FakeTextureDecoder decoder;
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     std::vector<LoadWarning> warnings;
 
     MemoryLoad()
@@ -177,7 +177,7 @@ TEST(FileSource, EachLibraryIsReadOnceHoweverOftenItIsNamed)
     memory.Add("model.obj", model);
     memory.Add("lib.mtl", "newmtl a\nKd 0 1 0\nmap_Kd absent.bmp\n");
     Model loaded;
-    ObjReader reader;
+    AnalysedRead reader;
     reader.SetFileSource(files);
     std::vector<LoadWarning> warnings;
     reader.SetWarnings([&](const LoadWarning& w) { warnings.push_back(w); });
@@ -209,7 +209,7 @@ TEST(FileSource, CachedLibrariesGiveTheResultOfReadingThemAgain)
         text += std::string("mtllib ") + name + "\n";
 
     Model cached;
-    ObjReader reader;
+    AnalysedRead reader;
     ASSERT_EQ(reader.LoadObjFromMemory(text, (folder + "model.obj").c_str(), cached), ObjStatus::Ok);
 
     Model reread;

@@ -22,7 +22,7 @@
 
 #include "core/text/line_reader.h"
 #include "fake_texture_decoder.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 
@@ -100,7 +100,7 @@ protected:
 
 struct Load {
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     FakeTextureDecoder decoder;
     std::vector<LoadWarning> warnings;
     int status = 0;

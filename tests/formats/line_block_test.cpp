@@ -10,7 +10,7 @@
 #include "core/text/line_reader.h"
 #include "formats/lines/line_block_queue.h"
 #include "formats/lines/line_tokens.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 
@@ -56,10 +56,10 @@ Seen SeenOf(const LineBlock& block, const LineBlock::Line& line)
     const bool numbers = line.fault == LineBlock::Fault::None &&
                          (line.kind == LineBlock::Kind::Vertex || line.kind == LineBlock::Kind::TexCoord);
     if (numbers) {
-        const std::size_t count = line.kind == LineBlock::Kind::Vertex ? 3 : 2;
+        const std::size_t count = line.kind == LineBlock::Kind::TexCoord ? 2 : line.values == 6 ? 6 : 3;
         s.numbers.assign(block.numbers.begin() + line.first, block.numbers.begin() + line.first + count);
     }
-    for (std::uint32_t k = 0; line.kind == LineBlock::Kind::Face && k < line.count; ++k) {
+    for (std::uint32_t k = 0; line.kind == LineBlock::Kind::Face && k < line.corners; ++k) {
         s.corners.push_back(block.corners[line.first + k].vertex);
         s.corners.push_back(block.corners[line.first + k].texCoord);
     }
@@ -154,14 +154,27 @@ TEST(LineBlock, ParsesEachKindOfLineAndFindsTheFirstFault)
          "", {0.1, 123456789012345678901234.0, 0.30000000000000004}, {}},
         {"v", K::Vertex, F::ValueCount, "", {}, {}},
         {"v 1 2", K::Vertex, F::ValueCount, "", {}, {}},
-        {"v 1 2 3 4", K::Vertex, F::ValueCount, "", {}, {}},
+        {"v 1 2 3 4 5", K::Vertex, F::ValueCount, "", {}, {}},
+        {"v 1 2 3 4 5 6 7", K::Vertex, F::ValueCount, "", {}, {}},
         {"v x 1", K::Vertex, F::ValueCount, "", {}, {}},
-        {"v 1\t2 3", K::Vertex, F::ValueCount, "", {}, {}},
+        // A weight is checked, then dropped; a colour follows the position,
+        // each part clamped to 0 to 1.
+        {"v 1 2 3 0.5", K::Vertex, F::None, "", {1, 2, 3}, {}},
+        {"v 1 2 3 1e999", K::Vertex, F::None, "", {1, 2, 3}, {}},
+        {"v 1 2 3 w", K::Vertex, F::NotNumber, "w", {}, {}},
+        {"v 1 2 3 0.5 -0.25 2", K::Vertex, F::None, "", {1, 2, 3, 0.5, 0, 1}, {}},
+        {"v 1 2 3 0.5 x 1", K::Vertex, F::NotNumber, "x", {}, {}},
+        {"v 1e999 2 3 0.5 x 1", K::Vertex, F::NotNumber, "x", {}, {}},
+        // Blanks separate words; a word that begins with "#" ends the line.
+        {"v\t1\v2\f3\r", K::Vertex, F::None, "", {1, 2, 3}, {}},
+        {"v 1.0 0.0 0.0 # corner", K::Vertex, F::None, "", {1, 0, 0}, {}},
+        {"v 1 2 3\t#4 5 6", K::Vertex, F::None, "", {1, 2, 3}, {}},
+        {"v 1 2 3#4", K::Vertex, F::NotNumber, "3#4", {}, {}},
+        {"\tf\t1\t2 3\t# a face", K::Face, F::None, "", {}, {1, 0, 2, 0, 3, 0}},
+        {"f 1 2 #3", K::ShortFace, F::None, "", {}, {}},
         {"v 1 x 2", K::Vertex, F::NotNumber, "x", {}, {}},
         {"v 1e999 1..2 0", K::Vertex, F::NotNumber, "1..2", {}, {}},
         {"v 0 -1e999 1e999", K::Vertex, F::TooLarge, "-1e999", {}, {}},
-        // A carriage return that is not before a line feed stays.
-        {"v 1 2 3\r", K::Vertex, F::NotNumber, "3\r", {}, {}},
         {"vt 0.5 0.25 9", K::TexCoord, F::None, "", {0.5, 0.25}, {}},
         {"vt 1", K::TexCoord, F::None, "", {1, 0}, {}},
         {"vt", K::Nothing, F::None, "", {}, {}},
@@ -183,8 +196,6 @@ TEST(LineBlock, ParsesEachKindOfLineAndFindsTheFirstFault)
         {"f x 2 3", K::Face, F::VertexNotIndex, "x", {}, {0, 0}},
         {"f /1 2 3", K::Face, F::VertexNotIndex, "/1", {}, {0, 0}},
         {"f // 2 3", K::Face, F::VertexNotIndex, "//", {}, {0, 0}},
-        {"f 1\t2 3 4", K::Face, F::VertexNotIndex, "1\t2", {}, {0, 0}},
-        {"f 1 2 3\r", K::Face, F::VertexNotIndex, "3\r", {}, {1, 0, 2, 0, 0, 0}},
         {"f 1/2/3/4 2 3", K::Face, F::CornerParts, "1/2/3/4", {}, {0, 0}},
         {"f 1 x/1/2/3 3", K::Face, F::CornerParts, "x/1/2/3", {}, {1, 0, 0, 0}},
         {"f 1 2 3/4/5//", K::Face, F::CornerParts, "3/4/5//", {}, {1, 0, 2, 0, 0, 0}},
@@ -197,7 +208,8 @@ TEST(LineBlock, ParsesEachKindOfLineAndFindsTheFirstFault)
         {"vn 0 0 1", K::Nothing, F::None, "", {}, {}},
         {"vnx", K::Nothing, F::None, "", {}, {}},
         {"g name", K::Words, F::None, "", {}, {}},
-        {"v\t1 2 3", K::Words, F::None, "", {}, {}},
+        {" \f# v 1", K::Nothing, F::None, "", {}, {}},
+        {"g\tname", K::Words, F::None, "", {}, {}},
         {"vp 1 2", K::Words, F::None, "", {}, {}},
         {"fo 1 2 3", K::Words, F::None, "", {}, {}},
     };
@@ -216,7 +228,7 @@ TEST(LineBlock, ParsesEachKindOfLineAndFindsTheFirstFault)
     block.text = "v 1 2 3 4 5";
     block.lines.assign(1, LineBlock::Line{static_cast<int>(block.text.size())});
     ParseLineBlock(block, 1.0);
-    EXPECT_EQ(block.lines[0].count, 5u);
+    EXPECT_EQ(block.lines[0].values, 5u);
 }
 
 // A line longer than a piece comes in pieces, each parsed as a line of its
@@ -259,7 +271,7 @@ TEST(ObjReaderInBlocks, FaceNamingAVertexOfALaterBlockStopsAtItsLine)
         text += "v 0 0 " + std::to_string(i) + "\n";
 
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     EXPECT_EQ(reader.LoadObjFromMemory(text, "big.obj", model), ObjStatus::BadCorner);
     EXPECT_EQ(reader.StoppedAtLine(), 40001);
     EXPECT_EQ(reader.FailureReason(), "face corner \"30001\": the vertex index is outside 1 to 30000");

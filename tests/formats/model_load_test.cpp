@@ -44,7 +44,7 @@ TEST_F(ModelLoad, SuccessMeasuresBeforeCentringAndReportsEveryStageInOrder)
     request.path = Write("cube.obj", CubeAndTriangle);
     std::vector<float> percents;
     std::vector<LoadStage> stages;
-    request.progress = [&percents](float percent) { percents.push_back(percent); };
+    request.read.progress = [&percents](float percent) { percents.push_back(percent); };
     request.stages = [&stages, &percents](LoadStage stage, std::size_t done, std::size_t total) {
         // Every later stage comes after the whole file was read.
         EXPECT_FALSE(percents.empty());
@@ -109,7 +109,7 @@ TEST_F(ModelLoad, WarningsAreForwardedAndKept)
     LoadRequest request;
     request.path = Write("warned.obj", std::string("mtllib absent.mtl\n") + CubeAndTriangle);
     int heard = 0;
-    request.warnings = [&heard](const LoadWarning&) { ++heard; };
+    request.read.warnings = [&heard](const LoadWarning&) { ++heard; };
     const LoadResult result = LoadModel(request);
     ASSERT_TRUE(result.report.Succeeded());
     EXPECT_EQ(heard, 1);
@@ -123,7 +123,7 @@ TEST_F(ModelLoad, OutOfMemoryIsAStatusNotAnAbort)
 {
     LoadRequest request;
     request.path = Write("warned.obj", std::string(CubeAndTriangle) + "mtllib absent.mtl\n");
-    request.warnings = [](const LoadWarning&) { throw std::bad_alloc(); };
+    request.read.warnings = [](const LoadWarning&) { throw std::bad_alloc(); };
     const LoadResult inReader = LoadModel(request);
     EXPECT_EQ(inReader.report.status, ObjStatus::OutOfMemory);
     EXPECT_EQ(inReader.report.reason, "out of memory");
@@ -131,7 +131,7 @@ TEST_F(ModelLoad, OutOfMemoryIsAStatusNotAnAbort)
     ASSERT_NE(inReader.model, nullptr);
     EXPECT_EQ(inReader.model->children.Count(), 2);
 
-    request.warnings = {};
+    request.read.warnings = {};
     request.stages = [](LoadStage stage, std::size_t, std::size_t) {
         if (stage == LoadStage::ObjectTree)
             throw std::bad_alloc();
@@ -147,7 +147,7 @@ TEST_F(ModelLoad, CancelRaisedBeforeTheLoadStopsAtTheFirstLine)
     LoadRequest request;
     request.path = Write("cube.obj", CubeAndTriangle);
     const std::atomic<bool> cancel{true};
-    request.cancel = &cancel;
+    request.read.cancel = &cancel;
     const LoadResult result = LoadModel(request);
     EXPECT_EQ(result.report.status, ObjStatus::Cancelled);
     EXPECT_EQ(result.report.reason, "cancelled");
@@ -163,7 +163,7 @@ TEST_F(ModelLoad, WorkerCancelledHalfWay)
     request.path = Write("many.obj", ManyGroups(20000));
     std::atomic<bool> halfWay{false};
     std::atomic<bool> analysed{false};
-    request.progress = [&halfWay](float percent) {
+    request.read.progress = [&halfWay](float percent) {
         if (percent >= 50.0f)
             halfWay = true;
     };
@@ -171,8 +171,8 @@ TEST_F(ModelLoad, WorkerCancelledHalfWay)
     // The progress callback waits for the cancel, so that the load is
     // certainly half-way when it comes.
     std::atomic<bool> cancelled{false};
-    auto waitingProgress = request.progress;
-    request.progress = [&, waitingProgress](float percent) {
+    auto waitingProgress = request.read.progress;
+    request.read.progress = [&, waitingProgress](float percent) {
         waitingProgress(percent);
         while (halfWay && !cancelled)
             std::this_thread::yield();
@@ -264,7 +264,7 @@ TEST_F(ModelLoad, WorkerDestroyedWhileRunningCancelsTheLoad)
     std::atomic<bool> started{false};
     std::atomic<bool> dropping{false};
     std::atomic<bool> analysed{false};
-    request.progress = [&](float) {
+    request.read.progress = [&](float) {
         started = true;
         while (!dropping)
             std::this_thread::yield();
@@ -314,7 +314,7 @@ TEST_F(ModelLoad, RefusedTrianglesTellWhichAreOnlySmall)
         if (c.forSize == 0)
             continue;
         // The growth told is what a second load needs to keep them all.
-        request.scale = c.growth;
+        request.read.scale = c.growth;
         EXPECT_EQ(LoadModel(request).report.refusedTriangles, c.refused - c.forSize) << c.faces;
     }
 }

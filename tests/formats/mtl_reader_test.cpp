@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "formats/files/memory_file_source.h"
 #include "model/model.h"
 #include "fake_texture_decoder.h"
@@ -51,6 +51,23 @@ TEST(MtlReader, ColourLines)
     EXPECT_EQ(m.diffuse, (Colour{0, 127, 255, 255}));
     EXPECT_EQ(m.colour, (Colour{0, 127, 255, 1}));
     EXPECT_EQ(m.specular, (Colour{127, 127, 127, 1}));
+}
+
+// A library indented with tabs, with comments after its values, gives its
+// materials their colours.
+TEST(MtlReader, TabIndentedLibraryWithCommentsIsRead)
+{
+    Model model;
+    AnalysedRead reader;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/tab_indented_library.obj").c_str(), model), ObjStatus::Ok);
+    const Material* wood = model.FindMaterial("wood");
+    ASSERT_NE(wood, nullptr);
+    EXPECT_EQ(wood->diffuse, Colour::FromFractions(0.5f, 0.25f, 0.125f));
+    EXPECT_EQ(wood->ambient, Colour::FromFractions(0.1f, 0.1f, 0.1f));
+    EXPECT_EQ(model.items.ElementAt(0)->geometry->triangles[0].material, wood);
+    // "#" words end a line, and "map_Kd" names a file up to them.
+    Library l;
+    ASSERT_EQ(l.Read("newmtl\tm # first\nKd 1 0 0 # red\nKa 1 1 # two\n"), MtlStatus::BadColourLine);
 }
 
 TEST(MtlReader, Statuses)
@@ -221,7 +238,7 @@ TEST(MtlReader, OutOfMemoryStopsAtItsLineAndEndsTheModelsLoad)
     EXPECT_EQ(model.FindMaterial("lost"), nullptr);
 
     Model loaded;
-    ObjReader obj;
+    AnalysedRead obj;
     obj.SetFileSource(files);
     obj.SetTextureDecoder(&textures);
     EXPECT_EQ(obj.LoadObjFromMemory("v 0 0 0\nmtllib m.mtl\nv 1 0 0\n", "lib/model.obj", loaded),

@@ -1,4 +1,4 @@
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +25,7 @@ const std::string DataDir = TARVELLE_TEST_DATA_DIR;
 
 struct Loaded {
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     std::vector<float> progress;
     std::vector<LoadWarning> warnings;
     ObjStatus status = ObjStatus::CannotOpen;
@@ -48,7 +48,7 @@ struct Loaded {
 
 const char* const Square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
 
-TEST(ObjReader, EmptyFileLoadsAnEmptyModelNamedAfterTheFile)
+TEST(ObjRead, EmptyFileLoadsAnEmptyModelNamedAfterTheFile)
 {
     Loaded l;
     EXPECT_EQ(l.Load("", "dir/sub/Empty Model.obj"), ObjStatus::Ok);
@@ -61,7 +61,7 @@ TEST(ObjReader, EmptyFileLoadsAnEmptyModelNamedAfterTheFile)
     EXPECT_NE(l.model.FindMaterial("DefaultMaterial"), nullptr);
 }
 
-TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
+TEST(ObjRead, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
 {
     const std::string sq = Square;
     const struct {
@@ -70,16 +70,19 @@ TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
         int line;
         std::string reason;
     } cases[] = {
-        {"v 1 2 3 4\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 4 values instead of three"},
-        {"v 1 2\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 2 values instead of three"},
-        {"v\r\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 0 values instead of three"},
+        {"v 1 2 3 4 5\n", ObjStatus::VertexValueCount, 1,
+         "a \"v\" line has 5 values instead of three, four or six"},
+        {"v 1 2\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 2 values instead of three, four or six"},
+        {"v\r\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 0 values instead of three, four or six"},
+        {"v 1 2 # 3\n", ObjStatus::VertexValueCount, 1,
+         "a \"v\" line has 2 values instead of three, four or six"},
         {"# c\nv 1 2 x\n", ObjStatus::VertexNotNumber, 2, "the \"v\" value \"x\" is not a number"},
-        {"v 1e999 2\t3 x\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"2?3\" is not a number"},
+        {"v 1e999 2\x01" "3 x\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"2?3\" is not a number"},
         {"v 1 -1e999 1e999\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"-1e999\" is too large for a number"},
-        {"v 1 2 3\r", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"3?\" is not a number"},
-        {"v 1\t2 3\n", ObjStatus::VertexValueCount, 1, "a \"v\" line has 2 values instead of three"},
+        {"v 1 2 3 0.5 0.5 red\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"red\" is not a number"},
         {"f 1 2 3\n", ObjStatus::BadCorner, 1, "face corner \"1\": no vertex has been read yet"},
-        {sq + "f -1 -2 -3\n", ObjStatus::BadCorner, 5, "face corner \"-1\": the vertex index is outside 1 to 4"},
+        {sq + "f -1 -2 -5\n", ObjStatus::BadCorner, 5,
+         "face corner \"-5\": the vertex index counts back past the first of the 4 vertices read"},
         {sq + "f 1 2 5\n", ObjStatus::BadCorner, 5, "face corner \"5\": the vertex index is outside 1 to 4"},
         {sq + "f 1 2 0\n", ObjStatus::BadCorner, 5, "face corner \"0\": the vertex index is outside 1 to 4"},
         {sq + "f 1/2/3/4 2 3\n", ObjStatus::BadCorner, 5, "face corner \"1/2/3/4\" does not have one to three parts"},
@@ -113,7 +116,7 @@ TEST(ObjReader, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
     }
 }
 
-TEST(ObjReader, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
+TEST(ObjRead, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
 {
     Loaded l;
     EXPECT_EQ(l.Load(std::string(Square) + "f 1 2 3\ng next\nf 1 2 9\n"), ObjStatus::BadCorner);
@@ -126,7 +129,7 @@ TEST(ObjReader, FailedLoadKeepsWhatCameBeforeWithoutAnalysis)
     EXPECT_EQ(l.model.shownItems.Count(), 0);
 }
 
-TEST(ObjReader, VertexValuesFollowTheTextRules)
+TEST(ObjRead, VertexValuesFollowTheTextRules)
 {
     Loaded l;
     ASSERT_EQ(l.Load("v 1,5 -2.25e1 +3\nv 1e308 0 0\nv 2 0 0\nf 1 2 3\n"), ObjStatus::Ok);
@@ -139,7 +142,7 @@ TEST(ObjReader, VertexValuesFollowTheTextRules)
     EXPECT_EQ(s.vertices[1].x, 1e308);
 }
 
-TEST(ObjReader, TexturedCornersNeedATexturePartThatNamesACoordinate)
+TEST(ObjRead, TexturedCornersNeedATexturePartThatNamesACoordinate)
 {
     const struct {
         const char* face;
@@ -163,7 +166,7 @@ TEST(ObjReader, TexturedCornersNeedATexturePartThatNamesACoordinate)
     }
 }
 
-TEST(ObjReader, MalformedTexCoordLinesAreDroppedSilently)
+TEST(ObjRead, MalformedTexCoordLinesAreDroppedSilently)
 {
     Loaded l;
     // Only "vt 0.5 0.5" is kept, so index 2 names no coordinate.
@@ -171,7 +174,7 @@ TEST(ObjReader, MalformedTexCoordLinesAreDroppedSilently)
     EXPECT_EQ(l.FirstSurface().triangles[0].texCoords, nullptr);
 }
 
-TEST(ObjReader, FacesOfTwoThreeAndFourCorners)
+TEST(ObjRead, FacesOfTwoThreeAndFourCorners)
 {
     Loaded l;
     ASSERT_EQ(l.Load(std::string(Square) + "f 1 2\ng tri\nf 1 2 3\ng quad\nf 1 2 3 4\n"), ObjStatus::Ok);
@@ -190,31 +193,7 @@ TEST(ObjReader, FacesOfTwoThreeAndFourCorners)
     EXPECT_EQ(quad.EdgeCount(), 5);
 }
 
-TEST(ObjReader, FaceOutlinesCanBeLeftUnrecorded)
-{
-    // Three, four and six corners: the fixed halves and the triangulator.
-    const std::string text = std::string(Square) + "v 2 0 0\nv 2 1 0\nf 1 2 3\nf 1 2 3 4\nf 1 2 5 6 3 4\n";
-    Loaded recorded;
-    Loaded unrecorded;
-    unrecorded.reader.SetRecordFaceEdges(false);
-    ASSERT_EQ(recorded.Load(text), ObjStatus::Ok);
-    ASSERT_EQ(unrecorded.Load(text), ObjStatus::Ok);
-    const Surface& with = recorded.FirstSurface();
-    const Surface& without = unrecorded.FirstSurface();
-    EXPECT_GT(with.FaceEdges().Count(), 0);
-    EXPECT_EQ(without.FaceEdges().Count(), 0);
-    EXPECT_FALSE(without.HasQueuedFaceEdges());
-    // Everything else is as when they are recorded.
-    ASSERT_EQ(without.TriangleCount(), with.TriangleCount());
-    EXPECT_EQ(without.VertexCount(), with.VertexCount());
-    EXPECT_EQ(without.EdgeCount(), with.EdgeCount());
-    for (int t = 0; t < with.TriangleCount(); ++t) {
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(without.triangles[t].corner[k]->number, with.triangles[t].corner[k]->number);
-    }
-}
-
-TEST(ObjReader, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
+TEST(ObjRead, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
 {
     Loaded l;
     // The first half (1, 2, 3) is a line and is refused; its corners are
@@ -226,14 +205,13 @@ TEST(ObjReader, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
     EXPECT_EQ(l.reader.RefusedTriangles(), 1);
 }
 
-TEST(ObjReader, LinesThatAreSkippedOrIgnored)
+TEST(ObjRead, LinesThatAreSkippedOrIgnored)
 {
     Loaded l;
     const std::string text = std::string(Square) +
                              "   # indented comment\n"
                              "vn 0 0 1\n"
                              "vnx anything\n"
-                             "f\t1 2 3\n"  // one token: an unknown keyword
                              "o object\ns 1\nl 1 2\nvp 0.5\nF 1 2 3\nG group\n"
                              "\n   \n";
     ASSERT_EQ(l.Load(text), ObjStatus::Ok);
@@ -241,7 +219,7 @@ TEST(ObjReader, LinesThatAreSkippedOrIgnored)
     EXPECT_EQ(l.model.children.Count(), 0);
 }
 
-TEST(ObjReader, GroupsAreChildrenOfTheModelAndNamedByTheirFirstWord)
+TEST(ObjRead, GroupsAreChildrenOfTheModelAndNamedByTheirFirstWord)
 {
     Loaded l;
     const std::string longName(80, 'n');
@@ -262,7 +240,7 @@ TEST(ObjReader, GroupsAreChildrenOfTheModelAndNamedByTheirFirstWord)
     EXPECT_EQ(std::string(l.model.children.ElementAt(3)->name), std::string(63, 'n'));
 }
 
-TEST(ObjReader, MaterialSelection)
+TEST(ObjRead, MaterialSelection)
 {
     Loaded l;
     ASSERT_EQ(l.Load(std::string(Square) + "mtllib two_libraries/first.mtl\nf 1 2 3\nusemtl red\nf 1 3 4\n"
@@ -282,7 +260,7 @@ TEST(ObjReader, MaterialSelection)
     EXPECT_TRUE(l.warnings.empty());
 }
 
-TEST(ObjReader, MaterialWithANameLongerThanAFieldIsStillFound)
+TEST(ObjRead, MaterialWithANameLongerThanAFieldIsStillFound)
 {
     Loaded l;
     const std::string longName = "m" + std::string(70, 'x');
@@ -297,7 +275,7 @@ TEST(ObjReader, MaterialWithANameLongerThanAFieldIsStillFound)
     EXPECT_EQ(l.FirstSurface().triangles[0].material, l.model.materials.ElementAt(1));
 }
 
-TEST(ObjReader, EveryLibraryOfAnMtllibLineIsReadInOrder)
+TEST(ObjRead, EveryLibraryOfAnMtllibLineIsReadInOrder)
 {
     Loaded l;
     ASSERT_EQ(l.Load("mtllib first.mtl missing.mtl second.mtl\nmtllib\n", DataDir + "/two_libraries/model.obj"), ObjStatus::Ok);
@@ -312,11 +290,11 @@ TEST(ObjReader, EveryLibraryOfAnMtllibLineIsReadInOrder)
     EXPECT_EQ(l.warnings[0].path, DataDir + "/two_libraries/missing.mtl");
 }
 
-TEST(ObjReader, LibraryNamesWrittenOnWindowsAreFound)
+TEST(ObjRead, LibraryNamesWrittenOnWindowsAreFound)
 {
     FakeTextureDecoder textures;
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     reader.SetTextureDecoder(&textures);
     std::vector<LoadWarning> warnings;
     reader.SetWarnings([&](const LoadWarning& w) { warnings.push_back(w); });
@@ -331,7 +309,7 @@ TEST(ObjReader, LibraryNamesWrittenOnWindowsAreFound)
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST(ObjReader, AmongSeveralCaseMatchesTheFirstInByteOrderIsRead)
+TEST(ObjRead, AmongSeveralCaseMatchesTheFirstInByteOrderIsRead)
 {
     const std::string folder = testing::TempDir() + "case_matches/";
     std::filesystem::create_directories(folder);
@@ -343,7 +321,7 @@ TEST(ObjReader, AmongSeveralCaseMatchesTheFirstInByteOrderIsRead)
     EXPECT_EQ(l.model.FindMaterial("lower"), nullptr);
 }
 
-TEST(ObjReader, LibraryProblemsAreWarningsNotFailures)
+TEST(ObjRead, LibraryProblemsAreWarningsNotFailures)
 {
     Loaded l;
     ASSERT_EQ(l.Load("mtllib two_libraries\nmtllib broken.mtl\n", DataDir + "/model.obj"), ObjStatus::Ok);
@@ -358,7 +336,7 @@ TEST(ObjReader, LibraryProblemsAreWarningsNotFailures)
     EXPECT_NE(l.model.FindMaterial("early"), nullptr);
 }
 
-TEST(ObjReader, ProgressReportsEachNewWholePercent)
+TEST(ObjRead, ProgressReportsEachNewWholePercent)
 {
     Loaded l;
     ASSERT_EQ(l.Load(std::string(Square)), ObjStatus::Ok);
@@ -413,7 +391,7 @@ TEST(LineProgress, ATotalKnownLateTellsWhatAnEarlyOneWould)
 // tolerance) are stored without a search. Points that reach the surface
 // otherwise must still be found: the centre of a convex polygon's fan, and a
 // vertex read after the faces began.
-TEST(ObjReader, LonelyVerticesStillWeldToPointsAddedOtherwise)
+TEST(ObjRead, LonelyVerticesStillWeldToPointsAddedOtherwise)
 {
     // A grid of 20000 vertices; 6600 triangles weld 19800 of them, three new
     // ones each, so the surface is large from the 5462nd on.
@@ -436,29 +414,25 @@ TEST(ObjReader, LonelyVerticesStillWeldToPointsAddedOtherwise)
     // which no face has welded yet.
     const std::string late =
         large + faces + "v 5.00004 0 0\nf 20001 19999 20000\nf 6 19801 19802\n";
-    for (const bool record : {false, true}) {
-        Loaded l;
-        l.reader.SetRecordFaceEdges(record);
-        ASSERT_EQ(l.Load(centre), ObjStatus::Ok) << l.reader.FailureReason();
-        const Surface& s = l.FirstSurface();
-        ASSERT_EQ(s.TriangleCount(), 6600 + 5 + 1) << record;
-        // The pentagon's corners and centre, then two more.
-        EXPECT_EQ(s.VertexCount(), 19800 + 6 + 2) << record;
-        EXPECT_NEAR(s.triangles[6605].corner[0]->x, 500.5, 1e-9) << record;
-        EXPECT_NE(s.triangles[6605].corner[0]->x, 500.50005) << record;
+    Loaded l;
+    ASSERT_EQ(l.Load(centre), ObjStatus::Ok) << l.reader.FailureReason();
+    const Surface& s = l.FirstSurface();
+    ASSERT_EQ(s.TriangleCount(), 6600 + 5 + 1);
+    // The pentagon's corners and centre, then two more.
+    EXPECT_EQ(s.VertexCount(), 19800 + 6 + 2);
+    EXPECT_NEAR(s.triangles[6605].corner[0]->x, 500.5, 1e-9);
+    EXPECT_NE(s.triangles[6605].corner[0]->x, 500.50005);
 
-        Loaded l2;
-        l2.reader.SetRecordFaceEdges(record);
-        ASSERT_EQ(l2.Load(late), ObjStatus::Ok) << l2.reader.FailureReason();
-        const Surface& t = l2.FirstSurface();
-        ASSERT_EQ(t.TriangleCount(), 6602) << record;
-        // Vertex 6 welds to the one read before it.
-        EXPECT_EQ(t.VertexCount(), 19800 + 3 + 2) << record;
-        EXPECT_EQ(t.triangles[6601].corner[0]->x, 5.00004) << record;
-    }
+    Loaded l2;
+    ASSERT_EQ(l2.Load(late), ObjStatus::Ok) << l2.reader.FailureReason();
+    const Surface& t = l2.FirstSurface();
+    ASSERT_EQ(t.TriangleCount(), 6602);
+    // Vertex 6 welds to the one read before it.
+    EXPECT_EQ(t.VertexCount(), 19800 + 3 + 2);
+    EXPECT_EQ(t.triangles[6601].corner[0]->x, 5.00004);
 }
 
-TEST(ObjReader, ScaleMultipliesCoordinatesBeforeWelding)
+TEST(ObjRead, ScaleMultipliesCoordinatesBeforeWelding)
 {
     const std::string tiny = "v 0 0 0\nv 0.001 0 0\nv 0 0.001 0\nv 0.00005 0 0\nf 1 2 3\nf 1 4 3\n";
     Loaded plain;
@@ -478,7 +452,7 @@ TEST(ObjReader, ScaleMultipliesCoordinatesBeforeWelding)
     EXPECT_EQ(scaled.reader.RefusedTriangles(), 0);
 }
 
-TEST(ObjReader, AnalysisRunsAtTheEndOfAGoodFile)
+TEST(ObjRead, AnalysisRunsAtTheEndOfAGoodFile)
 {
     // A unit cube with every face listed clockwise seen from outside.
     const std::string cube =
@@ -496,7 +470,7 @@ TEST(ObjReader, AnalysisRunsAtTheEndOfAGoodFile)
     EXPECT_EQ(l.model.centre.x, 0.5);
 }
 
-TEST(ObjReader, ReaderUsedAgainIndexesTheNewFileFromOne)
+TEST(ObjRead, ReaderUsedAgainIndexesTheNewFileFromOne)
 {
     Loaded l;
     ASSERT_EQ(l.Load("v 5 5 5\nv 6 5 5\nv 5 6 5\n"), ObjStatus::Ok);
@@ -505,10 +479,10 @@ TEST(ObjReader, ReaderUsedAgainIndexesTheNewFileFromOne)
     EXPECT_EQ(second.items.ElementAt(0)->geometry->vertices[0].x, 0.0);
 }
 
-TEST(ObjReader, FilesOnDisk)
+TEST(ObjRead, FilesOnDisk)
 {
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     // Lines end in CR LF: read exactly like LF.
     ASSERT_EQ(reader.LoadObj((DataDir + "/crlf_quad.obj").c_str(), model), ObjStatus::Ok);
     EXPECT_STREQ(model.name, "crlf_quad");
@@ -525,7 +499,123 @@ TEST(ObjReader, FilesOnDisk)
     EXPECT_EQ(reader.StoppedAtLine(), 0);
 }
 
-TEST(ObjReader, LineNumbersCountFileLinesNotPieces)
+// Each surface's triangles by their corners' coordinates and texture
+// coordinates, and its outline edges, to compare two models.
+std::vector<std::string> Triangles(const ModelGroup& group)
+{
+    std::vector<std::string> lines;
+    for (const GeometryItem* item : group.items) {
+        const Surface& s = *item->geometry;
+        for (int t = 0; t < s.TriangleCount(); ++t) {
+            std::string line;
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& v = *s.triangles[t].corner[k];
+                line += std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + " ";
+                if (const TexCoordTriple* uv = s.triangles[t].texCoords)
+                    line += std::to_string(uv->corner[k]->x) + "," + std::to_string(uv->corner[k]->y) + " ";
+            }
+            lines.push_back(line);
+        }
+        lines.push_back("outline " + std::to_string(s.FaceEdges().Count()));
+    }
+    for (const ModelGroup* child : group.children) {
+        const std::vector<std::string> more = Triangles(*child);
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    return lines;
+}
+
+// Files as other programs write them load as their plain equivalents: tabs
+// and other blanks between words, comments after the data, a weight after a
+// position, indices counted back from the last vertex read.
+TEST(ObjRead, CommonWritingsLoadAsTheirPlainEquivalents)
+{
+    const struct {
+        const char* file;
+        const char* plain;
+    } cases[] = {
+        {"tab_separated.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n"},
+        {"trailing_comments.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng box#1\n"},
+        {"vertex_weights.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n"},
+        {"relative_indices.obj",
+         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n"
+         "v 2 0 0\nv 2 1 0\nf 2 5 6\ng pentagon\n"
+         "v 0 0 1\nv 1 0 1\nv 1.5 0.5 1\nv 1 1 1\nv 0 1 1\nf 7/1 8/2 9/3 10/4 11/9\n"},
+    };
+    for (const auto& c : cases) {
+        Model model;
+        AnalysedRead reader;
+        ASSERT_EQ(reader.LoadObj((DataDir + "/" + c.file).c_str(), model), ObjStatus::Ok)
+            << c.file << ": " << reader.FailureReason();
+        Loaded plain;
+        ASSERT_EQ(plain.Load(c.plain), ObjStatus::Ok) << c.file;
+        const std::vector<std::string> triangles = Triangles(model);
+        EXPECT_GT(triangles.size(), 1u) << c.file;
+        EXPECT_EQ(triangles, Triangles(plain.model)) << c.file;
+        ASSERT_EQ(model.children.Count(), plain.model.children.Count()) << c.file;
+        for (int g = 0; g < model.children.Count(); ++g)
+            EXPECT_STREQ(model.children.ElementAt(g)->name, plain.model.children.ElementAt(g)->name) << c.file;
+    }
+}
+
+// A relative texture index outside those read gives a plain triangle; one
+// that counts back past the first vertex stops the load as any index
+// outside does.
+TEST(ObjRead, RelativeIndicesGoThroughTheChecksOfAbsoluteOnes)
+{
+    Loaded l;
+    ASSERT_EQ(l.Load(std::string(Square) + "vt 0 0\nf -4/-1 -3/-1 -2/-2\nf -4/-1 -3/-1 -2/-1\n"), ObjStatus::Ok);
+    EXPECT_EQ(l.FirstSurface().triangles[0].texCoords, nullptr);
+    EXPECT_NE(l.FirstSurface().triangles[1].texCoords, nullptr);
+    for (const char* face : {"f -1 -2 -5", "f -1 -2 -3 -5", "f -1 -2 -3 -4 -6", "f -1 -2 0"}) {
+        Loaded bad;
+        EXPECT_EQ(bad.Load(std::string(Square) + face + "\n"), ObjStatus::BadCorner) << face;
+        EXPECT_EQ(bad.reader.StoppedAtLine(), 5) << face;
+    }
+}
+
+// A welded vertex keeps the colour of the "v" line that made it; a face is
+// coloured only where all its corners are.
+TEST(ObjRead, VertexColoursStayWithTheVertexThatFirstHadThem)
+{
+    Model model;
+    AnalysedRead reader;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/vertex_colours.obj").c_str(), model), ObjStatus::Ok);
+    const Surface& s = *model.items.ElementAt(0)->geometry;
+    ASSERT_EQ(s.VertexCount(), 4);
+    ASSERT_TRUE(s.HasVertexColours());
+    const VertexColour* red = s.ColourOf(s.vertices[0]);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(*red, (VertexColour{1, 0, 0}));
+    EXPECT_EQ(*s.ColourOf(s.vertices[2]), (VertexColour{0, 0, 1}));
+    EXPECT_EQ(s.ColourOf(s.vertices[3]), nullptr);
+    EXPECT_TRUE(s.HasCornerColours(s.triangles[0]));
+    EXPECT_FALSE(s.HasCornerColours(s.triangles[1]));
+
+    // The centre of a fan takes the mean of its corners' colours.
+    Loaded fan;
+    ASSERT_EQ(fan.Load("v 0 0 0 1 0 0\nv 2 0 0 0 1 0\nv 3 2 0 0 0 1\nv 1 3 0 1 1 1\nv -1 2 0 0 0 0\nf 1 2 3 4 5\n"),
+              ObjStatus::Ok);
+    const Surface& f = fan.FirstSurface();
+    ASSERT_EQ(f.VertexCount(), 6);
+    const Vertex* centreVertex = nullptr;
+    for (std::size_t k = 0; k < f.vertices.Size(); ++k) {
+        // The corners have whole coordinates.
+        if (f.vertices[k].y != std::floor(f.vertices[k].y))
+            centreVertex = &f.vertices[k];
+    }
+    ASSERT_NE(centreVertex, nullptr);
+    const VertexColour* centre = f.ColourOf(*centreVertex);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_FLOAT_EQ(centre->r, 0.4f);
+    EXPECT_FLOAT_EQ(centre->g, 0.4f);
+    EXPECT_FLOAT_EQ(centre->b, 0.4f);
+    Loaded plain;
+    ASSERT_EQ(plain.Load(std::string(Square) + "f 1 2 3\n"), ObjStatus::Ok);
+    EXPECT_FALSE(plain.FirstSurface().HasVertexColours());
+}
+
+TEST(ObjRead, LineNumbersCountFileLinesNotPieces)
 {
     Loaded l;
     // A 5000-character comment comes back as two pieces; the bad line is still line 3.
@@ -534,7 +624,7 @@ TEST(ObjReader, LineNumbersCountFileLinesNotPieces)
     EXPECT_EQ(l.reader.StoppedAtLine(), 3);
 }
 
-TEST(ObjReader, HostileInputNeitherCrashesNorHangs)
+TEST(ObjRead, HostileInputNeitherCrashesNorHangs)
 {
     std::string garbage;
     for (int i = 0; i < 20000; ++i)
@@ -558,7 +648,7 @@ TEST(ObjReader, HostileInputNeitherCrashesNorHangs)
     EXPECT_EQ(withNul.FirstSurface().TriangleCount(), 1);
 }
 
-TEST(ObjReader, WorstFacesALineCanHoldLoad)
+TEST(ObjRead, WorstFacesALineCanHoldLoad)
 {
     // About 2000 corners over a zig-zag of vertices: concave, ear-clipped.
     std::string text;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/model_load.h"
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 #include "writer_test_support.h"
 
@@ -263,7 +263,7 @@ TEST_F(ObjWriterTest, WrittenModelReadsBack)
 {
     const std::string source = std::string(TARVELLE_SAMPLES_DIR) + "/groups_and_materials.obj";
     Model model;
-    ObjReader reader;
+    AnalysedRead reader;
     ASSERT_EQ(reader.LoadObj(source.c_str(), model), ObjStatus::Ok);
     model.RebuildShownItems();
     std::vector<std::pair<int, int>> counts;
@@ -273,7 +273,7 @@ TEST_F(ObjWriterTest, WrittenModelReadsBack)
     const std::string path = PathOf("copy.obj");
     ASSERT_EQ(WriteObj(path.c_str(), model), 1);
     Model copy;
-    ObjReader copyReader;
+    AnalysedRead copyReader;
     ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), ObjStatus::Ok);
     copy.RebuildShownItems();
     std::vector<std::pair<int, int>> copyCounts;

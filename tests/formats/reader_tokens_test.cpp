@@ -99,19 +99,40 @@ TEST(ReaderTokens, IndicesUpToTheirLimits)
     }
 }
 
-TEST(ReaderTokens, WordsMatchTheTokenizer)
+TEST(ReaderTokens, WordsMatchTheTokenizerWithEveryBlankASpace)
 {
     const char* lines[] = {"", " ", "v", "  v  1   2 3  ", "f 1/2/3 4//5 6/ /7 // 8/9/10/11", "a\tb c", "/", "//",
-                           "1//", "1/2/", "/1", "a/b/c/d/"};
+                           "1//", "1/2/", "/1", "a/b/c/d/", "\t\v\f\r", "\tg\tname\r"};
     std::vector<std::string_view> words;
     std::vector<TextString> tokens;
     for (const char* line : lines) {
-        const int count = SplitAtSpaces(line, words);
-        ASSERT_EQ(count, TextString(line).Tokenize(tokens, ' ', false)) << line;
+        std::string spaced = line;
+        for (char& c : spaced)
+            c = IsBlank(c) ? ' ' : c;
+        const int count = SplitAtBlanks(line, words);
+        ASSERT_EQ(count, TextString(spaced.c_str()).Tokenize(tokens, ' ', false)) << line;
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(words[i], std::string_view(tokens[i].Data())) << line;
     }
-    EXPECT_EQ(TrimSpaces("  \ta b\t  "), "\ta b\t");
+    EXPECT_FALSE(IsBlank('\t' - 1) || IsBlank('\r' + 1) || IsBlank('\0') || IsBlank('\x85'));
+}
+
+TEST(ReaderTokens, ContentEndsAtAWordThatBeginsWithAHash)
+{
+    const struct {
+        const char* line;
+        const char* content;
+    } cases[] = {
+        {"  \ta b\t\r  ", "a b"},
+        {"# all of it", ""},
+        {"\t#", ""},
+        {"v 1 2 3 # corner", "v 1 2 3"},
+        {"v 1 2 3\t#4", "v 1 2 3"},
+        {"usemtl a#b # c", "usemtl a#b"},
+        {"a#b#c", "a#b#c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineContent(c.line), c.content) << c.line;
 }
 
 }  // namespace

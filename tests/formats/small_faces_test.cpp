@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/obj_reader.h"
+#include "tests/formats/analysed_read.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 
@@ -96,7 +96,7 @@ TEST(SmallFaces, GiveTheModelAndFaceEdgesOfTheGeneralPath)
         std::vector<std::string> described[2];
         for (const bool small : {false, true}) {
             Model model;
-            ObjReader reader;
+            AnalysedRead reader;
             reader.SetSmallFaces(small);
             ASSERT_EQ(reader.LoadObjFromMemory(text, "random.obj", model), ObjStatus::Ok) << reader.FailureReason();
             Describe(model, described[small]);

@@ -19,7 +19,7 @@ LoadResult LoadSample(const std::string& sample)
     request.path = sample.starts_with('/')
                        ? sample
                        : std::string(testData ? TARVELLE_TEST_DATA_DIR : TARVELLE_SAMPLES_DIR) + "/" + sample;
-    request.textures = &decoder;
+    request.read.textures = &decoder;
     LoadResult result = LoadModel(request);
     EXPECT_TRUE(result.report.Succeeded()) << sample;
     EXPECT_TRUE(result.report.warnings.empty()) << sample;

@@ -88,10 +88,10 @@ void ModelLoader::Start(const QString& path, LoadRequest request, double scale, 
     Running* which = running.get();
     which->bundle.path = path;
     which->bundle.scale = scale;
-    request.scale = scale;
+    request.read.scale = scale;
     // A reader reports far more often than a window repaints: one report
     // waits in the queue at a time, and it shows the latest percentage.
-    request.progress = [this, which](float percent) {
+    request.read.progress = [this, which](float percent) {
         which->percent.store(percent, std::memory_order_relaxed);
         if (which->percentPosted.exchange(true))
             return;

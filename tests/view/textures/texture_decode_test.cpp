@@ -110,7 +110,7 @@ TEST(TextureWarnings, AFileThatHoldsNoPictureIsReportedOnceWithWhy)
     const QtTextureDecoder decoder;
     LoadRequest request;
     request.path = std::string(TARVELLE_TEST_DATA_DIR) + "/view/garbled_texture.obj";
-    request.textures = &decoder;
+    request.read.textures = &decoder;
     const LoadResult loaded = LoadModel(request);
     ASSERT_TRUE(loaded.report.Succeeded());
     ASSERT_EQ(loaded.report.warnings.size(), 1u);
