@@ -4,6 +4,7 @@
 
 #include "model/geometry_item.h"
 #include "model/model_group.h"
+#include "model/surface/surface.h"
 
 namespace tarvelle {
 
@@ -42,6 +43,11 @@ ordered_json SurfaceJson(const SurfaceEntry& surface)
     json["volume"] = surface.info.volume;
     json["area"] = surface.info.area;
     json["lines"] = surface.Lines();
+    // Only where there are some, so that the report of any other model
+    // stays as it was.
+    const Surface* mesh = surface.item->SurfaceOrNull();
+    if (mesh && mesh->HasVertexColours())
+        json["vertexColours"] = true;
     return json;
 }
 

@@ -85,6 +85,10 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
         for (const Vertex& vertex : surface->vertices) {
             out.Write("v ");
             out.WriteFixed4Triple(vertex.x, vertex.y, vertex.z);
+            if (const VertexColour* colour = surface->ColourOf(vertex)) {
+                out.Write(" ");
+                out.WriteFixed4Triple(colour->r, colour->g, colour->b);
+            }
             out.Write("\n");
             ++written;
         }

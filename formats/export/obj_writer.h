@@ -2,7 +2,8 @@
 // WriteObj: the shown part of the model as an OBJ file, one group per
 // geometry item and every face a triangle with its texture coordinates,
 // with its MTL library beside it naming the materials' textures. Normals
-// are never read, so none are written.
+// are never read, so none are written. A vertex with a colour is written
+// with it: "v x y z r g b".
 
 #include <string>
 

@@ -373,6 +373,11 @@ TEST_F(Cli, JsonHoldsTheSameTreeAsInfoAndTheLoadReport)
     EXPECT_EQ(surface.at("closed"), true);
     EXPECT_NEAR(surface.at("volume").get<double>(), 1.0, 1e-12);
     EXPECT_NEAR(surface.at("area").get<double>(), 6.0, 1e-12);
+    EXPECT_FALSE(surface.contains("vertexColours"));
+    // A surface with vertex colours says so.
+    const nlohmann::json coloured =
+        nlohmann::json::parse(RunTarvelle({"--json", DataDir + "/vertex_colours.obj"}).out);
+    EXPECT_EQ(coloured.at("tree").at("surfaces").at(0).at("vertexColours"), true);
 }
 
 TEST_F(Cli, JsonOfAFailedLoadHasTheStatusAndNoTree)

@@ -334,5 +334,35 @@ TEST_F(ObjWriterTest, TexturedCopyReadsBackTextured)
     EXPECT_EQ(textured, 12);
 }
 
+// Vertex colours are written after the position, only where a vertex has
+// one, and read back onto the same vertices.
+TEST_F(ObjWriterTest, VertexColoursAreWrittenAndReadBack)
+{
+    Model model;
+    AnalysedRead reader;
+    ASSERT_EQ(reader.LoadObj((std::string(TARVELLE_TEST_DATA_DIR) + "/vertex_colours.obj").c_str(), model),
+              ObjStatus::Ok);
+    model.RebuildShownItems();
+    const std::string path = PathOf("coloured.obj");
+    ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("v 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("v 1.0000 1.0000 0.0000\n"), std::string::npos) << text;
+    Model copy;
+    AnalysedRead copyReader;
+    ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), ObjStatus::Ok);
+    ASSERT_EQ(copy.shownItems.Count(), 1);
+    const Surface& original = *model.shownItems.ElementAt(0)->geometry;
+    const Surface& read = *copy.shownItems.ElementAt(0)->geometry;
+    ASSERT_EQ(read.VertexCount(), original.VertexCount());
+    for (int k = 0; k < read.VertexCount(); ++k) {
+        const VertexColour* before = original.ColourOf(original.vertices[static_cast<std::size_t>(k)]);
+        const VertexColour* after = read.ColourOf(read.vertices[static_cast<std::size_t>(k)]);
+        ASSERT_EQ(after != nullptr, before != nullptr) << k;
+        if (before)
+            EXPECT_EQ(*after, *before) << k;
+    }
+}
+
 }  // namespace
 }  // namespace tarvelle
