@@ -1,6 +1,6 @@
 #pragma once
-// DisplaySettings: what the view draws; the dialog's check boxes write the
-// first three flags, the drawing code reads all five.
+// DisplaySettings: what the view draws; the window's check boxes and menu
+// write them, the drawing code reads them.
 
 #include <cstdint>
 
@@ -19,6 +19,9 @@ struct DisplaySettings {
     std::uint8_t drawNormals = 0;
     std::uint8_t drawPoints = 0;
     std::uint8_t drawFaces = 1;
+    // Faces whose corners all have vertex colours are drawn in them, blended
+    // across the face; off, in their material's colour.
+    std::uint8_t drawVertexColours = 1;
 };
 
 }  // namespace tarvelle

@@ -249,6 +249,11 @@ void MainDialog::BuildMenus()
     frameOnLoad_ = viewMenu->addAction("Frame Models on &Load");
     frameOnLoad_->setCheckable(true);
     frameOnLoad_->setChecked(DisplayOptions{}.frameOnLoad);
+    vertexColours_ = viewMenu->addAction("&Vertex Colours");
+    vertexColours_->setCheckable(true);
+    vertexColours_->setChecked(DisplayOptions{}.vertexColours);
+    connect(vertexColours_, &QAction::toggled, this,
+            [this](bool on) { SetFlag(&DisplaySettings::drawVertexColours, on); });
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&About Tarvelle…", this, [this] { ShowAbout(); });
@@ -284,6 +289,7 @@ void MainDialog::RestoreLayout()
     triangleEdges_->setChecked(layout.display.triangleEdges);
     openEdges_->setChecked(layout.display.openEdges);
     frameOnLoad_->setChecked(layout.display.frameOnLoad);
+    vertexColours_->setChecked(layout.display.vertexColours);
 }
 
 void MainDialog::SaveLayout()
@@ -292,7 +298,8 @@ void MainDialog::SaveLayout()
     layout.geometry = saveGeometry();
     layout.splitter = splitter_->saveState();
     layout.display = {faceEdges_->isChecked(),     normals_->isChecked(),   lights_->isChecked(),
-                      triangleEdges_->isChecked(), openEdges_->isChecked(), frameOnLoad_->isChecked()};
+                      triangleEdges_->isChecked(), openEdges_->isChecked(), frameOnLoad_->isChecked(),
+                      vertexColours_->isChecked()};
     SavedRecent(WriteWindowLayout(settingsFile_, layout));
 }
 
@@ -327,6 +334,7 @@ void MainDialog::ApplyCheckBoxes(Model& model) const
     model.display.drawFaceEdges = faceEdges_->isChecked() ? 1 : 0;
     model.display.drawNormals = normals_->isChecked() ? 1 : 0;
     model.display.drawTriangleEdges = triangleEdges_->isChecked() ? 1 : 0;
+    model.display.drawVertexColours = vertexColours_->isChecked() ? 1 : 0;
 }
 
 void MainDialog::Report(const QString& caption, const QString& text)

@@ -137,6 +137,7 @@ private:
     QCheckBox* triangleEdges_;
     QCheckBox* openEdges_;
     QAction* frameOnLoad_;
+    QAction* vertexColours_;
     QLabel* modelStatus_;
     QPushButton* warningsButton_;
     WarningsList* warningsList_;

@@ -359,8 +359,9 @@ TEST_F(ObjWriterTest, VertexColoursAreWrittenAndReadBack)
         const VertexColour* before = original.ColourOf(original.vertices[static_cast<std::size_t>(k)]);
         const VertexColour* after = read.ColourOf(read.vertices[static_cast<std::size_t>(k)]);
         ASSERT_EQ(after != nullptr, before != nullptr) << k;
-        if (before)
+        if (before) {
             EXPECT_EQ(*after, *before) << k;
+        }
     }
 }
 

@@ -268,6 +268,17 @@ std::vector<Scene> DrawingScenes()
              s.Frame();
              s.view->SetLightsOn(false);
          }},
+        {"view/coloured_pyramid.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->AddRotation(-60.0f, 30.0f, 0.0f);
+         }},
+        {"view/coloured_pyramid.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->AddRotation(-60.0f, 30.0f, 0.0f);
+             s.model.display.drawVertexColours = 0;
+         }},
     };
 }
 
@@ -284,6 +295,35 @@ TEST(BufferedDrawing, MatchesTheImmediateDrawing)
         EXPECT_LE(d.pixelsOver, 0) << entry.file << " largest difference " << d.largest;
         EXPECT_GT(ModelPixels(buffered), 100) << entry.file;
     }
+}
+
+// Faces whose corners all have colours are drawn in them, blended; turned
+// off, or where a corner has none, in the material's colour.
+TEST(VertexColours, ShowBlendedAndGiveWayToTheMaterial)
+{
+    ViewScene scene("view/coloured_pyramid.obj");
+    scene.Frame();
+    scene.view->AddRotation(-60.0f, 30.0f, 0.0f);
+    scene.view->SetLightsOn(false);
+    const auto hues = [](const QImage& image) {
+        // Pixels far from the default material's colour (200, 100, 100)
+        // and from the background.
+        int strong = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() > 150 && c.red() < 100)
+                    ++strong;
+            }
+        }
+        return strong;
+    };
+    const QImage coloured = scene.Grab();
+    scene.model.display.drawVertexColours = 0;
+    const QImage plain = scene.Grab();
+    EXPECT_GT(hues(coloured), 50);
+    EXPECT_EQ(hues(plain), 0);
+    EXPECT_EQ(ModelPixels(coloured), ModelPixels(plain));
 }
 
 // A wavy sheet of n x n squares in two materials that change every 35

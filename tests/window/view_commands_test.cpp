@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/window/main_dialog.h"
+#include "model/model.h"
 #include "tests/view/edit_camera.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
@@ -62,6 +63,27 @@ TEST(ViewCommands, ZoomAndFitKeys)
     EXPECT_FLOAT_EQ(view.ViewCamera().distance, -15.0f);
     EXPECT_FLOAT_EQ(view.ViewCamera().panX, 0.0f);
     EXPECT_FLOAT_EQ(view.ViewCamera().rotY, 30.0f);
+}
+
+// On by default; turned off, it reaches the model shown and the next one,
+// and the next run.
+TEST(ViewCommands, VertexColoursSwitchIsKeptAcrossRuns)
+{
+    WindowFixture w;
+    QAction* colours = Action(*w.dialog, "&Vertex Colours");
+    ASSERT_NE(colours, nullptr);
+    EXPECT_TRUE(colours->isChecked());
+    ASSERT_TRUE(w.Load(HugeCube));
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawVertexColours, 1);
+    colours->setChecked(false);
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawVertexColours, 0);
+    w.dialog->close();
+    w.Restart();
+    colours = Action(*w.dialog, "&Vertex Colours");
+    ASSERT_NE(colours, nullptr);
+    EXPECT_FALSE(colours->isChecked());
+    ASSERT_TRUE(w.Load(HugeCube));
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawVertexColours, 0);
 }
 
 TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)

@@ -73,7 +73,7 @@ void DrawBuffers::Adopt(DrawData data)
 void DrawBuffers::Release()
 {
     for (auto& [surface, b] : buffers_) {
-        for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer,
+        for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.colours, &b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer,
                                     &b.openEdges.buffer, &b.normals})
             DeleteBuffer(*name);
     }
@@ -94,6 +94,8 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
         b.corners = MakeBuffer(arrays.corners);
         if (!arrays.texCoords.empty())
             b.texCoords = MakeBuffer(arrays.texCoords);
+        if (!arrays.colours.empty())
+            b.colours = MakeBuffer(arrays.colours);
     }
     uploaded_ = true;
     if (!arrays.points.empty() && b.points == 0)
@@ -183,8 +185,12 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, 0, Offset(0));
         }
+        if (b.colours != 0) {
+            gl.glBindBuffer(GL_ARRAY_BUFFER, b.colours);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
+        }
         FaceState state;
-        DrawFaceRuns(b.runs, state, colour, textures);
+        DrawFaceRuns(b.runs, state, colour, textures, b.colours != 0 && flags.drawVertexColours);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_TEXTURE_2D);

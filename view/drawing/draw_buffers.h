@@ -43,6 +43,7 @@ private:
     struct SurfaceBuffers {
         std::uint32_t corners = 0;
         std::uint32_t texCoords = 0;
+        std::uint32_t colours = 0;
         std::uint32_t points = 0;
         std::vector<FaceRun> runs;
         Lines faceEdges, triangleEdges, openEdges;

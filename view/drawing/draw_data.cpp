@@ -14,12 +14,14 @@ namespace {
 
 std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
 
-// Appends the faces of triangles [first, end) to corners and, when
-// withTexCoords, texCoords; runs count corners from the arrays' start.
-template <class Corners, class Floats>
+// Appends the faces of triangles [first, end) to corners, texCoords when
+// withTexCoords, and colours when the surface has vertex colours; runs
+// count corners from the arrays' start.
+template <class Corners, class Floats, class Bytes>
 void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, bool withTexCoords, Corners& corners,
-                 Floats& texCoords, std::vector<FaceRun>& runs)
+                 Floats& texCoords, Bytes& colours, std::vector<FaceRun>& runs)
 {
+    const bool withColours = surface.HasVertexColours();
     using Walk = decltype(surface.triangles)::const_iterator;
     for (Walk it(&surface.triangles, first), stop(&surface.triangles, end); it != stop; ++it) {
         const Triangle& triangle = *it;
@@ -27,9 +29,11 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
             continue;
         const Material* material = triangle.material;
         const bool textured = material && material->texture && triangle.texCoords;
+        const bool coloured = withColours && surface.HasCornerColours(triangle);
         const auto corner = static_cast<std::uint32_t>(corners.size());
-        if (runs.empty() || runs.back().material != material || runs.back().textured != textured)
-            runs.push_back({corner, 0, material, textured});
+        if (runs.empty() || runs.back().material != material || runs.back().textured != textured ||
+            runs.back().coloured != coloured)
+            runs.push_back({corner, 0, material, textured, coloured});
         runs.back().count += 3;
         Vector3D n = triangle.Normal();
         const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
@@ -39,6 +43,10 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
             const Vertex& v = *triangle.corner[k];
             corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
                                NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
+            if (withColours) {
+                for (const std::uint8_t byte : CornerColourBytes(surface.ColourOf(v)))
+                    colours.push_back(byte);
+            }
             if (!withTexCoords)
                 continue;
             const TexCoord* uv = textured ? triangle.texCoords->corner[k] : nullptr;
@@ -51,7 +59,7 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
 void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
 {
     AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), arrays.corners, arrays.texCoords,
-                arrays.runs);
+                arrays.colours, arrays.runs);
 }
 
 void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
@@ -86,14 +94,23 @@ bool HasTexturedFace(const Surface& surface)
     return false;
 }
 
+std::array<std::uint8_t, 4> CornerColourBytes(const VertexColour* colour)
+{
+    if (!colour)
+        return {0, 0, 0, 0};
+    const auto byte = [](float part) { return static_cast<std::uint8_t>(std::lround(part * 255.0f)); };
+    return {byte(colour->r), byte(colour->g), byte(colour->b), 255};
+}
+
 std::size_t MakeFacePiece(const Surface& surface, std::size_t first, std::size_t triangles, bool withTexCoords,
                           FacePiece& piece)
 {
     piece.corners.clear();
     piece.texCoords.clear();
+    piece.colours.clear();
     piece.runs.clear();
     const std::size_t end = std::min(surface.triangles.Size(), first + triangles);
-    AppendFaces(surface, first, end, withTexCoords, piece.corners, piece.texCoords, piece.runs);
+    AppendFaces(surface, first, end, withTexCoords, piece.corners, piece.texCoords, piece.colours, piece.runs);
     return end;
 }
 
@@ -175,6 +192,7 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     SurfaceArrays arrays;
     arrays.corners = PieceArray<DrawCorner>(pieceCorners);
     arrays.texCoords = PieceArray<float>(pieceCorners * 2);
+    arrays.colours = PieceArray<std::uint8_t>(pieceCorners * 4);
     arrays.made = {false, false, false};
     PrepareFaces(surface, arrays);
     PrepareMissing(surface, passes, arrays);

@@ -4,6 +4,7 @@
 // them over with the model. The view uploads them into buffer objects and
 // lets them go: the GL's copy is the only one kept.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +15,7 @@ namespace tarvelle {
 class Model;
 class Surface;
 struct Material;
+struct VertexColour;
 
 // One filled triangle corner: the position and the triangle's unit normal
 // (as shorts, 32767 = 1), padded to 20 bytes.
@@ -62,6 +64,7 @@ struct FaceRun {
     std::uint32_t count = 0;  // in corners
     const Material* material = nullptr;
     bool textured = false;
+    bool coloured = false;  // every corner has a vertex colour
 };
 
 // Which passes to make; the faces always.
@@ -77,6 +80,8 @@ struct SurfaceArrays {
     PieceArray<DrawCorner> corners;
     // Two texture coordinates per corner, only when a run is textured.
     PieceArray<float> texCoords;
+    // Four colour bytes per corner, only when the surface has vertex colours.
+    PieceArray<std::uint8_t> colours;
     std::vector<FaceRun> runs;
     // The surface's vertices by number, for the line passes.
     std::vector<float> points;
@@ -103,11 +108,16 @@ void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArr
 // its face arrays carries texture coordinates, zero where it has none.
 bool HasTexturedFace(const Surface& surface);
 
+// The bytes a corner's vertex colour is drawn with: red, green, blue and an
+// opaque alpha; zero when it has none.
+std::array<std::uint8_t, 4> CornerColourBytes(const VertexColour* colour);
+
 // The faces of a run of a surface's triangles, as the face arrays hold them.
 struct FacePiece {
     std::vector<DrawCorner> corners;
-    std::vector<float> texCoords;  // only withTexCoords
-    std::vector<FaceRun> runs;     // counted from the piece's first corner
+    std::vector<float> texCoords;       // only withTexCoords
+    std::vector<std::uint8_t> colours;  // only when the surface has vertex colours
+    std::vector<FaceRun> runs;          // counted from the piece's first corner
 };
 
 // Fills piece with the faces of the surface's triangles from number first,

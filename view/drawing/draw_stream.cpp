@@ -28,17 +28,22 @@ constexpr std::size_t PiecesAhead = 4;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Puts the bytes of a piece into the bound array buffer, replacing its
-// storage, so that nothing waits for the draws of the piece before.
+// Puts the bytes of a piece into the bound array buffer, one part after
+// another, replacing its storage, so that nothing waits for the draws of the
+// piece before.
 void SendArrays(std::uint32_t buffer, const void* first, std::size_t firstBytes, const void* second = nullptr,
-                std::size_t secondBytes = 0)
+                std::size_t secondBytes = 0, const void* third = nullptr, std::size_t thirdBytes = 0)
 {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(firstBytes + secondBytes), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(firstBytes + secondBytes + thirdBytes), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(firstBytes), first);
     if (secondBytes > 0)
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstBytes), static_cast<GLsizeiptr>(secondBytes),
                         second);
+    if (thirdBytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstBytes + secondBytes),
+                        static_cast<GLsizeiptr>(thirdBytes), third);
 }
 
 // Fences came with OpenGL 3.2 and ARB_sync.
@@ -145,12 +150,15 @@ void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const D
                 begun = true;
             }
             const std::size_t cornerBytes = piece.corners.size() * sizeof(DrawCorner);
-            SendArrays(buffer_, piece.corners.data(), cornerBytes, piece.texCoords.data(),
-                       piece.texCoords.size() * sizeof(float));
+            const std::size_t texCoordBytes = piece.texCoords.size() * sizeof(float);
+            SendArrays(buffer_, piece.corners.data(), cornerBytes, piece.texCoords.data(), texCoordBytes,
+                       piece.colours.data(), piece.colours.size());
             PointAtCorners();
             if (withTexCoords)
                 glTexCoordPointer(2, GL_FLOAT, 0, Offset(cornerBytes));
-            DrawFaceRuns(piece.runs, state, colour, textures);
+            if (!piece.colours.empty())
+                glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(cornerBytes + texCoordBytes));
+            DrawFaceRuns(piece.runs, state, colour, textures, !piece.colours.empty() && flags.drawVertexColours);
             pacing.PieceSent();
         }
         if (begun) {

@@ -53,11 +53,15 @@ void PointAtCorners()
     glNormalPointer(GL_SHORT, sizeof(DrawCorner), reinterpret_cast<const void*>(offsetof(DrawCorner, nx)));
 }
 
-void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures)
+void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures,
+                  bool vertexColours)
 {
     for (const FaceRun& run : runs) {
         state.Set(run.material, fallback, run.textured ? textures.NameOf(run.material) : 0);
+        if (run.coloured && vertexColours)
+            glEnableClientState(GL_COLOR_ARRAY);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        glDisableClientState(GL_COLOR_ARRAY);
     }
 }
 

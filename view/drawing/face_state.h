@@ -33,8 +33,11 @@ private:
 // The buffered passes' faces: points the vertex and normal arrays at the
 // DrawCorners of the bound array buffer, from its start ...
 void PointAtCorners();
-// ... and draws each run of them in its own material and texture.
-void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures);
+// ... and draws each run of them in its own material and texture; with
+// vertexColours, a coloured run in the colours of the colour array, which
+// the caller points at.
+void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures,
+                  bool vertexColours);
 
 // Lighting off, blending on, smooth lines of width 2 in translucent grey;
 // answers whether lighting was on, for EndTranslucentLines.

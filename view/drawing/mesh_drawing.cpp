@@ -1,6 +1,8 @@
 #include "view/drawing/mesh_drawing.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "model/materials/material.h"
 #include "model/model.h"
@@ -16,25 +18,29 @@ namespace {
 
 void SendVertex(const Vector3D& p) { glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)); }
 
-void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textures)
+void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textures, bool vertexColours)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     FaceState state;
     const Material* stateMaterial = nullptr;
     bool stateTextured = false;
+    bool stateColoured = false;
     bool open = false;
+    const bool withColours = vertexColours && surface.HasVertexColours();
     for (const Triangle& triangle : surface.triangles) {
         if (!triangle.HasDistinctCorners())
             continue;
         const Material* material = triangle.material;
         const GLuint name = textures.NameOf(material);
         const bool textured = material && material->texture && triangle.texCoords;
-        if (!open || material != stateMaterial || textured != stateTextured) {
+        const bool coloured = withColours && surface.HasCornerColours(triangle);
+        if (!open || material != stateMaterial || textured != stateTextured || coloured != stateColoured) {
             if (open)
                 glEnd();
             state.Set(material, colour, textured ? name : 0);
             stateMaterial = material;
             stateTextured = textured;
+            stateColoured = coloured;
             glBegin(GL_TRIANGLES);
             open = true;
         }
@@ -47,6 +53,10 @@ void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textur
             if (textured) {
                 const TexCoord* uv = triangle.texCoords->corner[k];
                 glTexCoord2f(static_cast<float>(uv->x), static_cast<float>(uv->y));
+            }
+            if (coloured) {
+                const std::array<std::uint8_t, 4> c = CornerColourBytes(surface.ColourOf(*triangle.corner[k]));
+                glColor4ub(c[0], c[1], c[2], c[3]);
             }
             SendVertex(*triangle.corner[k]);
         }
@@ -122,7 +132,7 @@ void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* s
     const DisplaySettings flags = settings ? *settings : DisplaySettings{};
     BeginSurface(surface.HasTexturedMaterial());
     if (flags.drawFaces)
-        DrawFaces(surface, colour, textures);
+        DrawFaces(surface, colour, textures, flags.drawVertexColours != 0);
     if (flags.drawTriangleEdges || flags.drawFaceEdges)
         DrawEdges(surface, flags.drawTriangleEdges != 0);
     if (options.openEdges)

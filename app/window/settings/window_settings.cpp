@@ -12,6 +12,7 @@ constexpr const char* LightsKey = "display/lights";
 constexpr const char* TriangleEdgesKey = "display/triangleEdges";
 constexpr const char* OpenEdgesKey = "display/openEdges";
 constexpr const char* FrameOnLoadKey = "display/frameModelsOnLoad";
+constexpr const char* VertexColoursKey = "display/vertexColours";
 
 }  // namespace
 
@@ -35,6 +36,7 @@ WindowLayout ReadWindowLayout(const QString& file)
     layout.display.triangleEdges = settings->value(TriangleEdgesKey, defaults.triangleEdges).toBool();
     layout.display.openEdges = settings->value(OpenEdgesKey, defaults.openEdges).toBool();
     layout.display.frameOnLoad = settings->value(FrameOnLoadKey, defaults.frameOnLoad).toBool();
+    layout.display.vertexColours = settings->value(VertexColoursKey, defaults.vertexColours).toBool();
     return layout;
 }
 
@@ -49,6 +51,7 @@ bool WriteWindowLayout(const QString& file, const WindowLayout& layout)
     settings->setValue(TriangleEdgesKey, layout.display.triangleEdges);
     settings->setValue(OpenEdgesKey, layout.display.openEdges);
     settings->setValue(FrameOnLoadKey, layout.display.frameOnLoad);
+    settings->setValue(VertexColoursKey, layout.display.vertexColours);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }

@@ -22,6 +22,8 @@ struct DisplayOptions {
     bool openEdges = false;
     // A load frames the model; off, the camera stays where it was.
     bool frameOnLoad = true;
+    // Faces are drawn in their vertex colours where they have them.
+    bool vertexColours = true;
 };
 
 struct WindowLayout {
