@@ -3,7 +3,7 @@
 #include <chrono>
 #include <new>
 
-#include "formats/obj/obj_read.h"
+#include "formats/obj_read.h"
 #include "model/analysis/post_load.h"
 #include "model/model.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "formats/load_report.h"
-#include "formats/obj/obj_read.h"
+#include "formats/obj_read.h"
 #include "model/analysis/load_stage.h"
 #include "model/tree/object_tree.h"
 #include "model/analysis/post_load.h"

@@ -1,11 +1,10 @@
 // Fuzzes the paths a load takes only past its size thresholds, which inputs
 // of a few kilobytes never reach: the read-ahead and line-count threads (512
 // KB), lonely welds (16,384 vertices in a surface) and the two-thread
-// analysis (50,000 triangles). The input (laid out as in fuzz_input.h) is
-// spliced into a generated wavy grid of 160 x 160 quads; its first byte
-// chooses where (before the vertices, between vertices and faces, among the
-// faces, after them) and whether face outlines are recorded, as a window
-// load does, or not, as the command line's.
+// analysis (50,000 triangles). The input's first byte chooses where the rest
+// (laid out as in fuzz_input.h) is spliced into a generated wavy grid of
+// 160 x 160 quads: before the vertices, between vertices and faces, among
+// the faces, or after them. Its seeds carry that byte in front.
 
 #include <cmath>
 #include <cstddef>
@@ -76,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     MemoryFileSource files;
     fuzz_input::AddInputFiles(input, files, splice);
-    fuzz_input::LoadAndReport(files, (choice & 4) != 0);
+    fuzz_input::LoadAndReport(files);
     return 0;
 }

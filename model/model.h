@@ -16,7 +16,7 @@
 #include "model/materials/material.h"
 #include "model/model_group.h"
 #include "model/surface/triangle.h"
-#include "model/surface/vertex.h"
+#include "geom/vertex.h"
 
 namespace tarvelle {
 

@@ -6,7 +6,7 @@
 #include "core/text/line_reader.h"
 #include "formats/lines/line_tokens.h"
 #include "geom/weld/weld_index.h"
-#include "model/surface/vertex.h"
+#include "geom/vertex.h"
 
 namespace tarvelle {
 

@@ -2,6 +2,8 @@
 // The two measures of a surface, in the units of its coordinates. Both sum
 // over the triangles in list order in plain double precision.
 
+#include "model/topology/orientation.h"
+
 namespace tarvelle {
 
 class Surface;
@@ -17,11 +19,6 @@ struct ShapeMeasures {
 // The closedness test and both measures; the test and the measures run side
 // by side when parallel is set.
 ShapeMeasures MeasureShape(const Surface& surface, bool parallel);
-
-// Divergence theorem with the field (x, 0, 0): positive when the triangles
-// run counter-clockwise seen from outside. 0.0 for 3 triangles or fewer;
-// meaningful only for a closed surface.
-double SignedVolume(const Surface& surface);
 
 // Sum of the triangle areas; 0.0 without triangles.
 double SurfaceArea(const Surface& surface);

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "model/analysis/measures.h"
-#include "model/analysis/run_both.h"
-#include "model/edges/triangle_edges.h"
+#include "model/edges/run_both.h"
+#include "model/analysis/triangle_edges.h"
 #include "model/model.h"
 #include "model/surface/surface_internal.h"
 #include "model/topology/orientation.h"
@@ -31,7 +31,7 @@ namespace {
 void ReturnFreedMemory(const Surface& surface)
 {
 #if defined(__GLIBC__)
-    if (WorthTwoThreads(surface))
+    if (WorthTwoThreads(surface.triangles.Size()))
         malloc_trim(0);
 #else
     (void)surface;
@@ -85,7 +85,7 @@ bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& can
         report(LoadStage::Orientation);
         return true;
     }
-    const bool parallel = WorthTwoThreads(surface);
+    const bool parallel = WorthTwoThreads(surface.triangles.Size());
     TriangleEdgeKeys keys;
     // The keys of the edge set are taken from the groups, which keep the
     // triangles as they were listed, while the orientation reverses them.
@@ -121,7 +121,7 @@ bool OrientForPicture(Surface& surface, const Report& report, const Cancelled& c
         return true;
     }
     const std::optional<VertexRanks> ranks = OrientThroughGroups(
-        surface, WorthTwoThreads(surface), cancelled, [](EdgeGroups&, VertexRanks&, auto orient) { orient(); });
+        surface, WorthTwoThreads(surface.triangles.Size()), cancelled, [](EdgeGroups&, VertexRanks&, auto orient) { orient(); });
     if (!ranks)
         return false;
     FinishSurface(surface, *ranks, report);

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "model/surface/vertex.h"
+#include "geom/vertex.h"
 
 namespace tarvelle {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/analysis/run_both.h"
+#include "model/edges/run_both.h"
 
 namespace tarvelle {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/containers/chunked_vector.h"
-#include "model/surface/vertex.h"
+#include "geom/vertex.h"
 
 namespace tarvelle {
 

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "geom/weld/weld_index.h"
-#include "model/analysis/measures.h"
 #include "model/edges/edge_set_internal.h"
 #include "model/materials/material.h"
 #include "model/materials/used_material_index.h"

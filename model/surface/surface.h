@@ -21,7 +21,7 @@
 #include "model/edges/edge_set.h"
 #include "model/surface/tex_coord.h"
 #include "model/surface/triangle.h"
-#include "model/surface/vertex.h"
+#include "geom/vertex.h"
 #include "model/surface/vertex_colour.h"
 
 namespace tarvelle {

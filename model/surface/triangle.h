@@ -4,7 +4,7 @@
 
 #include "geom/vector3d.h"
 #include "model/surface/tex_coord.h"
-#include "model/surface/vertex.h"
+#include "geom/vertex.h"
 
 namespace tarvelle {
 

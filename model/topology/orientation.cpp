@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "model/analysis/measures.h"
 #include "model/surface/surface.h"
 #include "model/topology/closedness.h"
 #include "model/topology/consistent_winding.h"
@@ -11,6 +10,22 @@
 #include "model/topology/topology_internal.h"
 
 namespace tarvelle {
+
+double SignedVolume(const Surface& surface)
+{
+    if (surface.triangles.Size() <= 3)
+        return 0.0;
+    double sum = 0.0;
+    for (const Triangle& triangle : surface.triangles) {
+        const Vertex& c0 = *triangle.corner[0];
+        const Vertex& c1 = *triangle.corner[1];
+        const Vertex& c2 = *triangle.corner[2];
+        // x component of (c1 - c0) x (c2 - c0)
+        const double nx = (c2.z - c0.z) * (c1.y - c0.y) - (c2.y - c0.y) * (c1.z - c0.z);
+        sum = sum + nx * (c0.x + c1.x + c2.x);
+    }
+    return sum * 0.16666666666666666;
+}
 
 std::int32_t OrientConsistently(Surface& surface)
 {

@@ -15,6 +15,12 @@ class Surface;
 // or parts not connected to the first triangle), else the number of flips.
 std::int32_t OrientConsistently(Surface& surface);
 
+// Divergence theorem with the field (x, 0, 0): positive when the triangles
+// run counter-clockwise seen from outside. 0.0 for 3 triangles or fewer;
+// meaningful only for a closed surface. Its sign orients; its size is the
+// volume the measures show.
+double SignedVolume(const Surface& surface);
+
 // OrientConsistently, then, when that did not fail, all triangles flipped if
 // the signed volume is negative (outward set) or positive (outward clear).
 // Returns the result of OrientConsistently.

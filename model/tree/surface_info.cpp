@@ -5,7 +5,7 @@
 
 #include "model/analysis/measures.h"
 #include "model/analysis/model_analysis.h"
-#include "model/analysis/run_both.h"
+#include "model/edges/run_both.h"
 #include "model/geometry_item.h"
 #include "model/surface/surface.h"
 
@@ -60,7 +60,7 @@ bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAna
         return false;
     // The post-load analysis measured a large surface beside its edge set.
     const ShapeMeasures* kept = analysis ? analysis->ShapeOf(*surface) : nullptr;
-    const ShapeMeasures shape = kept ? *kept : MeasureShape(*surface, WorthTwoThreads(*surface));
+    const ShapeMeasures shape = kept ? *kept : MeasureShape(*surface, WorthTwoThreads(surface->triangles.Size()));
     info.closed = shape.closed;
     info.volume = shape.volume;
     info.area = shape.area;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/obj/obj_read.h"
+#include "formats/obj_read.h"
 #include "model/analysis/post_load.h"
 
 namespace tarvelle {

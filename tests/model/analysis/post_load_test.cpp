@@ -16,7 +16,7 @@
 
 #include "model/analysis/measures.h"
 #include "model/analysis/post_load.h"
-#include "model/edges/triangle_edges.h"
+#include "model/analysis/triangle_edges.h"
 #include "model/model.h"
 #include "model/topology/closedness.h"
 #include "model/topology/orientation.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/analysis/post_load.h"
-#include "model/analysis/run_both.h"
+#include "model/edges/run_both.h"
 #include "model/edges/edge_set_internal.h"
-#include "model/edges/triangle_edges.h"
+#include "model/analysis/triangle_edges.h"
 #include "model/surface/surface.h"
 #include "model/topology/topology_internal.h"
 #include "../test_meshes.h"

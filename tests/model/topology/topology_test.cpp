@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/analysis/measures.h"
-#include "model/edges/triangle_edges.h"
+#include "model/analysis/triangle_edges.h"
 #include "model/surface/surface.h"
 #include "model/topology/closedness.h"
 #include "model/topology/consistent_winding.h"

@@ -1,4 +1,4 @@
-#include "model/edges/triangle_edges.h"
+#include "model/analysis/triangle_edges.h"
 
 #include <utility>
 

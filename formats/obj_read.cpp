@@ -1,4 +1,4 @@
-#include "formats/obj/obj_read.h"
+#include "formats/obj_read.h"
 
 #include <cstdint>
 #include <new>

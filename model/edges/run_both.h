@@ -1,6 +1,7 @@
 #pragma once
 // RunBoth: two independent pieces of the analysis of one large surface, on
-// two threads; the results are those of running them in turn.
+// two threads; the results are those of running them in turn. Kept with the
+// edge sets, the lowest part of the analysis that uses it.
 
 #include <cstddef>
 #include <exception>
@@ -8,15 +9,13 @@
 #include <system_error>
 #include <thread>
 
-#include "model/surface/surface.h"
-
 namespace tarvelle {
 
 // Surfaces below this many triangles are analysed on one thread: starting
 // a second one costs more than it saves.
 inline constexpr std::size_t TwoThreadTriangles = 50000;
 
-inline bool WorthTwoThreads(const Surface& surface) { return surface.triangles.Size() >= TwoThreadTriangles; }
+inline bool WorthTwoThreads(std::size_t triangles) { return triangles >= TwoThreadTriangles; }
 
 // Runs first on a second thread and second on this one when parallel is
 // set, else both in turn on this one; the two must not write what the other
