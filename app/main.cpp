@@ -89,6 +89,8 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     const DiskFileSource disk;
     const ReplayFileSource files(disk);
     request.read.files = &files;
+    // No command here draws the model.
+    request.read.recordFaceEdges = false;
     request.read.progress = [&progress](float percent) { progress.Show(percent); };
     request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
         progress.ShowStage(stage, done, total);

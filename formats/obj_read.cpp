@@ -319,7 +319,7 @@ ObjStatus ObjRead::ApplyFace(const LineBlock& block, const LineBlock::Line& line
         return ObjStatus::Ok;
     const std::span corners(block.corners.data() + line.first, line.corners);
     if (line.fault == LineBlock::Fault::None &&
-        triangulator_.Triangulate(corners, welder_, texCoords_, *currentSurface_))
+        triangulator_.Triangulate(corners, welder_, texCoords_, *currentSurface_, options_.recordFaceEdges))
         return ObjStatus::Ok;
     return FaceFault(block, line);
 }

@@ -2,7 +2,7 @@
 // ReadObj: reads one OBJ file into a Model: vertices, texture coordinates,
 // groups ("g"), faces ("f") as triangles of one surface per group, material
 // selections ("usemtl") and material libraries ("mtllib"). Faces record
-// their outline edges. Reading only: the post-load analysis is
+// their outline edges unless the caller never draws. Reading only: the post-load analysis is
 // the caller's next stage. Each call keeps its state to itself.
 
 #include <atomic>
@@ -37,6 +37,11 @@ struct ObjReadOptions {
     WarningCallback warnings;
     // When raised, the read stops at the next line with ObjStatus::Cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    // Face outlines serve only drawing: a caller that never draws the model
+    // (the headless commands) saves their time and memory, about 28 bytes a
+    // triangle on the 1M torus of bench/tinyobj_compare/run. Every load the
+    // window or a picture makes keeps them, whatever is ticked.
+    bool recordFaceEdges = true;
     // Whether the welds of a large surface may skip the search for vertices
     // that nothing lies near (see FileWelder). The model is the same either
     // way.

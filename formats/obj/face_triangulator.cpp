@@ -48,10 +48,10 @@ void FaceTriangulator::AddCorner(const FaceCorner& corner, std::span<const Vecto
 }
 
 bool FaceTriangulator::Triangulate(std::span<const FaceCorner> corners, FileWelder& welder,
-                                   std::span<const Point2D> texCoords, Surface& surface)
+                                   std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     if (smallFaces_ && (corners.size() == 3 || corners.size() == 4))
-        return AddSmallFace(corners, welder, texCoords, surface);
+        return AddSmallFace(corners, welder, texCoords, surface, recordFaceEdges);
     Start();
     const std::span<const Vector3D> vertices = welder.FileVertices();
     const int vertexCount = static_cast<int>(vertices.size());
@@ -61,12 +61,12 @@ bool FaceTriangulator::Triangulate(std::span<const FaceCorner> corners, FileWeld
             return false;
         AddCorner(corner, vertices, texCoords);
     }
-    Build(welder, surface);
+    Build(welder, surface, recordFaceEdges);
     return true;
 }
 
 bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder,
-                                    std::span<const Point2D> texCoords, Surface& surface)
+                                    std::span<const Point2D> texCoords, Surface& surface, bool recordFaceEdges)
 {
     const std::span<const Vector3D> vertices = welder.FileVertices();
     // What Build does for three or four corners, in place: the bulk of most
@@ -118,6 +118,8 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
         Vertex* const corner2 = again(2, third);
         store(corner0, corner2, weld(3), 0, 2, 3);
     }
+    if (!recordFaceEdges)
+        return true;
     // As RecordOutline.
     const int n = static_cast<int>(corners.size());
     for (int k = 0; k < n; ++k) {
@@ -132,7 +134,7 @@ bool FaceTriangulator::AddSmallFace(std::span<const FaceCorner> corners, FileWel
     return true;
 }
 
-void FaceTriangulator::Build(FileWelder& welder, Surface& surface)
+void FaceTriangulator::Build(FileWelder& welder, Surface& surface, bool recordFaceEdges)
 {
     const int n = static_cast<int>(positions_.size());
     known_.assign(positions_.size(), nullptr);
@@ -149,7 +151,8 @@ void FaceTriangulator::Build(FileWelder& welder, Surface& surface)
         AddPolygon(welder, surface, textured);
     }
 
-    RecordOutline(welder, surface);
+    if (recordFaceEdges)
+        RecordOutline(welder, surface);
 }
 
 void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool textured)

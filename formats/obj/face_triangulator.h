@@ -1,6 +1,7 @@
 #pragma once
 // FaceTriangulator: turns an OBJ face of three or more corners into
-// triangles of the current surface, and records its outline edges. Three corners make one triangle, four make two over the diagonal
+// triangles of the current surface, and records its outline edges when
+// asked. Three corners make one triangle, four make two over the diagonal
 // from the first corner. From five on, a flat, simple face is flattened to
 // 2D; a convex one is fanned around its centroid (which becomes a vertex), a
 // concave one is cut by ear clipping. Faces that are not flat or that cross
@@ -29,8 +30,9 @@ struct Vertex;
 class FaceTriangulator {
 public:
     // smallFaces false: every face takes the general path. Measured on the
-    // 1M triangle torus of bench/f3d_compare/run (callgrind): the faces cost
-    // 1.10 G instructions on the general path, 0.93 G with the shortcut.
+    // 1M triangle torus of bench/f3d_compare/run, reading with outlines as
+    // the window does (callgrind): the faces cost 1.10 G instructions on the
+    // general path, 0.93 G with the shortcut (0.66 G without outlines).
     explicit FaceTriangulator(bool smallFaces = true) : smallFaces_(smallFaces) {}
 
     // corners: the face's corners as parsed (at least three); the welder's
@@ -39,7 +41,7 @@ public:
     // with nothing added, when a corner names a vertex not read so far; a
     // texture index that names nothing is just not taken.
     bool Triangulate(std::span<const FaceCorner> corners, FileWelder& welder, std::span<const Point2D> texCoords,
-                     Surface& surface);
+                     Surface& surface, bool recordFaceEdges);
 
     // Triangles the surface refused as degenerate, over every call.
     long long RefusedTriangles() const { return refused_; }
@@ -50,9 +52,9 @@ private:
     void Start();
     void AddCorner(const FaceCorner& corner, std::span<const Vector3D> vertices, std::span<const Point2D> texCoords);
     bool AddSmallFace(std::span<const FaceCorner> corners, FileWelder& welder, std::span<const Point2D> texCoords,
-                      Surface& surface);
+                      Surface& surface, bool recordFaceEdges);
     // Adds the triangles of the corners gathered.
-    void Build(FileWelder& welder, Surface& surface);
+    void Build(FileWelder& welder, Surface& surface, bool recordFaceEdges);
     void AddPolygon(FileWelder& welder, Surface& surface, bool textured);
     // Corners a, b, c of the face.
     void AddTriangle(FileWelder& welder, Surface& surface, int a, int b, int c, bool textured);

@@ -27,6 +27,7 @@ public:
     void SetWarnings(WarningCallback warnings) { options_.warnings = std::move(warnings); }
     void SetScale(double scale) { options_.scale = scale; }
     void SetCancel(const std::atomic<bool>* cancel) { options_.cancel = cancel; }
+    void SetRecordFaceEdges(bool record) { options_.recordFaceEdges = record; }
     void SetLonelyWelds(bool lonely) { options_.lonelyWelds = lonely; }
     void SetSmallFaces(bool small) { options_.smallFaces = small; }
 

@@ -38,11 +38,11 @@ struct Face {
             corners.push_back(FaceCorner{static_cast<int>(k + 1), 0});
     }
 
-    bool Run()
+    bool Run(bool recordFaceEdges = true)
     {
         FileWelder welder;
         AddFileVertices(welder, vertices);
-        return triangulator.Triangulate(corners, welder, texCoords, surface);
+        return triangulator.Triangulate(corners, welder, texCoords, surface, recordFaceEdges);
     }
 
     // The corner of the face that a triangle corner sits on; -1 for a point
@@ -218,6 +218,14 @@ TEST(FaceTriangulator, CornersOutOfRangeStopTheFaceBeforeAnythingIsAdded)
     }
 }
 
+TEST(FaceTriangulator, FaceEdgesOnlyWhenAsked)
+{
+    Face face(RegularPolygon(5));
+    EXPECT_TRUE(face.Run(false));
+    EXPECT_EQ(face.surface.TriangleCount(), 5);
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
+}
+
 TEST(FaceTriangulator, CountsTrianglesTheSurfaceRefuses)
 {
     // Five corners on one point: flat, convex, and every fan triangle degenerate.
@@ -272,8 +280,8 @@ TEST(FaceTriangulator, EveryWayToAFaceWeldsAsAddingEachTriangleDoes)
             corners.push_back(corner);
         }
         const int which = (face / 3) % 2;
-        ASSERT_TRUE(generalTriangulator.Triangulate(corners, generalWelder, texCoords, fromGeneral[which]));
-        ASSERT_TRUE(smallTriangulator.Triangulate(corners, smallWelder, texCoords, fromSmall[which]));
+        ASSERT_TRUE(generalTriangulator.Triangulate(corners, generalWelder, texCoords, fromGeneral[which], false));
+        ASSERT_TRUE(smallTriangulator.Triangulate(corners, smallWelder, texCoords, fromSmall[which], false));
         const bool textured = std::all_of(corners.begin(), corners.end(), [](const FaceCorner& c) {
             return c.texCoord >= 1 && c.texCoord <= 50;
         });

@@ -143,18 +143,21 @@ std::vector<std::string> Describe(ModelGroup& group)
 // The lonely-weld shortcut changes no bit of the model, outlines included.
 TEST(FileWelder, LonelyWeldsGiveTheModelOfSearchedWelds)
 {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
-        const std::string text = RandomLargeModel(seed);
-        std::vector<std::string> models[2];
-        for (const bool lonely : {true, false}) {
-            Model model;
-            AnalysedRead reader;
-            reader.SetLonelyWelds(lonely);
-            ASSERT_EQ(reader.LoadObjFromMemory(text, "large.obj", model), ObjStatus::Ok) << reader.FailureReason();
-            models[lonely] = Describe(model);
+    for (const bool outlines : {false, true}) {
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            const std::string text = RandomLargeModel(seed);
+            std::vector<std::string> models[2];
+            for (const bool lonely : {true, false}) {
+                Model model;
+                AnalysedRead reader;
+                reader.SetRecordFaceEdges(outlines);
+                reader.SetLonelyWelds(lonely);
+                ASSERT_EQ(reader.LoadObjFromMemory(text, "large.obj", model), ObjStatus::Ok) << reader.FailureReason();
+                models[lonely] = Describe(model);
+            }
+            ASSERT_GT(models[0].size(), FileWelder::LonelyWeldsFrom) << seed;
+            EXPECT_TRUE(models[0] == models[1]) << seed << (outlines ? " with outlines" : "");
         }
-        ASSERT_GT(models[0].size(), FileWelder::LonelyWeldsFrom) << seed;
-        EXPECT_TRUE(models[0] == models[1]) << seed;
     }
 }
 

@@ -193,6 +193,30 @@ TEST(ObjRead, FacesOfTwoThreeAndFourCorners)
     EXPECT_EQ(quad.EdgeCount(), 5);
 }
 
+TEST(ObjRead, FaceOutlinesCanBeLeftUnrecorded)
+{
+    // Three, four and six corners: the fixed halves and the triangulator.
+    const std::string text = std::string(Square) + "v 2 0 0\nv 2 1 0\nf 1 2 3\nf 1 2 3 4\nf 1 2 5 6 3 4\n";
+    Loaded recorded;
+    Loaded unrecorded;
+    unrecorded.reader.SetRecordFaceEdges(false);
+    ASSERT_EQ(recorded.Load(text), ObjStatus::Ok);
+    ASSERT_EQ(unrecorded.Load(text), ObjStatus::Ok);
+    const Surface& with = recorded.FirstSurface();
+    const Surface& without = unrecorded.FirstSurface();
+    EXPECT_GT(with.FaceEdges().Count(), 0);
+    EXPECT_EQ(without.FaceEdges().Count(), 0);
+    EXPECT_FALSE(without.HasQueuedFaceEdges());
+    // Everything else is as when they are recorded.
+    ASSERT_EQ(without.TriangleCount(), with.TriangleCount());
+    EXPECT_EQ(without.VertexCount(), with.VertexCount());
+    EXPECT_EQ(without.EdgeCount(), with.EdgeCount());
+    for (int t = 0; t < with.TriangleCount(); ++t) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(without.triangles[t].corner[k]->number, with.triangles[t].corner[k]->number);
+    }
+}
+
 TEST(ObjRead, OutlineEdgesOfADegenerateQuadHalfAreStillFound)
 {
     Loaded l;
@@ -414,22 +438,26 @@ TEST(ObjRead, LonelyVerticesStillWeldToPointsAddedOtherwise)
     // which no face has welded yet.
     const std::string late =
         large + faces + "v 5.00004 0 0\nf 20001 19999 20000\nf 6 19801 19802\n";
-    Loaded l;
-    ASSERT_EQ(l.Load(centre), ObjStatus::Ok) << l.reader.FailureReason();
-    const Surface& s = l.FirstSurface();
-    ASSERT_EQ(s.TriangleCount(), 6600 + 5 + 1);
-    // The pentagon's corners and centre, then two more.
-    EXPECT_EQ(s.VertexCount(), 19800 + 6 + 2);
-    EXPECT_NEAR(s.triangles[6605].corner[0]->x, 500.5, 1e-9);
-    EXPECT_NE(s.triangles[6605].corner[0]->x, 500.50005);
+    for (const bool record : {false, true}) {
+        Loaded l;
+        l.reader.SetRecordFaceEdges(record);
+        ASSERT_EQ(l.Load(centre), ObjStatus::Ok) << l.reader.FailureReason();
+        const Surface& s = l.FirstSurface();
+        ASSERT_EQ(s.TriangleCount(), 6600 + 5 + 1) << record;
+        // The pentagon's corners and centre, then two more.
+        EXPECT_EQ(s.VertexCount(), 19800 + 6 + 2) << record;
+        EXPECT_NEAR(s.triangles[6605].corner[0]->x, 500.5, 1e-9) << record;
+        EXPECT_NE(s.triangles[6605].corner[0]->x, 500.50005) << record;
 
-    Loaded l2;
-    ASSERT_EQ(l2.Load(late), ObjStatus::Ok) << l2.reader.FailureReason();
-    const Surface& t = l2.FirstSurface();
-    ASSERT_EQ(t.TriangleCount(), 6602);
-    // Vertex 6 welds to the one read before it.
-    EXPECT_EQ(t.VertexCount(), 19800 + 3 + 2);
-    EXPECT_EQ(t.triangles[6601].corner[0]->x, 5.00004);
+        Loaded l2;
+        l2.reader.SetRecordFaceEdges(record);
+        ASSERT_EQ(l2.Load(late), ObjStatus::Ok) << l2.reader.FailureReason();
+        const Surface& t = l2.FirstSurface();
+        ASSERT_EQ(t.TriangleCount(), 6602) << record;
+        // Vertex 6 welds to the one read before it.
+        EXPECT_EQ(t.VertexCount(), 19800 + 3 + 2) << record;
+        EXPECT_EQ(t.triangles[6601].corner[0]->x, 5.00004) << record;
+    }
 }
 
 TEST(ObjRead, ScaleMultipliesCoordinatesBeforeWelding)
