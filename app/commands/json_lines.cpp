@@ -33,12 +33,12 @@ Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
         const auto start = std::chrono::steady_clock::now();
         LoadRequest request;
         request.path = model.path;
-        request.scale = options.scale;
-        request.recordFaceEdges = false;
+        request.read.scale = options.scale;
+        request.read.recordFaceEdges = false;
         // A pipe given is read once, also by the loads of --scale auto.
         const DiskFileSource disk;
         const ReplayFileSource files(disk);
-        request.files = &files;
+        request.read.files = &files;
         const ScaledLoad load =
             options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
         const LoadReport& report = load.result.report;
