@@ -388,6 +388,24 @@ TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)
     EXPECT_LE(CompareImages(triangleEdges, scene.Grab(), 3).pixelsOver, 0);
 }
 
+// Face outlines left out of the arrays a load made are made when the pass
+// is turned on.
+TEST(BufferedDrawing, FaceEdgesTurnedOnLaterAreDrawn)
+{
+    ViewScene scene("view/face_edges_ticked_after_load.obj");
+    DrawPasses none;
+    none.faceEdges = false;
+    scene.model.display.drawFaceEdges = 0;
+    scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, none));
+    scene.Frame();
+    const QImage without = scene.Grab();
+    scene.model.display.drawFaceEdges = 1;
+    const QImage with = scene.Grab();
+    EXPECT_GT(CompareImages(without, with, 8).pixelsOver, 10);
+    scene.view->SetBufferedDrawing(false);
+    EXPECT_LE(CompareImages(with, scene.Grab(), 3).pixelsOver, 0);
+}
+
 // The streamed frame is the buffered one, pixel for pixel, in every pass.
 TEST(StreamedDrawing, DrawsTheBufferedPixels)
 {

@@ -197,6 +197,22 @@ TEST(MainDialog, HidingAGroupRemovesItFromTheImage)
     EXPECT_EQ(hidden.pixelColor(hidden.width() / 2, hidden.height() / 2), background);
 }
 
+// A load made with "Draw Face Edges" unticked still records the outlines,
+// so ticking it afterwards draws them.
+TEST(MainDialog, FaceEdgesTickedAfterALoadAreDrawn)
+{
+    WindowFixture w;
+    QCheckBox* box = Box(*w.dialog, "Draw Face Edges");
+    box->setChecked(false);
+    ASSERT_TRUE(w.Load(TownSample));
+    const QImage without = w.dialog->View().grabFramebuffer();
+    box->setChecked(true);
+    EXPECT_EQ(w.dialog->CurrentModel().display.drawFaceEdges, 1);
+    EXPECT_NE(w.dialog->View().grabFramebuffer(), without);
+    w.dialog->View().SetBufferedDrawing(false);
+    EXPECT_NE(w.dialog->View().grabFramebuffer(), without) << "immediate";
+}
+
 TEST(MainDialog, CheckBoxesSetTheFlagsAndChangeTheImage)
 {
     WindowFixture w;

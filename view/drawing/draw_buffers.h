@@ -51,7 +51,9 @@ private:
         std::uint32_t normals = 0;
         std::int32_t normalPoints = 0;
         float normalLength = 0.0f;
-        DrawPasses made;
+        // Nothing is made until uploaded: DrawPasses' defaults ask for face
+        // edges.
+        DrawPasses made{false, false, false};
     };
 
     SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
