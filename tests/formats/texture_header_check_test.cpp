@@ -19,7 +19,7 @@ std::vector<LoadWarning> WarningsOf(const MemoryFileSource& files)
 {
     LoadRequest request;
     request.path = "m/model.obj";
-    request.files = &files;
+    request.read.files = &files;
     const LoadResult loaded = LoadModel(request);
     EXPECT_TRUE(loaded.report.Succeeded());
     return loaded.report.warnings;
