@@ -16,12 +16,12 @@ LoadRequest PictureRequest(const std::string& path, const PictureLook& look, con
 {
     LoadRequest request;
     request.path = path;
-    request.scale = scale.scale;
-    request.textures = &decoder;
-    request.recordFaceEdges = NeedsFaceEdges(look);
+    request.read.scale = scale.scale;
+    request.read.textures = &decoder;
+    request.read.recordFaceEdges = NeedsFaceEdges(look);
     if (!NeedsTriangleEdges(look))
         request.analyse = AnalyseForPicture;
-    request.warnings = [&textureErrors](const LoadWarning& warning) {
+    request.read.warnings = [&textureErrors](const LoadWarning& warning) {
         if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
             textureErrors.Add(warning.path, warning.reason);
         else
