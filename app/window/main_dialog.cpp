@@ -504,6 +504,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     view_->DrawFrame();
     setWindowTitle(QString("Tarvelle:  ") + bundle.path + (incomplete ? " (incomplete)" : ""));
     modelPath_ = bundle.path;
+    modelScale_ = bundle.scale;
     filesRead_ = result.report.filesRead;
     for (QAction* action : modelActions_)
         action->setEnabled(true);

@@ -127,7 +127,10 @@ bool MainDialog::WriteModelFile(const QString& path, bool obj)
     if (!MayWrite(caption, ExportOutputs(target, obj)))
         return false;
     std::string error;
-    const int written = obj ? WriteObj(target.c_str(), *model_, &error) : WritePoints(target.c_str(), *model_, &error);
+    // A model the window loaded at a scale goes out in its file's units.
+    const ExportUnits units{modelScale_};
+    const int written =
+        obj ? WriteObj(target.c_str(), *model_, &error, units) : WritePoints(target.c_str(), *model_, &error, units);
     if (written != 1) {
         Report(caption, QString::fromStdString(error));
         return false;

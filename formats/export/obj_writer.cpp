@@ -57,7 +57,7 @@ void WriteFace(TextFileWriter& out, const Triangle& triangle, long long base, lo
     out.Write("\n");
 }
 
-void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model& model)
+void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model& model, const ExportUnits& units)
 {
     out.Write("# OBJ Waveform File\n");
     out.Write(ExportCreditLine);
@@ -84,7 +84,7 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
         const long long base = written;
         for (const Vertex& vertex : surface->vertices) {
             out.Write("v ");
-            out.WriteFixed4Triple(vertex.x, vertex.y, vertex.z);
+            WritePoint(out, vertex.x, vertex.y, vertex.z, units);
             if (const VertexColour* colour = surface->ColourOf(vertex)) {
                 out.Write(" ");
                 out.WriteFixed4Triple(colour->r, colour->g, colour->b);
@@ -128,7 +128,7 @@ std::string ObjLibraryPath(const char* path)
     return std::string(parts.folder.Data()) + parts.baseName.Data() + ".mtl";
 }
 
-int WriteObj(const char* path, const Model& model, std::string* error)
+int WriteObj(const char* path, const Model& model, std::string* error, ExportUnits units)
 {
     const std::string libraryPath = ObjLibraryPath(path);
     TextFileWriter out;
@@ -152,7 +152,7 @@ int WriteObj(const char* path, const Model& model, std::string* error)
         if (!library.Finish())
             return fail(library);
     }
-    WriteObjText(out, SplitPath(path).baseName.Data(), model);
+    WriteObjText(out, SplitPath(path).baseName.Data(), model, units);
     if (!out.Finish())
         return fail(out);
     // The file that names the library goes in place last, so that it never

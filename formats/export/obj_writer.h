@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "formats/export/export_units.h"
+
 namespace tarvelle {
 
 class Model;
@@ -18,7 +20,8 @@ class Model;
 // first. The model is not changed. 1 on success; 0 when either file cannot
 // be created or written, the old files then left as they were and error
 // (when given) holding the file and the reason.
-int WriteObj(const char* path, const Model& model, std::string* error = nullptr);
+// Coordinates are written in units (by default as the model holds them).
+int WriteObj(const char* path, const Model& model, std::string* error = nullptr, ExportUnits units = {});
 
 // The library path WriteObj uses for path.
 std::string ObjLibraryPath(const char* path);

@@ -5,7 +5,7 @@
 
 namespace tarvelle {
 
-int WritePoints(const char* path, const Model& model, std::string* error)
+int WritePoints(const char* path, const Model& model, std::string* error, ExportUnits units)
 {
     TextFileWriter out;
     if (out.Create(path)) {
@@ -14,7 +14,7 @@ int WritePoints(const char* path, const Model& model, std::string* error)
             if (!surface || surface->triangles.Empty())
                 continue;
             for (const Vertex& vertex : surface->vertices) {
-                out.WriteFixed4Triple(vertex.x, vertex.y, vertex.z);
+                WritePoint(out, vertex.x, vertex.y, vertex.z, units);
                 out.Write("\n");
             }
         }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "formats/export/export_units.h"
+
 namespace tarvelle {
 
 class Model;
@@ -11,6 +13,7 @@ class Model;
 // The model is not changed. 1 on success; 0 when the file cannot be created
 // or a write fails, the old file then left as it was and error (when given)
 // holding the file and the reason.
-int WritePoints(const char* path, const Model& model, std::string* error = nullptr);
+// Coordinates are written in units (by default as the model holds them).
+int WritePoints(const char* path, const Model& model, std::string* error = nullptr, ExportUnits units = {});
 
 }  // namespace tarvelle

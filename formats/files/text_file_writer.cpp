@@ -127,12 +127,12 @@ void TextFileWriter::Write(std::string_view text)
         Flush();
 }
 
-void TextFileWriter::WriteFixed4(double value)
+void TextFileWriter::WriteFixed(double value, int decimals)
 {
     // to_chars rounds the exact binary value to nearest, ties to even, as
     // glibc's printf does; it spells infinities and NaNs as printf does too.
     char text[400];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) {
         Fail("cannot format a number", EOVERFLOW);
         return;

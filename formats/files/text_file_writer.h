@@ -29,7 +29,9 @@ public:
 
     void Write(std::string_view text);
     // printf's "%0.4f": at least one digit before the point, four after.
-    void WriteFixed4(double value);
+    void WriteFixed4(double value) { WriteFixed(value, 4); }
+    // printf's "%0.*f" with decimals after the point.
+    void WriteFixed(double value, int decimals);
     // "%0.4f %0.4f %0.4f": a point as both the OBJ and the point list write it.
     void WriteFixed4Triple(double x, double y, double z);
     // printf's "%d".

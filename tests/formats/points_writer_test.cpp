@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/export/obj_writer.h"
+
 #include "model/model.h"
 #include "writer_test_support.h"
 
@@ -45,6 +47,35 @@ TEST_F(PointsWriterTest, EmptyModelGivesEmptyFileAndMissingFolderFails)
     ASSERT_EQ(WritePoints(path.c_str(), model), 1);
     EXPECT_EQ(ReadFile(path), "");
     EXPECT_EQ(WritePoints(PathOf("missing/points.txt").c_str(), model), 0);
+}
+
+// A model loaded at a scale (a model in small units) goes out in its file's
+// units, with a decimal more for each power of ten, so nothing is rounded away.
+TEST_F(PointsWriterTest, ModelLoadedAtAScaleIsWrittenInItsFilesUnits)
+{
+    Model model;
+    // The file's 0.0012, 0.15 and -0.0375 loaded at scale 100.
+    model.AddSurfaceItem()->geometry->AddTriangle({0.12, 0, 0}, {0, 15, 0}, {0, 0, -3.75});
+
+    struct Case {
+        double scale;
+        const char* points;
+    };
+    const Case cases[] = {
+        {1, "0.1200 0.0000 0.0000\n0.0000 15.0000 0.0000\n0.0000 0.0000 -3.7500\n"},
+        {100, "0.001200 0.000000 0.000000\n0.000000 0.150000 0.000000\n0.000000 0.000000 -0.037500\n"},
+        {1500, "0.00008000 0.00000000 0.00000000\n0.00000000 0.01000000 0.00000000\n"
+               "0.00000000 0.00000000 -0.00250000\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PathOf("points.txt");
+        ASSERT_EQ(WritePoints(path.c_str(), model, nullptr, ExportUnits{c.scale}), 1);
+        EXPECT_EQ(ReadFile(path), c.points) << c.scale;
+    }
+
+    const std::string obj = PathOf("model.obj");
+    ASSERT_EQ(WriteObj(obj.c_str(), model, nullptr, ExportUnits{100}), 1);
+    EXPECT_NE(ReadFile(obj).find("v 0.001200 0.000000 0.000000\nv 0.000000 0.150000 0.000000\n"), std::string::npos);
 }
 
 }  // namespace

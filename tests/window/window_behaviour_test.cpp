@@ -319,6 +319,18 @@ TEST(ScaleOffer, ScannedSphereInMetresOpensWholeInItsOwnUnits)
     EXPECT_TRUE(lines.contains("  Closed: Yes"));
     EXPECT_TRUE(lines.contains(QString::asprintf("  Surface Area: %0.4f", area))) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QString::asprintf("  Volume: %0.4f", std::abs(volume)))) << lines.join('\n').toStdString();
+
+    // Its points go out in its own units too, not ten times larger.
+    const QString exported = w.folder.filePath("points.txt");
+    ASSERT_TRUE(w.dialog->ExportPointsTo(exported));
+    QFile written(exported);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    double largest = 0;
+    for (const QByteArray& line : written.readAll().split('\n'))
+        for (const QByteArray& word : line.split(' '))
+            if (!word.isEmpty())
+                largest = std::max(largest, std::abs(word.toDouble()));
+    EXPECT_NEAR(largest, radius, 1e-6);
 }
 
 TEST(ScaleOffer, StaysAwayWhenNoScaleHelpsOrFewTrianglesAreLost)
