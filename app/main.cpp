@@ -17,7 +17,7 @@
 #include "app/report/json_report.h"
 #include "app/report/model_report.h"
 #include "app/report/model_summary.h"
-#include "app/report/progress_line.h"
+#include "app/progress/progress_line.h"
 #include "app/report/refusal_warning.h"
 #include "app/report/terminal_text.h"
 #include "app/window_launch.h"

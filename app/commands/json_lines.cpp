@@ -7,7 +7,7 @@
 
 #include "app/commands/batch_loads.h"
 #include "app/commands/scale_search.h"
-#include "app/report/batch_progress.h"
+#include "app/progress/batch_progress.h"
 #include "app/report/json_report.h"
 #include "app/report/terminal_text.h"
 #include "formats/files/disk_file_source.h"

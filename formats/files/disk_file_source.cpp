@@ -50,22 +50,35 @@ std::string TypeReason(mode_t mode)
     return NotRegularFileText(NotRegularFile::Other);
 }
 
+// Reads into bytes from used on until they are full or the input ends;
+// answers the error number of a failed read, or 0.
+int ReadInto(int fd, std::string& bytes, std::size_t& used, bool& ended)
+{
+    ended = false;
+    while (used < bytes.size()) {
+        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0) {
+            ended = true;
+            return 0;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
 FileReadResult ReadUpTo(int fd, std::size_t limit, std::string& bytes)
 {
     bytes.assign(limit, '\0');
     std::size_t used = 0;
-    while (used < limit) {
-        const ssize_t got = read(fd, bytes.data() + used, limit - used);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            bytes.clear();
-            return Failure(error);
-        }
-        if (got == 0)
-            break;
-        used += static_cast<std::size_t>(got);
+    bool ended = false;
+    if (const int error = ReadInto(fd, bytes, used, ended)) {
+        bytes.clear();
+        return Failure(error);
     }
     bytes.resize(used);
     return {};
@@ -75,20 +88,14 @@ FileReadResult ReadToEnd(int fd, std::string& bytes)
 {
     bytes.clear();
     std::size_t used = 0;
-    while (true) {
+    bool ended = false;
+    while (!ended) {
         if (bytes.size() - used < ChunkSize)
             bytes.resize(used + ChunkSize);
-        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
+        if (const int error = ReadInto(fd, bytes, used, ended)) {
             bytes.clear();
             return Failure(error);
         }
-        if (got == 0)
-            break;
-        used += static_cast<std::size_t>(got);
     }
     bytes.resize(used);
     return {};

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/line_reader.h"
-#include "fake_texture_decoder.h"
+#include "tests/formats/decode/fake_texture_decoder.h"
 #include "tests/formats/analysed_read.h"
 #include "model/model.h"
 #include "model/surface/surface.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_texture_decoder.h"
+#include "tests/formats/decode/fake_texture_decoder.h"
 #include "formats/lines/line_progress.h"
 #include "model/analysis/measures.h"
 #include "model/model.h"

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <limits>
 
-#include "writer_test_support.h"
+#include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
 namespace {

@@ -14,7 +14,7 @@
 #include "formats/model_load.h"
 #include "tests/formats/analysed_read.h"
 #include "model/model.h"
-#include "writer_test_support.h"
+#include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
 namespace {

@@ -5,7 +5,7 @@
 #include "formats/export/obj_writer.h"
 
 #include "model/model.h"
-#include "writer_test_support.h"
+#include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_texture_decoder.h"
+#include "tests/formats/decode/fake_texture_decoder.h"
 #include "formats/files/disk_file_source.h"
 #include "formats/files/memory_file_source.h"
 #include "formats/mtl/mtl_reader.h"

@@ -9,7 +9,7 @@
 #include "tests/formats/analysed_read.h"
 #include "formats/files/memory_file_source.h"
 #include "model/model.h"
-#include "fake_texture_decoder.h"
+#include "tests/formats/decode/fake_texture_decoder.h"
 
 namespace tarvelle {
 namespace {

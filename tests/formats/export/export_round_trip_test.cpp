@@ -29,7 +29,7 @@
 #include "model/analysis/post_load.h"
 #include "model/model.h"
 #include "model/tree/surface_info.h"
-#include "writer_test_support.h"
+#include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/report/progress_line.h"
+#include "app/progress/progress_line.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 namespace tarvelle {
 
 ProgressLine::ProgressLine(std::FILE* out, bool enabled, std::string label)
-    : out_(out), enabled_(enabled), label_(std::move(label))
+    : line_(out), enabled_(enabled), label_(std::move(label))
 {
 }
 
@@ -41,21 +41,7 @@ void ProgressLine::Draw()
     // "%0.2f %%" as the progress dialog shows it, without the locale.
     char digits[64];
     const auto result = std::to_chars(digits, digits + sizeof digits, percent_, std::chars_format::fixed, 2);
-    std::string line = "\r" + label_;
-    line.append(digits, result.ptr);
-    line += " %" + stage_ + "\x1b[K";
-    std::fputs(line.c_str(), out_);
-    std::fflush(out_);
-    shown_ = true;
-}
-
-void ProgressLine::Clear()
-{
-    if (!shown_)
-        return;
-    std::fputs("\r\x1b[K", out_);
-    std::fflush(out_);
-    shown_ = false;
+    line_.Show(label_ + std::string(digits, result.ptr) + " %" + stage_);
 }
 
 }  // namespace tarvelle

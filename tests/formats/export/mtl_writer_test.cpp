@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
-#include "writer_test_support.h"
+#include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/progress/terminal_line.h"
 #include "model/analysis/load_stage.h"
 
 namespace tarvelle {
@@ -26,14 +27,13 @@ public:
     // The load has ended: 100.00 %.
     void Finish();
     // Removes the line, so that a message can take its place.
-    void Clear();
+    void Clear() { line_.Clear(); }
 
 private:
     void Draw();
 
-    std::FILE* out_;
+    TerminalLine line_;
     bool enabled_;
-    bool shown_ = false;
     std::string label_;
     float percent_ = 0.0f;
     std::string stage_;

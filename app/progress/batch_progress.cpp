@@ -1,11 +1,11 @@
-#include "app/report/batch_progress.h"
+#include "app/progress/batch_progress.h"
 
 #include <charconv>
 
 namespace tarvelle {
 
 BatchProgress::BatchProgress(std::FILE* out, bool enabled, std::size_t total)
-    : out_(out), enabled_(enabled), total_(total)
+    : line_(out), enabled_(enabled), total_(total)
 {
 }
 
@@ -29,20 +29,7 @@ void BatchProgress::Done(bool failed)
     if (done_ != total_ && now - drawn_ < std::chrono::milliseconds(100))
         return;
     drawn_ = now;
-    const std::string line =
-        "\rtarvelle: " + Text(done_, total_, failed_, std::chrono::duration<double>(now - start_).count()) + "\x1b[K";
-    std::fputs(line.c_str(), out_);
-    std::fflush(out_);
-    shown_ = true;
-}
-
-void BatchProgress::Clear()
-{
-    if (!shown_)
-        return;
-    std::fputs("\r\x1b[K", out_);
-    std::fflush(out_);
-    shown_ = false;
+    line_.Show("tarvelle: " + Text(done_, total_, failed_, std::chrono::duration<double>(now - start_).count()));
 }
 
 }  // namespace tarvelle

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/progress/terminal_line.h"
+
 namespace tarvelle {
 
 class BatchProgress {
@@ -20,7 +22,7 @@ public:
     // One more model done; redrawn at most ten times a second, and for the last.
     void Done(bool failed);
     // Removes the line, so that a message can take its place.
-    void Clear();
+    void Clear() { line_.Clear(); }
 
     // "120/1000 models, 3 failed, 45.2 models/s"
     static std::string Text(std::size_t done, std::size_t total, std::size_t failed, double seconds);
@@ -28,9 +30,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::FILE* out_;
+    TerminalLine line_;
     bool enabled_;
-    bool shown_ = false;
     std::size_t total_;
     std::size_t done_ = 0;
     std::size_t failed_ = 0;

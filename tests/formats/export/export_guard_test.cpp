@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "writer_test_support.h"
+#include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
 namespace {
