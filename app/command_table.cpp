@@ -34,6 +34,10 @@ constexpr std::array Rows{
                "", false, "face|triangle|both|none"},
     CommandRow{std::nullopt, "--lights", "", 1, true, "", "--lights STATE", "lighting (on)", "", false,
                "on|off"},
+    CommandRow{std::nullopt, "--vertex-colours", "", 1, true, "", "--vertex-colours STATE",
+               "faces in the colours of their corners where\n"
+               "the model gives them (on), or in their materials'",
+               "", false, "on|off"},
     CommandRow{std::nullopt, "--normals", "", 0, true, "", "--normals", "a short blue line from every triangle", ""},
     CommandRow{std::nullopt, "--open-edges", "", 0, true, "", "--open-edges",
                "in red, the edges of one triangle only or of\n"

@@ -52,6 +52,7 @@ void SetFlags(const PictureLook& look, DisplaySettings& flags)
     flags.drawFaceEdges = look.edges == EdgeChoice::Face || look.edges == EdgeChoice::Both ? 1 : 0;
     flags.drawTriangleEdges = NeedsTriangleEdges(look) ? 1 : 0;
     flags.drawNormals = look.normals ? 1 : 0;
+    flags.drawVertexColours = look.vertexColours ? 1 : 0;
 }
 
 FrameLook FrameLookOf(const PictureLook& look, bool fit, const Model& model)

@@ -16,11 +16,10 @@ struct DisplaySettings;
 enum class EdgeChoice { Face, Triangle, Both, None };
 enum class ViewSide { Front, Back, Left, Right, Top, Bottom, Iso };
 
-// A model with vertex colours would add its choice here, read from its row
-// of the options table.
 struct PictureLook {
     EdgeChoice edges = EdgeChoice::Face;
     bool lightsOn = true;
+    bool vertexColours = true;
     bool normals = false;
     bool openEdges = false;
     ViewSide side = ViewSide::Front;
@@ -33,7 +32,7 @@ struct PictureLook {
 bool NeedsTriangleEdges(const PictureLook& look);
 // Face outlines are recorded while reading only when drawn.
 bool NeedsFaceEdges(const PictureLook& look);
-// The edge and normal flags.
+// The edge, normal and vertex colour flags.
 void SetFlags(const PictureLook& look, DisplaySettings& flags);
 // The camera (framed as after a load, or fixed, then turned to the side
 // asked for), the background, the lights and the open edges.

@@ -70,6 +70,8 @@ std::string TakePictureOption(const CommandRow& row, std::string_view value, Scr
             o.look.edges = static_cast<EdgeChoice>(index);
         else if (name == "--lights")
             o.look.lightsOn = index == 0;
+        else if (name == "--vertex-colours")
+            o.look.vertexColours = index == 0;
         else
             o.look.side = static_cast<ViewSide>(index);
     }

@@ -34,13 +34,14 @@ TEST(ScreenshotOptions, DefaultsValuesAndErrors)
     EXPECT_TRUE(o.fit);
     EXPECT_EQ(o.look.edges, EdgeChoice::Face);
     EXPECT_TRUE(o.look.lightsOn);
+    EXPECT_TRUE(o.look.vertexColours);
     EXPECT_FALSE(o.look.normals);
     EXPECT_FALSE(o.look.openEdges);
     EXPECT_EQ(o.look.side, ViewSide::Front);
     EXPECT_FALSE(o.look.background.has_value());
 
     const ScreenshotParse set = ParseScreenshotOptions(
-        {"a.obj", "--size", "320x200", "--no-fit", "--edges", "both", "--lights", "off", "--normals", "--open-edges",
+        {"a.obj", "--size", "320x200", "--no-fit", "--edges", "both", "--lights", "off", "--vertex-colours", "off", "--normals", "--open-edges",
          "--view", "iso", "--background", "#ff8000", "--screenshot", "pics/", "b.obj"});
     ASSERT_TRUE(set.ok) << set.error;
     const ScreenshotOptions& s = set.options;
@@ -51,6 +52,7 @@ TEST(ScreenshotOptions, DefaultsValuesAndErrors)
     EXPECT_FALSE(s.fit);
     EXPECT_EQ(s.look.edges, EdgeChoice::Both);
     EXPECT_FALSE(s.look.lightsOn);
+    EXPECT_FALSE(s.look.vertexColours);
     EXPECT_TRUE(s.look.normals);
     EXPECT_TRUE(s.look.openEdges);
     EXPECT_EQ(s.look.side, ViewSide::Iso);
@@ -236,6 +238,22 @@ TEST(ScreenshotCommand, PictureOptionsChangeThePicture)
     int changed = 0;
     for (const char* options : {"--edges none", "--lights off", "--normals", "--open-edges", "--no-fit"})
         EXPECT_NE(take("changed" + std::to_string(++changed), options), plain) << options;
+
+    // A model without vertex colours looks the same either way; one with them
+    // is drawn in its materials' colours when they are off.
+    EXPECT_EQ(take("no_colours_off", "--vertex-colours off"), plain);
+    const std::string pyramid = std::string(TARVELLE_TEST_DATA_DIR) + "/view/coloured_pyramid.obj";
+    const auto takePyramid = [&pyramid](const std::string& name, const std::string& options) {
+        const std::string out = testing::TempDir() + "tarvelle_options_" + name + ".png";
+        EXPECT_EQ(ExitStatus(NoDisplay + TARVELLE_BINARY + " --screenshot " + out + " --size 160x120 --view iso " +
+                             options + " " + pyramid),
+                  0)
+            << options;
+        return QImage(QString::fromStdString(out));
+    };
+    const QImage coloured = takePyramid("pyramid", "");
+    EXPECT_EQ(takePyramid("pyramid_on", "--vertex-colours on"), coloured);
+    EXPECT_NE(takePyramid("pyramid_off", "--vertex-colours off"), coloured);
 }
 
 // A fresh X server whose only client leaves resets, refusing connections
