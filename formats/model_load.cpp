@@ -29,15 +29,6 @@ private:
     Clock::time_point mark_;
 };
 
-bool Cancelled(const LoadRequest& request, LoadReport& report)
-{
-    if (!request.read.cancel || !request.read.cancel->load(std::memory_order_relaxed))
-        return false;
-    report.status = ObjStatus::Cancelled;
-    report.reason = DescribeObjStatus(ObjStatus::Cancelled);
-    return true;
-}
-
 ObjReadOptions ReadOptionsOf(const LoadRequest& request, LoadReport& report)
 {
     ObjReadOptions options = request.read;
@@ -47,6 +38,32 @@ ObjReadOptions ReadOptionsOf(const LoadRequest& request, LoadReport& report)
             request.read.warnings(warning);
     };
     return options;
+}
+
+bool Raised(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
+
+// Analyse, take the tree (only after the full analysis), centre: each stage
+// told as it ends. False when cancelled, with the tree left empty.
+bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& ended, const std::atomic<bool>* cancel,
+            const PeakPassed& peakPassed, double scale, GroupEntry& tree)
+{
+    std::optional<ModelAnalysis> analysis;
+    const bool analysed = analyse ? analyse(model, ended, cancel, peakPassed)
+                                  : (analysis = RunPostLoadSteps(model, ended, cancel, peakPassed)).has_value();
+    if (!analysed || Raised(cancel))
+        return false;
+    // The tree is filled before centring: its measurements are those of the
+    // model as read, in the file's units.
+    if (analysis)
+        tree = WalkObjectTree(model, &*analysis, scale);
+    ended(LoadStage::ObjectTree, 1, 1);
+    if (Raised(cancel)) {
+        tree = {};
+        return false;
+    }
+    CentreModel(model);
+    ended(LoadStage::Centring, 1, 1);
+    return true;
 }
 
 // Read, analyse, take the tree, centre: each stage timed and told as it ends.
@@ -75,29 +92,11 @@ void Load(const LoadRequest& request, LoadResult& result)
     }
     ended(LoadStage::Reading, 1, 1);
 
-    std::optional<ModelAnalysis> analysis;
-    const bool analysed = request.analyse ? request.analyse(model, ended, request.read.cancel, request.peakPassed)
-                                          : (analysis = RunPostLoadSteps(model, ended, request.read.cancel,
-                                                                         request.peakPassed))
-                                                .has_value();
-    if (!analysed) {
+    if (!Finish(model, request.analyse, ended, request.read.cancel, request.peakPassed, request.read.scale,
+                result.tree)) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
-        return;
     }
-    // The tree is filled before centring: its measurements are those of the
-    // model as read, in the file's units.
-    if (Cancelled(request, report))
-        return;
-    if (analysis)
-        result.tree = WalkObjectTree(model, &*analysis, request.read.scale);
-    ended(LoadStage::ObjectTree, 1, 1);
-    if (Cancelled(request, report)) {
-        result.tree = {};
-        return;
-    }
-    CentreModel(model);
-    ended(LoadStage::Centring, 1, 1);
 }
 
 }  // namespace
@@ -106,6 +105,25 @@ LoadResult::LoadResult() = default;
 LoadResult::LoadResult(LoadResult&&) noexcept = default;
 LoadResult& LoadResult::operator=(LoadResult&&) noexcept = default;
 LoadResult::~LoadResult() = default;
+
+bool FinishPartialModel(LoadResult& result, double scale, const std::atomic<bool>& cancel)
+{
+    if (!result.model || result.report.Succeeded())
+        return false;
+    const ObjStatus status = result.report.status;
+    const Model& model = *result.model;
+    const bool nothingRead = model.children.Count() == 0 && model.items.Count() == 0;
+    if (status == ObjStatus::Cancelled || status == ObjStatus::OutOfMemory || nothingRead)
+        return false;
+    try {
+        return Finish(*result.model, nullptr, [](LoadStage, std::size_t, std::size_t) {}, &cancel, {}, scale,
+                      result.tree) &&
+               !Raised(&cancel);
+    } catch (const std::bad_alloc&) {
+        result.tree = {};
+        return false;
+    }
+}
 
 LoadResult LoadModel(const LoadRequest& request)
 {

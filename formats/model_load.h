@@ -53,4 +53,11 @@ struct LoadResult {
 // Never throws: running out of memory ends the load as OutOfMemory.
 LoadResult LoadModel(const LoadRequest& request);
 
+// Makes a failed load's partial model showable with the steps of a
+// successful load: analysed, its tree taken at scale, centred. False, and
+// nothing to show, after a cancel or running out of memory (in the load or
+// here), when nothing was read, or after a success (there is nothing to do).
+// Never throws.
+bool FinishPartialModel(LoadResult& result, double scale, const std::atomic<bool>& cancel);
+
 }  // namespace tarvelle

@@ -32,6 +32,7 @@
 #include "app/window/loading/warnings_list.h"
 #include "app/window/settings/window_settings.h"
 #include "app/window/tree/object_tree_view.h"
+#include "model/display_passes.h"
 #include "model/model.h"
 #include "model/tree/object_tree.h"
 #include "view/gl_view.h"
@@ -329,12 +330,12 @@ void MainDialog::SetFlag(std::uint8_t DisplaySettings::*flag, bool on)
     view_->DrawFrame();
 }
 
-void MainDialog::ApplyCheckBoxes(Model& model) const
+void MainDialog::ApplyCheckBoxes(DisplaySettings& display) const
 {
-    model.display.drawFaceEdges = faceEdges_->isChecked() ? 1 : 0;
-    model.display.drawNormals = normals_->isChecked() ? 1 : 0;
-    model.display.drawTriangleEdges = triangleEdges_->isChecked() ? 1 : 0;
-    model.display.drawVertexColours = vertexColours_->isChecked() ? 1 : 0;
+    display.drawFaceEdges = faceEdges_->isChecked() ? 1 : 0;
+    display.drawNormals = normals_->isChecked() ? 1 : 0;
+    display.drawTriangleEdges = triangleEdges_->isChecked() ? 1 : 0;
+    display.drawVertexColours = vertexColours_->isChecked() ? 1 : 0;
 }
 
 void MainDialog::Report(const QString& caption, const QString& text)
@@ -442,11 +443,9 @@ void MainDialog::FillTree(const GroupEntry& root)
 
 DrawPasses MainDialog::WantedPasses() const
 {
-    DrawPasses passes;
-    passes.triangleEdges = triangleEdges_->isChecked();
-    passes.faceEdges = faceEdges_->isChecked() && !passes.triangleEdges;
-    passes.openEdges = openEdges_->isChecked();
-    return passes;
+    DisplaySettings display;
+    ApplyCheckBoxes(display);
+    return PassesFor(display, openEdges_->isChecked());
 }
 
 void MainDialog::LoadEnded()
@@ -483,7 +482,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     view_->SetModel(nullptr);
     std::unique_ptr<Model> old = std::move(model_);
     model_ = std::move(result.model);
-    ApplyCheckBoxes(*model_);
+    ApplyCheckBoxes(model_->display);
 
     shownTree_ = std::move(result.tree);
     FillTree(shownTree_);

@@ -115,7 +115,7 @@ private:
     void ShowModel(LoadBundle bundle, bool incomplete);
     void SetWarnings(const LoadBundle& bundle);
     DrawPasses WantedPasses() const;
-    void ApplyCheckBoxes(Model& model) const;
+    void ApplyCheckBoxes(DisplaySettings& display) const;
     void OpenLater(const QString& path);
     // Every file the command would write, checked against what the load read
     // and against one another, then each that exists offered for replacing.

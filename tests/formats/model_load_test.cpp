@@ -103,6 +103,45 @@ TEST_F(ModelLoad, FailureKeepsThePartialModelWithoutAnalysisOrTree)
     EXPECT_EQ(missing.model->materials.Count(), 0);
 }
 
+// What was read before a failure is made ready to show with a successful
+// load's steps: measured as read, then centred.
+TEST_F(ModelLoad, PartialModelIsFinishedLikeASuccessfulOne)
+{
+    LoadRequest request;
+    request.path = Write("bad.obj", std::string(CubeAndTriangle) + "f 1 2 99\n");
+    LoadResult result = LoadModel(request);
+    const std::atomic<bool> cancel{false};
+    ASSERT_TRUE(FinishPartialModel(result, 1.0, cancel));
+    EXPECT_EQ(result.report.status, ObjStatus::BadCorner);
+    ASSERT_EQ(result.tree.children.size(), 2u);
+    EXPECT_EQ(result.tree.children[0].surfaces[0].Lines()[5], "Volume: 8.0000");
+    EXPECT_EQ(result.model->centre.x, 0.0);
+    EXPECT_EQ(result.model->bounds.min.x, -1.0);
+}
+
+TEST_F(ModelLoad, PartialModelWithNothingToShowIsNotFinished)
+{
+    const std::string bad = Write("bad.obj", std::string(CubeAndTriangle) + "f 1 2 99\n");
+    const std::string good = Write("good.obj", CubeAndTriangle);
+    const std::string empty = Write("empty.obj", "v 0 0 zero\n");
+    struct Case {
+        const char* what;
+        std::string path;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"a success", good, false}, Case{"a missing file", (folder_ / "missing.obj").string(), false},
+                          Case{"nothing read", empty, false}, Case{"a cancel", bad, true}}) {
+        LoadRequest request;
+        request.path = c.path;
+        LoadResult result = LoadModel(request);
+        const std::atomic<bool> cancel{c.cancelled};
+        EXPECT_FALSE(FinishPartialModel(result, 1.0, cancel)) << c.what;
+        if (!result.report.Succeeded()) {
+            EXPECT_TRUE(result.tree.children.empty()) << c.what;
+        }
+    }
+}
+
 // Warnings reach the caller as they arise and stay in the report.
 TEST_F(ModelLoad, WarningsAreForwardedAndKept)
 {

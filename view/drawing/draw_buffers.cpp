@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "view/drawing/face_state.h"
+#include "view/drawing/frame_walk.h"
 #include "view/gl_headers.h"
 #include "view/textures/texture_names.h"
 
@@ -142,39 +143,29 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
     return b;
 }
 
-int DrawBuffers::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
-{
-    const DisplaySettings& flags = model.display;
-    DrawPasses passes;
-    passes.faceEdges = flags.drawFaceEdges && !flags.drawTriangleEdges;
-    passes.triangleEdges = flags.drawTriangleEdges != 0;
-    passes.openEdges = options.openEdges;
-    int shown = 0;
-    std::vector<std::pair<const Surface*, SurfaceBuffers*>> drawn;
-    for (const GeometryItem* item : model.VisibleItems()) {
-        ++shown;
-        const Surface* surface = item->SurfaceOrNull();
-        if (surface && surface->TriangleCount() > 0)
-            drawn.emplace_back(surface, &Ensure(*surface, passes));
-    }
-    // The arrays were made on the loading thread, in pieces that its malloc
-    // arena keeps once freed: they go back to the system before the draw
-    // needs memory of its own.
-    if (uploaded_)
-        malloc_trim(0);
-    uploaded_ = false;
-    for (const auto& [surface, buffers] : drawn)
-        DrawSurface(*surface, *buffers, flags.drawColour, flags, textures, options);
-    return shown;
-}
+// Draws each pass from the surface's buffers, made as they are first asked for.
+class DrawBuffers::Source : public PassSource {
+public:
+    Source(DrawBuffers& owner, const TextureNames& textures) : owner_(owner), textures_(textures) {}
 
-void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour colour,
-                              const DisplaySettings& flags, const TextureNames& textures,
-                              const ViewDrawOptions& options)
-{
-    QOpenGLFunctions& gl = Gl();
-    BeginSurface(surface.HasTexturedMaterial());
-    if (flags.drawFaces && b.corners != 0) {
+    void Prepare(const std::vector<const Surface*>& surfaces, const DrawPasses& passes) override
+    {
+        for (const Surface* surface : surfaces)
+            owner_.Ensure(*surface, passes);
+        // The arrays were made on the loading thread, in pieces that its
+        // malloc arena keeps once freed: they go back to the system before
+        // the draw needs memory of its own.
+        if (owner_.uploaded_)
+            malloc_trim(0);
+        owner_.uploaded_ = false;
+    }
+
+    void Faces(const Surface& surface, Colour colour, bool vertexColours) override
+    {
+        SurfaceBuffers& b = owner_.buffers_.at(&surface);
+        if (b.corners == 0)
+            return;
+        QOpenGLFunctions& gl = Gl();
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         gl.glBindBuffer(GL_ARRAY_BUFFER, b.corners);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -190,33 +181,32 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
         }
         FaceState state;
-        DrawFaceRuns(b.runs, state, colour, textures, b.colours != 0 && flags.drawVertexColours);
+        DrawFaceRuns(b.runs, state, colour, textures_, b.colours != 0 && vertexColours);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_TEXTURE_2D);
     }
-    const auto drawLines = [&](const Lines& lines) {
+
+    void Lines(const Surface& surface, DrawPass pass) override
+    {
+        SurfaceBuffers& b = owner_.buffers_.at(&surface);
+        const DrawBuffers::Lines& lines = pass == DrawPass::OpenEdges       ? b.openEdges
+                                          : pass == DrawPass::TriangleEdges ? b.triangleEdges
+                                                                            : b.faceEdges;
         if (lines.buffer == 0 || b.points == 0)
             return;
+        QOpenGLFunctions& gl = Gl();
         gl.glBindBuffer(GL_ARRAY_BUFFER, b.points);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, Offset(0));
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.buffer);
         glDrawElements(GL_LINES, lines.count, GL_UNSIGNED_INT, Offset(0));
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    };
-    if (flags.drawTriangleEdges || flags.drawFaceEdges) {
-        const bool lit = BeginTranslucentLines();
-        drawLines(flags.drawTriangleEdges ? b.triangleEdges : b.faceEdges);
-        EndTranslucentLines(lit);
     }
-    if (options.openEdges) {
-        const bool lit = BeginOpenEdgeLines();
-        drawLines(b.openEdges);
-        EndOpenEdgeLines(lit);
-    }
-    if (flags.drawNormals) {
-        const float length = 0.5f * options.modelUnitsPerViewUnit;
+
+    void Normals(const Surface& surface, float length) override
+    {
+        SurfaceBuffers& b = owner_.buffers_.at(&surface);
         if (b.normals == 0 || b.normalLength != length) {
             DeleteBuffer(b.normals);
             std::vector<float> lines = NormalLines(surface, length);
@@ -224,17 +214,27 @@ void DrawBuffers::DrawSurface(const Surface& surface, SurfaceBuffers& b, Colour 
             b.normalLength = length;
             b.normals = MakeBuffer(GL_ARRAY_BUFFER, lines);
         }
-        const bool lit = BeginNormalLines();
-        gl.glBindBuffer(GL_ARRAY_BUFFER, b.normals);
+        Gl().glBindBuffer(GL_ARRAY_BUFFER, b.normals);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, Offset(0));
         glDrawArrays(GL_LINES, 0, b.normalPoints);
-        EndTranslucentLines(lit);
     }
-    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    if (flags.drawPoints)
-        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+
+    void EndLines() override
+    {
+        Gl().glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+
+private:
+    DrawBuffers& owner_;
+    const TextureNames& textures_;
+};
+
+int DrawBuffers::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+{
+    Source source(*this, textures);
+    return WalkFrame(model, options, source);
 }
 
 }  // namespace tarvelle

@@ -53,13 +53,13 @@ private:
         float normalLength = 0.0f;
         // Nothing is made until uploaded: DrawPasses' defaults ask for face
         // edges.
-        DrawPasses made{false, false, false};
+        DrawPasses made{.faceEdges = false};
     };
+
+    class Source;
 
     SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
     void Upload(SurfaceArrays& arrays, SurfaceBuffers& buffers);
-    void DrawSurface(const Surface& surface, SurfaceBuffers& buffers, Colour colour,
-                     const DisplaySettings& flags, const TextureNames& textures, const ViewDrawOptions& options);
 
     DrawData pending_;
     bool uploaded_ = false;  // since the last return of freed memory

@@ -193,7 +193,7 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     arrays.corners = PieceArray<DrawCorner>(pieceCorners);
     arrays.texCoords = PieceArray<float>(pieceCorners * 2);
     arrays.colours = PieceArray<std::uint8_t>(pieceCorners * 4);
-    arrays.made = {false, false, false};
+    arrays.made = {.faceEdges = false};
     PrepareFaces(surface, arrays);
     PrepareMissing(surface, passes, arrays);
     return arrays;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/display_passes.h"
+
 namespace tarvelle {
 
 class Model;
@@ -65,13 +67,6 @@ struct FaceRun {
     const Material* material = nullptr;
     bool textured = false;
     bool coloured = false;  // every corner has a vertex colour
-};
-
-// Which passes to make; the faces always.
-struct DrawPasses {
-    bool faceEdges = true;
-    bool triangleEdges = false;
-    bool openEdges = false;
 };
 
 struct SurfaceArrays {

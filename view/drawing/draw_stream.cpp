@@ -1,5 +1,6 @@
 #include "view/drawing/draw_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "model/surface/surface.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
+#include "view/drawing/frame_walk.h"
 #include "view/extension_search.h"
 #include "view/gl_headers.h"
 #include "view/textures/texture_names.h"
@@ -110,29 +112,13 @@ void StreamedDrawing::Release()
     buffer_ = 0;
 }
 
-int StreamedDrawing::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
-{
-    if (buffer_ == 0) {
-        GLuint name = 0;
-        glGenBuffers(1, &name);
-        buffer_ = name;
-    }
-    Pacing pacing;
-    int shown = 0;
-    for (const GeometryItem* item : model.VisibleItems()) {
-        ++shown;
-        const Surface* surface = item->SurfaceOrNull();
-        if (surface && surface->TriangleCount() > 0)
-            DrawSurface(*surface, model.display.drawColour, model.display, textures, options, pacing);
-    }
-    return shown;
-}
+// Sends each pass in pieces through the one buffer, paced.
+class StreamedDrawing::Source : public PassSource {
+public:
+    Source(std::uint32_t buffer, const TextureNames& textures) : buffer_(buffer), textures_(textures) {}
 
-void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const DisplaySettings& flags,
-                                  const TextureNames& textures, const ViewDrawOptions& options, Pacing& pacing)
-{
-    BeginSurface(surface.HasTexturedMaterial());
-    if (flags.drawFaces) {
+    void Faces(const Surface& surface, Colour colour, bool vertexColours) override
+    {
         const bool withTexCoords = HasTexturedFace(surface);
         FacePiece piece;
         FaceState state;
@@ -158,8 +144,8 @@ void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const D
                 glTexCoordPointer(2, GL_FLOAT, 0, Offset(cornerBytes));
             if (!piece.colours.empty())
                 glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(cornerBytes + texCoordBytes));
-            DrawFaceRuns(piece.runs, state, colour, textures, !piece.colours.empty() && flags.drawVertexColours);
-            pacing.PieceSent();
+            DrawFaceRuns(piece.runs, state, colour, textures_, !piece.colours.empty() && vertexColours);
+            pacing_.PieceSent();
         }
         if (begun) {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -167,53 +153,70 @@ void StreamedDrawing::DrawSurface(const Surface& surface, Colour colour, const D
             glDisable(GL_TEXTURE_2D);
         }
     }
-    std::vector<float> points;
-    const auto sendLines = [&] {
-        if (points.empty())
+
+    void Lines(const Surface& surface, DrawPass pass) override
+    {
+        if (pass == DrawPass::OpenEdges) {
+            const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                AddLine(surface.vertices[pairs[i]], surface.vertices[pairs[i + 1]]);
+        } else {
+            for (const auto& node : pass == DrawPass::TriangleEdges ? surface.triangleEdges : surface.FaceEdges())
+                AddLine(*node.key.first, *node.key.second);
+        }
+        SendLines();
+    }
+
+    void Normals(const Surface& surface, float length) override
+    {
+        for (std::size_t first = 0; first < surface.triangles.Size(); first += PieceLines) {
+            AppendNormalLines(surface, first, std::min(surface.triangles.Size(), first + PieceLines), length, points_);
+            SendLines();
+        }
+    }
+
+    void EndLines() override
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+
+private:
+    void SendLines()
+    {
+        if (points_.empty())
             return;
-        SendArrays(buffer_, points.data(), points.size() * sizeof(float));
+        SendArrays(buffer_, points_.data(), points_.size() * sizeof(float));
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, Offset(0));
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size() / 3));
-        pacing.PieceSent();
-        points.clear();
-    };
-    const auto addLine = [&](const Vector3D& a, const Vector3D& b) {
-        PushPoint(points, a);
-        PushPoint(points, b);
-        if (points.size() == PieceLines * 6)
-            sendLines();
-    };
-    if (flags.drawTriangleEdges || flags.drawFaceEdges) {
-        const bool lit = BeginTranslucentLines();
-        // The triangle edges include every face outline, so they alone are
-        // drawn when both are asked for.
-        for (const auto& node : flags.drawTriangleEdges ? surface.triangleEdges : surface.FaceEdges())
-            addLine(*node.key.first, *node.key.second);
-        sendLines();
-        EndTranslucentLines(lit);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points_.size() / 3));
+        pacing_.PieceSent();
+        points_.clear();
     }
-    if (options.openEdges) {
-        const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
-        const bool lit = BeginOpenEdgeLines();
-        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-            addLine(surface.vertices[pairs[i]], surface.vertices[pairs[i + 1]]);
-        sendLines();
-        EndOpenEdgeLines(lit);
+
+    void AddLine(const Vector3D& a, const Vector3D& b)
+    {
+        PushPoint(points_, a);
+        PushPoint(points_, b);
+        if (points_.size() == PieceLines * 6)
+            SendLines();
     }
-    if (flags.drawNormals) {
-        const bool lit = BeginNormalLines();
-        const float length = 0.5f * options.modelUnitsPerViewUnit;
-        for (std::size_t first = 0; first < surface.triangles.Size(); first += PieceLines) {
-            AppendNormalLines(surface, first, std::min(surface.triangles.Size(), first + PieceLines), length, points);
-            sendLines();
-        }
-        EndTranslucentLines(lit);
+
+    std::uint32_t buffer_;
+    const TextureNames& textures_;
+    Pacing pacing_;
+    std::vector<float> points_;
+};
+
+int StreamedDrawing::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+{
+    if (buffer_ == 0) {
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        buffer_ = name;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    if (flags.drawPoints)
-        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+    Source source(buffer_, textures);
+    return WalkFrame(model, options, source);
 }
 
 }  // namespace tarvelle

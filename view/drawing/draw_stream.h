@@ -36,9 +36,7 @@ public:
 
 private:
     class Pacing;
-
-    void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings& flags,
-                     const TextureNames& textures, const ViewDrawOptions& options, Pacing& pacing);
+    class Source;
 
     std::uint32_t buffer_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "model/surface/surface.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
+#include "view/drawing/frame_walk.h"
 #include "view/gl_headers.h"
 #include "view/textures/texture_names.h"
 
@@ -66,46 +67,46 @@ void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textur
     glDisable(GL_TEXTURE_2D);
 }
 
-void DrawEdges(const Surface& surface, bool triangleEdges)
+void SendLines(const Surface& surface, DrawPass pass)
 {
-    const bool lit = BeginTranslucentLines();
     glBegin(GL_LINES);
-    // The triangle edges include every face outline, so they alone are drawn
-    // when both are asked for.
-    const auto& edges = triangleEdges ? surface.triangleEdges : surface.FaceEdges();
-    for (const auto& node : edges) {
-        SendVertex(*node.key.first);
-        SendVertex(*node.key.second);
+    if (pass == DrawPass::OpenEdges) {
+        for (const std::uint32_t number : OpenEdgePairs(surface))
+            SendVertex(surface.vertices[number]);
+    } else {
+        for (const auto& node : pass == DrawPass::TriangleEdges ? surface.triangleEdges : surface.FaceEdges()) {
+            SendVertex(*node.key.first);
+            SendVertex(*node.key.second);
+        }
     }
     glEnd();
-    EndTranslucentLines(lit);
 }
 
-void DrawOpenEdges(const Surface& surface)
+void SendNormals(const Surface& surface, float length)
 {
-    const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
-    const bool lit = BeginOpenEdgeLines();
-    glBegin(GL_LINES);
-    for (const std::uint32_t number : pairs)
-        SendVertex(surface.vertices[number]);
-    glEnd();
-    EndOpenEdgeLines(lit);
-}
-
-}  // namespace
-
-void DrawNormals(const Surface& surface, float length)
-{
-    // One line per triangle, degenerate ones included (as zero-length lines),
-    // in one width and colour.
-    const bool lit = BeginNormalLines();
+    // One line per triangle, degenerate ones included (as zero-length lines).
     glBegin(GL_LINES);
     const std::vector<float> lines = NormalLines(surface, length);
     for (std::size_t i = 0; i < lines.size(); i += 3)
         glVertex3f(lines[i], lines[i + 1], lines[i + 2]);
     glEnd();
-    EndTranslucentLines(lit);
 }
+
+class ImmediateSource : public PassSource {
+public:
+    explicit ImmediateSource(const TextureNames& textures) : textures_(textures) {}
+    void Faces(const Surface& surface, Colour colour, bool vertexColours) override
+    {
+        DrawFaces(surface, colour, textures_, vertexColours);
+    }
+    void Lines(const Surface& surface, DrawPass pass) override { SendLines(surface, pass); }
+    void Normals(const Surface& surface, float length) override { SendNormals(surface, length); }
+
+private:
+    const TextureNames& textures_;
+};
+
+}  // namespace
 
 void DrawPoints(const Surface& surface, float radius)
 {
@@ -115,32 +116,16 @@ void DrawPoints(const Surface& surface, float radius)
 
 int DrawModel(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
 {
-    int shown = 0;
-    for (const GeometryItem* item : model.VisibleItems()) {
-        ++shown;
-        if (const Surface* surface = item->SurfaceOrNull())
-            DrawSurface(*surface, model.display.drawColour, &model.display, textures, options);
-    }
-    return shown;
+    ImmediateSource source(textures);
+    return WalkFrame(model, options, source);
 }
 
 void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* settings, const TextureNames& textures,
                  const ViewDrawOptions& options)
 {
-    if (surface.TriangleCount() == 0)
-        return;
-    const DisplaySettings flags = settings ? *settings : DisplaySettings{};
-    BeginSurface(surface.HasTexturedMaterial());
-    if (flags.drawFaces)
-        DrawFaces(surface, colour, textures, flags.drawVertexColours != 0);
-    if (flags.drawTriangleEdges || flags.drawFaceEdges)
-        DrawEdges(surface, flags.drawTriangleEdges != 0);
-    if (options.openEdges)
-        DrawOpenEdges(surface);
-    if (flags.drawNormals)
-        DrawNormals(surface, 0.5f * options.modelUnitsPerViewUnit);
-    if (flags.drawPoints)
-        DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+    ImmediateSource source(textures);
+    WalkSurface(surface, colour, PassesFor(settings ? *settings : DisplaySettings{}, options.openEdges), options,
+                source);
 }
 
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour)

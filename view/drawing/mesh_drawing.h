@@ -31,8 +31,7 @@ void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* s
                  const ViewDrawOptions& options = {});
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour);
 void DrawSphere(const Vector3D& centre, float radius, int segments, Colour colour);
-// The passes after the faces and edges, shared with the buffered drawing.
-void DrawNormals(const Surface& surface, float length);
+// The vertex spheres, drawn the same way by every source.
 void DrawPoints(const Surface& surface, float radius);
 
 }  // namespace tarvelle

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
-#include <optional>
 
-#include "model/analysis/post_load.h"
 #include "model/model.h"
-#include "model/tree/object_tree.h"
 
 namespace tarvelle {
 
@@ -23,26 +20,12 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
 {
     if (!result.model)
         return;
-    ModelSummary& summary = bundle.summary;
-    bool& partialShowable = bundle.partialShowable;
-    const ObjStatus status = result.report.status;
     if (!result.report.Succeeded()) {
-        const bool nothingRead = result.model->children.Count() == 0 && result.model->items.Count() == 0;
-        if (status == ObjStatus::Cancelled || status == ObjStatus::OutOfMemory || nothingRead)
+        bundle.partialShowable = FinishPartialModel(result, bundle.scale, cancel);
+        if (!bundle.partialShowable)
             return;
-        try {
-            const std::optional<ModelAnalysis> analysis = RunPostLoadSteps(*result.model, {}, &cancel);
-            if (!analysis)
-                return;
-            result.tree = WalkObjectTree(*result.model, &*analysis, bundle.scale);
-            CentreModel(*result.model);
-            partialShowable = !cancel.load(std::memory_order_relaxed);
-        } catch (const std::bad_alloc&) {
-            result.tree = {};
-            return;
-        }
     }
-    summary = SummarizeModel(*result.model, result.tree, bundle.scale);
+    bundle.summary = SummarizeModel(*result.model, result.tree, bundle.scale);
     if (cancel.load(std::memory_order_relaxed))
         return;
     try {

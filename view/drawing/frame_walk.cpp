@@ -1,0 +1,68 @@
+#include "view/drawing/frame_walk.h"
+
+#include "model/model.h"
+#include "model/surface/surface.h"
+#include "view/drawing/face_state.h"
+#include "view/drawing/mesh_drawing.h"
+
+namespace tarvelle {
+
+void PassSource::Prepare(const std::vector<const Surface*>&, const DrawPasses&) {}
+
+int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source)
+{
+    const DrawPasses passes = PassesFor(model.display, options.openEdges);
+    int shown = 0;
+    std::vector<const Surface*> surfaces;
+    for (const GeometryItem* item : model.VisibleItems()) {
+        ++shown;
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && surface->TriangleCount() > 0)
+            surfaces.push_back(surface);
+    }
+    source.Prepare(surfaces, passes);
+    for (const Surface* surface : surfaces)
+        WalkSurface(*surface, model.display.drawColour, passes, options, source);
+    return shown;
+}
+
+void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes, const ViewDrawOptions& options,
+                 PassSource& source)
+{
+    if (surface.TriangleCount() == 0)
+        return;
+    BeginSurface(surface.HasTexturedMaterial());
+    for (const DrawPass pass : passes.InOrder()) {
+        switch (pass) {
+        case DrawPass::Faces:
+            source.Faces(surface, colour, passes.vertexColours);
+            break;
+        case DrawPass::FaceEdges:
+        case DrawPass::TriangleEdges: {
+            const bool lit = BeginTranslucentLines();
+            source.Lines(surface, pass);
+            EndTranslucentLines(lit);
+            break;
+        }
+        case DrawPass::OpenEdges: {
+            const bool lit = BeginOpenEdgeLines();
+            source.Lines(surface, pass);
+            EndOpenEdgeLines(lit);
+            break;
+        }
+        case DrawPass::Normals: {
+            const bool lit = BeginNormalLines();
+            source.Normals(surface, 0.5f * options.modelUnitsPerViewUnit);
+            EndTranslucentLines(lit);
+            break;
+        }
+        case DrawPass::Points:
+            source.EndLines();
+            DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+            break;
+        }
+    }
+    source.EndLines();
+}
+
+}  // namespace tarvelle

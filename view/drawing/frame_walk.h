@@ -1,0 +1,42 @@
+#pragma once
+// One walk over the shown surfaces of a frame: it takes the passes from the
+// model's flags (DrawPasses), sets the GL state each pass shares, and asks a
+// source to send the pass's geometry. The sources differ only in how they
+// send it: immediate mode (mesh_drawing.h), buffer objects (draw_buffers.h),
+// streamed pieces (draw_stream.h); so their pixels are the same.
+
+#include <vector>
+
+#include "model/display_passes.h"
+#include "model/materials/colour.h"
+
+namespace tarvelle {
+
+class Model;
+class Surface;
+struct ViewDrawOptions;
+
+class PassSource {
+public:
+    virtual ~PassSource() = default;
+
+    // Before any pass: the surfaces to draw, in order, and their passes.
+    virtual void Prepare(const std::vector<const Surface*>& surfaces, const DrawPasses& passes);
+    // The filled triangles; the walk has set the surface's shared state.
+    virtual void Faces(const Surface& surface, Colour colour, bool vertexColours) = 0;
+    // FaceEdges, TriangleEdges or OpenEdges, inside their line state.
+    virtual void Lines(const Surface& surface, DrawPass pass) = 0;
+    // One line per triangle of the given length, inside the normals' state.
+    virtual void Normals(const Surface& surface, float length) = 0;
+    // After the line passes: what they left bound is let go.
+    virtual void EndLines() {}
+};
+
+// Draws each surface of the visible groups, in VisibleItems order, with the
+// model's flags; answers the number of items drawn.
+int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source);
+// One surface with the given passes; a surface without triangles draws nothing.
+void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes, const ViewDrawOptions& options,
+                 PassSource& source);
+
+}  // namespace tarvelle
