@@ -1,7 +1,5 @@
 #include "app/commands/json_lines.h"
 
-#include <malloc.h>
-
 #include <chrono>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "app/progress/batch_progress.h"
 #include "app/report/json_report.h"
 #include "app/report/terminal_text.h"
+#include "core/memory/free_memory.h"
 #include "formats/files/disk_file_source.h"
 #include "formats/files/replay_file_source.h"
 #include "formats/model_load.h"
@@ -50,7 +49,7 @@ Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
     }
     // The pages of a large model freed stay with the allocator; given back,
     // a long run holds no more than the loads in flight.
-    malloc_trim(0);
+    ReturnFreeMemory();
     return record;
 }
 

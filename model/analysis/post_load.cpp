@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/memory/free_memory.h"
 #include "model/analysis/measures.h"
 #include "model/edges/run_both.h"
 #include "model/analysis/triangle_edges.h"
@@ -15,7 +16,6 @@
 #include "model/topology/topology_internal.h"
 
 #if defined(__GLIBC__)
-#include <malloc.h>
 #endif
 
 namespace tarvelle {
@@ -30,12 +30,8 @@ namespace {
 // surfaces, which gain nothing, skip it.
 void ReturnFreedMemory(const Surface& surface)
 {
-#if defined(__GLIBC__)
     if (WorthTwoThreads(surface.triangles.Size()))
-        malloc_trim(0);
-#else
-    (void)surface;
-#endif
+        ReturnFreeMemory();
 }
 
 using Report = std::function<void(LoadStage)>;

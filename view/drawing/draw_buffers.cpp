@@ -3,8 +3,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
-#include <malloc.h>
-
+#include "core/memory/free_memory.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "view/drawing/face_state.h"
@@ -156,7 +155,7 @@ public:
         // malloc arena keeps once freed: they go back to the system before
         // the draw needs memory of its own.
         if (owner_.uploaded_)
-            malloc_trim(0);
+            ReturnFreeMemory();
         owner_.uploaded_ = false;
     }
 
