@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QList>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,24 @@ std::optional<TextureImage> ColourChannels(QImage picture)
         }
     }
     return image;
+}
+
+// A palette may hold fewer colours than the indices its pixels use. Qt's
+// conversions fill the gap with black, but its scaling reads past the table,
+// so the table is filled out first, with the black the conversions would use.
+void CompletePalette(QImage& picture)
+{
+    const int entries = picture.format() == QImage::Format_Indexed8 ? 256 : picture.depth() == 1 ? 2 : 0;
+    QList<QRgb> table = picture.colorTable();
+    if (entries == 0 || table.size() >= entries)
+        return;
+    if (table.isEmpty()) {
+        // No table at all reads as grey levels, as Qt's conversions take it.
+        for (int k = 0; k < entries; ++k)
+            table.push_back(qRgb(255 * k / (entries - 1), 255 * k / (entries - 1), 255 * k / (entries - 1)));
+    }
+    table.resize(entries, qRgb(0, 0, 0));
+    picture.setColorTable(table);
 }
 
 QSize ToQSize(PictureSize size) { return QSize(static_cast<int>(size.width), static_cast<int>(size.height)); }
@@ -131,6 +150,7 @@ PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const Pi
     QImage picture = reader.read();
     if (picture.isNull())
         return Refused(reader.errorString().toStdString());
+    CompletePalette(picture);
     // Whatever the header said, nothing past the side goes on.
     if (picture.width() > limits.side || picture.height() > limits.side)
         picture = picture.scaled(std::min(picture.width(), limits.side), std::min(picture.height(), limits.side),

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 
 #include "formats/model_load.h"
@@ -76,6 +77,32 @@ TEST(QtTextureDecoder, BitmapsOtherThan24BitGoThroughThePictureDecoder)
     }
     // A 24-bit file still goes through the checked reader.
     EXPECT_NE(QtTextureDecoder().DecodeBmp(FileBytes("bmp_width5_size0.bmp")), nullptr);
+}
+
+// Qt's reader keeps the short palette; shrinking the picture read past it.
+TEST(QtTextureDecoder, PaletteIndicesPastTheTableAreBlackWholeOrShrunk)
+{
+    std::string bytes = BitmapFile(8);
+    const std::size_t pixels = 14 + 40 + 8;
+    for (const std::size_t at : {0, 1, 2, 4, 5, 6})
+        bytes[pixels + at] = static_cast<char>(200);
+    PictureLimits shrinking;
+    shrinking.side = 2;
+    for (const PictureLimits& limits : {PictureLimits{}, shrinking}) {
+        const PictureDecoding decoding = DecodeSizedPicture(bytes, false, limits);
+        ASSERT_NE(decoding.image, nullptr) << decoding.refusal.reason;
+        EXPECT_EQ(decoding.image->width, std::min(3, limits.side));
+        for (int y = 0; y < decoding.image->height; ++y)
+            for (int x = 0; x < decoding.image->width; ++x)
+                EXPECT_EQ(Texel(*decoding.image, x, y), QColor(0, 0, 0)) << limits.side << " " << x << " " << y;
+    }
+    // The file the fuzzer found: four colours, indices up to 255, shrunk.
+    PictureLimits fuzzed;
+    fuzzed.side = 48;
+    const PictureDecoding decoding = DecodeSizedPicture(FileBytes("bmp_palette_index_past_table.bmp"), false, fuzzed);
+    ASSERT_NE(decoding.image, nullptr) << decoding.refusal.reason;
+    EXPECT_EQ(decoding.image->width, 48);
+    EXPECT_EQ(decoding.image->height, 4);
 }
 
 TEST(QtTextureDecoder, TransparentTexelsKeepTheirColour)
