@@ -202,6 +202,8 @@ void GLView::paintGL()
     PlaceLightsAndScale(lightsOn_, lights_, camera_);
     if (drawCallback_)
         drawCallback_();
+    lastFrameKind_ = model_ ? FrameKind::Full : FrameKind::None;
+    ++framesDrawn_;
 }
 
 void GLView::SetModel(const Model* model, DrawData prepared)

@@ -79,6 +79,12 @@ public:
     void ResetView() { camera_.ResetView(); }
     void AddRotation(float dx, float dy, float dz) { camera_.AddRotation(dx, dy, dz); }
 
+    // What the last frame showed of the model, and how many frames were
+    // drawn: how tests and benchmarks tell a light picture from the full one.
+    enum class FrameKind { None, Full, Proxy };
+    FrameKind LastFrameKind() const { return lastFrameKind_; }
+    int FramesDrawn() const { return framesDrawn_; }
+
     // Asks for a frame; Qt draws it when the event loop runs.
     void DrawFrame() { update(); }
     // Applies the input read since the last poll to the camera; asks for a
@@ -153,6 +159,8 @@ private:
     DrawBuffers buffers_;
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
+    FrameKind lastFrameKind_ = FrameKind::None;
+    int framesDrawn_ = 0;
 };
 
 }  // namespace tarvelle
