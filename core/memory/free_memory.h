@@ -5,6 +5,7 @@
 // unless they are handed back. The callers say when it pays: the peak of a
 // large load falls by about 7% (bench/f3d_compare/run), and a run over a
 // collection holds no more than the loads in flight (bench/batch_json/run).
+// The sizes arrays are cut in for the GL are in memory_policy.h.
 
 namespace tarvelle {
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/memory/memory_policy.h"
 #include "model/display_passes.h"
 
 namespace tarvelle {
@@ -27,9 +28,8 @@ struct DrawCorner {
 };
 static_assert(sizeof(DrawCorner) == 20);
 
-// Corners in one piece of the face arrays: 48 MB, which the C library
-// always maps apart and unmaps once freed.
-inline constexpr std::size_t DefaultPieceCorners = std::size_t{1} << 21;
+// Corners in one piece of the face arrays, as the memory policy cuts them.
+inline constexpr std::size_t DefaultPieceCorners = ArrayPieceElements;
 
 // A long array kept in pieces, so that uploading it can free each piece as
 // it goes: the GL's copy and ours never both hold the whole of it.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/memory/memory_policy.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "view/drawing/draw_data.h"
@@ -18,15 +19,6 @@
 namespace tarvelle {
 
 namespace {
-
-// Triangles in one piece of the faces (about 1 MB of corners), lines in one
-// piece of a line pass, and the pieces the GL may hold unfinished before
-// the next one is made. Larger pieces, or more of them ahead, cost memory
-// (the 4M torus: 580 MB at 65,536 and two ahead, against 560 MB, the peak
-// of its load) and save no time.
-constexpr std::size_t PieceTriangles = std::size_t{1} << 14;
-constexpr std::size_t PieceLines = std::size_t{1} << 14;
-constexpr std::size_t PiecesAhead = 4;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -69,8 +61,8 @@ void PushPoint(std::vector<float>& points, const Vector3D& p)
 
 }  // namespace
 
-// Keeps the GL at most PiecesAhead pieces behind: a fence after each piece,
-// and a wait for the oldest once there are more. Without fences (a GL before
+// Keeps the GL at most StreamPiecesAhead pieces behind: a fence after each
+// piece, and a wait for the oldest once there are more. Without fences (a GL before
 // 3.2 without ARB_sync) the pieces go without waiting.
 class StreamedDrawing::Pacing {
 public:
@@ -88,7 +80,7 @@ public:
         if (!fenced_)
             return;
         fences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-        while (fences_.size() > PiecesAhead) {
+        while (fences_.size() > StreamPiecesAhead) {
             constexpr GLuint64 second = 1000000000;
             GLenum waited = GL_TIMEOUT_EXPIRED;
             while (waited == GL_TIMEOUT_EXPIRED)
@@ -124,7 +116,7 @@ public:
         FaceState state;
         bool begun = false;
         for (std::size_t next = 0; next < surface.triangles.Size();) {
-            next = MakeFacePiece(surface, next, PieceTriangles, withTexCoords, piece);
+            next = MakeFacePiece(surface, next, StreamPieceTriangles, withTexCoords, piece);
             if (piece.corners.empty())
                 continue;
             if (!begun) {
@@ -169,8 +161,9 @@ public:
 
     void Normals(const Surface& surface, float length) override
     {
-        for (std::size_t first = 0; first < surface.triangles.Size(); first += PieceLines) {
-            AppendNormalLines(surface, first, std::min(surface.triangles.Size(), first + PieceLines), length, points_);
+        for (std::size_t first = 0; first < surface.triangles.Size(); first += StreamPieceLines) {
+            const std::size_t end = std::min(surface.triangles.Size(), first + StreamPieceLines);
+            AppendNormalLines(surface, first, end, length, points_);
             SendLines();
         }
     }
@@ -198,7 +191,7 @@ private:
     {
         PushPoint(points_, a);
         PushPoint(points_, b);
-        if (points_.size() == PieceLines * 6)
+        if (points_.size() == StreamPieceLines * 6)
             SendLines();
     }
 
