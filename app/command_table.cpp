@@ -38,6 +38,11 @@ constexpr std::array Rows{
                "faces in the colours of their corners where\n"
                "the model gives them (on), or in their materials'",
                "", false, "on|off"},
+    CommandRow{std::nullopt, "--smooth-shading", "", 1, true, "", "--smooth-shading STATE",
+               "faces lit with their vertices' normals, averaged\n"
+               "over the triangles at each vertex, or each\n"
+               "triangle with its own (off)",
+               "", false, "on|off"},
     CommandRow{std::nullopt, "--normals", "", 0, true, "", "--normals", "a short blue line from every triangle", ""},
     CommandRow{std::nullopt, "--open-edges", "", 0, true, "", "--open-edges",
                "in red, the edges of one triangle only or of\n"

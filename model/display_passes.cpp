@@ -14,6 +14,7 @@ DrawPasses PassesFor(const DisplaySettings& settings, bool openEdges)
     passes.normals = settings.drawNormals != 0;
     passes.points = settings.drawPoints != 0;
     passes.vertexColours = settings.drawVertexColours != 0;
+    passes.smoothNormals = settings.drawSmoothNormals != 0;
     return passes;
 }
 

@@ -22,6 +22,9 @@ struct DrawPasses {
     bool points = false;
     // Faces whose corners all have vertex colours are drawn in them.
     bool vertexColours = true;
+    // Faces carry their vertices' averaged normals instead of their own:
+    // the face arrays hold one or the other.
+    bool smoothNormals = false;
 
     // The passes asked for, in drawing order.
     struct Order {

@@ -22,6 +22,10 @@ struct DisplaySettings {
     // Faces whose corners all have vertex colours are drawn in them, blended
     // across the face; off, in their material's colour.
     std::uint8_t drawVertexColours = 1;
+    // Each filled corner is lit with its vertex's normal, averaged over the
+    // vertex's triangles, so a dense mesh looks smooth; off, every triangle
+    // is lit flat with its own normal.
+    std::uint8_t drawSmoothNormals = 0;
 };
 
 }  // namespace tarvelle

@@ -12,6 +12,8 @@ constexpr GLenum Multisample = 0x809D;
 
 void SetFixedState(ClearRgb clear)
 {
+    // Corners of a face may differ in colour (vertex colours) and normal
+    // (smooth shading); a flat face gives its three corners one normal.
     glShadeModel(GL_SMOOTH);
     glClearColor(clear.red, clear.green, clear.blue, 0.5f);
     glClearDepth(1.0);

@@ -255,6 +255,11 @@ void MainDialog::BuildMenus()
     vertexColours_->setChecked(DisplayOptions{}.vertexColours);
     connect(vertexColours_, &QAction::toggled, this,
             [this](bool on) { SetFlag(&DisplaySettings::drawVertexColours, on); });
+    smoothShading_ = viewMenu->addAction("&Smooth Shading");
+    smoothShading_->setCheckable(true);
+    smoothShading_->setChecked(DisplayOptions{}.smoothShading);
+    connect(smoothShading_, &QAction::toggled, this,
+            [this](bool on) { SetFlag(&DisplaySettings::drawSmoothNormals, on); });
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&About Tarvelle…", this, [this] { ShowAbout(); });
@@ -291,6 +296,7 @@ void MainDialog::RestoreLayout()
     openEdges_->setChecked(layout.display.openEdges);
     frameOnLoad_->setChecked(layout.display.frameOnLoad);
     vertexColours_->setChecked(layout.display.vertexColours);
+    smoothShading_->setChecked(layout.display.smoothShading);
 }
 
 void MainDialog::SaveLayout()
@@ -300,7 +306,7 @@ void MainDialog::SaveLayout()
     layout.splitter = splitter_->saveState();
     layout.display = {faceEdges_->isChecked(),     normals_->isChecked(),   lights_->isChecked(),
                       triangleEdges_->isChecked(), openEdges_->isChecked(), frameOnLoad_->isChecked(),
-                      vertexColours_->isChecked()};
+                      vertexColours_->isChecked(),  smoothShading_->isChecked()};
     SavedRecent(WriteWindowLayout(settingsFile_, layout));
 }
 
@@ -336,6 +342,7 @@ void MainDialog::ApplyCheckBoxes(DisplaySettings& display) const
     display.drawNormals = normals_->isChecked() ? 1 : 0;
     display.drawTriangleEdges = triangleEdges_->isChecked() ? 1 : 0;
     display.drawVertexColours = vertexColours_->isChecked() ? 1 : 0;
+    display.drawSmoothNormals = smoothShading_->isChecked() ? 1 : 0;
 }
 
 void MainDialog::Report(const QString& caption, const QString& text)

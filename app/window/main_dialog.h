@@ -138,6 +138,7 @@ private:
     QCheckBox* openEdges_;
     QAction* frameOnLoad_;
     QAction* vertexColours_;
+    QAction* smoothShading_;
     QLabel* modelStatus_;
     QPushButton* warningsButton_;
     WarningsList* warningsList_;

@@ -47,6 +47,12 @@ TEST(DisplayPasses, DefaultsAreThoseOfANewModel)
     const DrawPasses fresh;
     EXPECT_EQ(Order(fresh), Order(PassesFor({}, false)));
     EXPECT_EQ(fresh.vertexColours, PassesFor({}, false).vertexColours);
+    // Flat faces unless asked for.
+    EXPECT_FALSE(fresh.smoothNormals);
+    EXPECT_FALSE(PassesFor({}, false).smoothNormals);
+    DisplaySettings smooth;
+    smooth.drawSmoothNormals = 1;
+    EXPECT_TRUE(PassesFor(smooth, false).smoothNormals);
 }
 
 }  // namespace

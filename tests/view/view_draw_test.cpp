@@ -236,7 +236,8 @@ struct Scene {
 };
 
 // Scenes that take the passes but points: faces of several materials,
-// textures, triangle and face edges, open edges, normals, lights off.
+// textures, triangle and face edges, open edges, normals, lights off,
+// smooth shading.
 std::vector<Scene> DrawingScenes()
 {
     return {
@@ -278,6 +279,24 @@ std::vector<Scene> DrawingScenes()
              s.Frame();
              s.view->AddRotation(-60.0f, 30.0f, 0.0f);
              s.model.display.drawVertexColours = 0;
+         }},
+        {"view/small_torus.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->AddRotation(-60.0f, 0.0f, 0.0f);
+             s.model.display.drawSmoothNormals = 1;
+         }},
+        {"textured_cube.obj",
+         [](ViewScene& s) {
+             EditCamera(*s.view, [](Camera& c) { c.distance = -2.5f; });
+             s.view->AddRotation(30.0f, 30.0f, 0.0f);
+             s.model.display.drawSmoothNormals = 1;
+         }},
+        {"view/coloured_pyramid.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->AddRotation(-60.0f, 30.0f, 0.0f);
+             s.model.display.drawSmoothNormals = 1;
          }},
     };
 }
@@ -406,6 +425,33 @@ TEST(BufferedDrawing, FaceEdgesTurnedOnLaterAreDrawn)
     EXPECT_LE(CompareImages(with, scene.Grab(), 3).pixelsOver, 0);
 }
 
+// Turning smooth shading on or off makes the faces again, and arrays a
+// load made with the other normals are made again when first drawn.
+TEST(BufferedDrawing, SmoothShadingTurnedOverLaterRemakesTheFaces)
+{
+    ViewScene scene("view/small_torus.obj");
+    scene.Frame();
+    scene.view->AddRotation(-60.0f, 0.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    const QImage flat = scene.Grab();
+    scene.model.display.drawSmoothNormals = 1;
+    const QImage smooth = scene.Grab();
+    EXPECT_GT(CompareImages(flat, smooth, 8).pixelsOver, 100);
+    scene.view->SetBufferedDrawing(false);
+    EXPECT_LE(CompareImages(smooth, scene.Grab(), 3).pixelsOver, 0);
+    scene.view->SetBufferedDrawing(true);
+    scene.model.display.drawSmoothNormals = 0;
+    EXPECT_EQ(scene.Grab(), flat);
+
+    DrawPasses smoothPasses;
+    smoothPasses.smoothNormals = true;
+    scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, smoothPasses));
+    EXPECT_EQ(scene.Grab(), flat);
+    scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}));
+    scene.model.display.drawSmoothNormals = 1;
+    EXPECT_EQ(scene.Grab(), smooth);
+}
+
 // The streamed frame is the buffered one, pixel for pixel, in every pass.
 TEST(StreamedDrawing, DrawsTheBufferedPixels)
 {
@@ -430,15 +476,20 @@ TEST(StreamedDrawing, PiecesOfFacesAndLinesMatchToo)
 {
     // 190 x 190 squares: 72,200 triangles and 72,580 face edges, five pieces
     // of each, the material runs crossing from one piece to the next; large
-    // enough that a triangle or line lost between pieces shows.
+    // enough that a triangle or line lost between pieces shows. Smooth, the
+    // vertices on a piece's border take normals from both sides of it.
     ViewScene scene(WriteWavySheet(190), 480, 360);
     scene.Frame();
     scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
-    const QImage buffered = scene.Grab();
-    scene.view->SetStreamedDrawing(true);
-    const QImage streamed = scene.Grab();
-    EXPECT_EQ(streamed, buffered);
-    EXPECT_GT(ModelPixels(streamed), 480 * 360 / 8);
+    for (const std::uint8_t smooth : {0, 1}) {
+        scene.model.display.drawSmoothNormals = smooth;
+        scene.view->SetStreamedDrawing(false);
+        const QImage buffered = scene.Grab();
+        scene.view->SetStreamedDrawing(true);
+        const QImage streamed = scene.Grab();
+        EXPECT_EQ(streamed, buffered) << "smooth " << int{smooth};
+        EXPECT_GT(ModelPixels(streamed), 480 * 360 / 8);
+    }
 }
 
 }  // namespace

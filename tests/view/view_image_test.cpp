@@ -90,6 +90,45 @@ TEST(ViewImage, NormalsAreShortBlueLines)
     EXPECT_GT(CompareImages(plain, normals, 8).pixelsOver, 20);
 }
 
+// Steps of at least 6 grey levels between neighbours in a row, away from
+// the outline: on a curved model lit flat, where one facet meets the next.
+int ShadeSteps(const QImage& image)
+{
+    const auto inside = [&image](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -2; dx <= 3; ++dx) {
+                if (Near(image.pixelColor(x + dx, y + dy), AfterLoadBackground, 1))
+                    return false;
+            }
+        }
+        return true;
+    };
+    int steps = 0;
+    for (int y = 1; y + 1 < image.height(); ++y) {
+        for (int x = 2; x + 3 < image.width(); ++x) {
+            if (inside(x, y) && std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y))) >= 6)
+                ++steps;
+        }
+    }
+    return steps;
+}
+
+TEST(ViewImage, SmoothShadingHidesTheFacetsOfACurvedModel)
+{
+    ViewScene scene("view/small_torus.obj", 320, 240);
+    scene.Frame();
+    scene.view->AddRotation(-60.0f, 0.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    const QImage flat = scene.Grab();
+    ExpectMatchesBaseline(flat, "small_torus_flat");
+    scene.model.display.drawSmoothNormals = 1;
+    const QImage smooth = scene.Grab();
+    ExpectMatchesBaseline(smooth, "small_torus_smooth");
+    // The same outline, shaded without the steps between facets.
+    EXPECT_EQ(PixelsNear(flat, AfterLoadBackground, 1), PixelsNear(smooth, AfterLoadBackground, 1));
+    EXPECT_LT(ShadeSteps(smooth) * 4, ShadeSteps(flat)) << ShadeSteps(smooth) << " " << ShadeSteps(flat);
+}
+
 TEST(ViewImage, TexturedCubeShowsBothCheckerColours)
 {
     ViewScene scene("textured_cube.obj");

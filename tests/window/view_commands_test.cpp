@@ -65,25 +65,35 @@ TEST(ViewCommands, ZoomAndFitKeys)
     EXPECT_FLOAT_EQ(view.ViewCamera().rotY, 30.0f);
 }
 
-// On by default; turned off, it reaches the model shown and the next one,
-// and the next run.
-TEST(ViewCommands, VertexColoursSwitchIsKeptAcrossRuns)
+// Each switch starts as its default; turned over, it reaches the model
+// shown and the next one, and the next run.
+TEST(ViewCommands, DrawingSwitchesAreKeptAcrossRuns)
 {
-    WindowFixture w;
-    QAction* colours = Action(*w.dialog, "&Vertex Colours");
-    ASSERT_NE(colours, nullptr);
-    EXPECT_TRUE(colours->isChecked());
-    ASSERT_TRUE(w.Load(HugeCube));
-    EXPECT_EQ(w.dialog->CurrentModel().display.drawVertexColours, 1);
-    colours->setChecked(false);
-    EXPECT_EQ(w.dialog->CurrentModel().display.drawVertexColours, 0);
-    w.dialog->close();
-    w.Restart();
-    colours = Action(*w.dialog, "&Vertex Colours");
-    ASSERT_NE(colours, nullptr);
-    EXPECT_FALSE(colours->isChecked());
-    ASSERT_TRUE(w.Load(HugeCube));
-    EXPECT_EQ(w.dialog->CurrentModel().display.drawVertexColours, 0);
+    struct Switch {
+        const char* text;
+        std::uint8_t DisplaySettings::*flag;
+        bool byDefault;
+    };
+    for (const Switch& s : {Switch{"&Vertex Colours", &DisplaySettings::drawVertexColours, true},
+                            Switch{"&Smooth Shading", &DisplaySettings::drawSmoothNormals, false}}) {
+        SCOPED_TRACE(s.text);
+        WindowFixture w;
+        QAction* action = Action(*w.dialog, s.text);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_EQ(action->isChecked(), s.byDefault);
+        ASSERT_TRUE(w.Load(HugeCube));
+        EXPECT_EQ(w.dialog->CurrentModel().display.*s.flag, s.byDefault ? 1 : 0);
+        action->setChecked(!s.byDefault);
+        EXPECT_EQ(w.dialog->CurrentModel().display.*s.flag, s.byDefault ? 0 : 1);
+        w.dialog->close();
+        w.Restart();
+        action = Action(*w.dialog, s.text);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->isChecked(), !s.byDefault);
+        ASSERT_TRUE(w.Load(HugeCube));
+        EXPECT_EQ(w.dialog->CurrentModel().display.*s.flag, s.byDefault ? 0 : 1);
+    }
 }
 
 TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
@@ -142,22 +152,41 @@ TEST(ViewCommands, DrawOpenEdgesIsAFifthOptionKeptAcrossRuns)
 TEST(ViewCommands, WindowAndScreenshotDrawTheSamePixels)
 {
     WindowFixture w;
+    // The pixels differing between what the window shows and the screenshot
+    // of file with options.
+    const auto differing = [&w](const QString& file, const std::string& options) {
+        const QImage shown = w.dialog->View().grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+        EXPECT_FALSE(shown.isNull());
+        const QString out = w.folder.filePath("shown.png");
+        const std::string command = std::string(TARVELLE_BINARY) + " --screenshot " + out.toStdString() +
+                                    " --size " + std::to_string(shown.width()) + "x" +
+                                    std::to_string(shown.height()) + " " + options + " " + file.toStdString() +
+                                    " 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const QImage written = QImage(out).convertToFormat(QImage::Format_RGB888);
+        if (written.size() != shown.size())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixel(x, y) != written.pixel(x, y) ? 1 : 0;
+        }
+        return count;
+    };
+    // Smooth shading too: the window's faces made again with their
+    // vertices' normals, the screenshot's streamed with them.
+    const QString torus = QString(TARVELLE_TEST_DATA_DIR "/view/small_torus.obj");
+    ASSERT_TRUE(w.Load(torus));
+    QAction* smooth = Action(*w.dialog, "&Smooth Shading");
+    ASSERT_NE(smooth, nullptr);
+    smooth->setChecked(true);
+    EXPECT_EQ(differing(torus, "--smooth-shading on"), 0);
+    smooth->setChecked(false);
+    EXPECT_EQ(differing(torus, ""), 0);
+
     ASSERT_TRUE(w.Load(ThreeQuads));
+    EXPECT_EQ(differing(ThreeQuads, ""), 0);
     const QImage shown = w.dialog->View().grabFramebuffer().convertToFormat(QImage::Format_RGB888);
-    ASSERT_FALSE(shown.isNull());
-    const QString out = w.folder.filePath("three_quads.png");
-    const std::string command = std::string(TARVELLE_BINARY) + " --screenshot " + out.toStdString() + " --size " +
-                                std::to_string(shown.width()) + "x" + std::to_string(shown.height()) + " " +
-                                ThreeQuads.toStdString() + " 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const QImage written = QImage(out).convertToFormat(QImage::Format_RGB888);
-    ASSERT_EQ(written.size(), shown.size());
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            differing += shown.pixel(x, y) != written.pixel(x, y) ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0);
     // And the quads are green, red and blue, left to right.
     const int y = shown.height() / 2;
     QStringList colours;

@@ -112,6 +112,14 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
     b.made.faceEdges = b.made.faceEdges || arrays.made.faceEdges;
     b.made.triangleEdges = b.made.triangleEdges || arrays.made.triangleEdges;
     b.made.openEdges = b.made.openEdges || arrays.made.openEdges;
+    b.made.smoothNormals = arrays.made.smoothNormals;
+}
+
+void DrawBuffers::ReleaseFaces(SurfaceBuffers& b)
+{
+    for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.colours})
+        DeleteBuffer(*name);
+    b.runs.clear();
 }
 
 DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const DrawPasses& passes)
@@ -120,8 +128,11 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
     if (known != buffers_.end()) {
         const DrawPasses& made = known->second.made;
         if ((!passes.faceEdges || made.faceEdges) && (!passes.triangleEdges || made.triangleEdges) &&
-            (!passes.openEdges || made.openEdges))
+            (!passes.openEdges || made.openEdges) && passes.smoothNormals == made.smoothNormals)
             return known->second;
+        // Faces with the other normals are made again.
+        if (passes.smoothNormals != made.smoothNormals)
+            ReleaseFaces(known->second);
         SurfaceArrays arrays;
         arrays.made = made;
         PrepareMissing(surface, passes, arrays);
@@ -159,7 +170,7 @@ public:
         owner_.uploaded_ = false;
     }
 
-    void Faces(const Surface& surface, Colour colour, bool vertexColours) override
+    void Faces(const Surface& surface, Colour colour, const DrawPasses& passes) override
     {
         SurfaceBuffers& b = owner_.buffers_.at(&surface);
         if (b.corners == 0)
@@ -180,7 +191,7 @@ public:
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
         }
         FaceState state;
-        DrawFaceRuns(b.runs, state, colour, textures_, b.colours != 0 && vertexColours);
+        DrawFaceRuns(b.runs, state, colour, textures_, b.colours != 0 && passes.vertexColours);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_TEXTURE_2D);

@@ -2,7 +2,8 @@
 // DrawBuffers: the model's draw data in GL buffer objects, one set per
 // surface. The arrays arrive made off the GUI thread (DrawData) and are let
 // go once uploaded; a surface or pass that arrives without them (a group
-// shown later, an option turned on later) is made here when first drawn.
+// shown later, an option turned on later) is made here when first drawn,
+// and faces whose normals are not the ones asked for are made again.
 // Drawing from buffers is the view's speed trick over the immediate drawing
 // of mesh_drawing.h, which it must match pixel for pixel; GLView's
 // `bufferedDrawing` turns it off. Justified by bench/view_frame.cpp (frame
@@ -60,6 +61,7 @@ private:
 
     SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
     void Upload(SurfaceArrays& arrays, SurfaceBuffers& buffers);
+    static void ReleaseFaces(SurfaceBuffers& buffers);
 
     DrawData pending_;
     bool uploaded_ = false;  // since the last return of freed memory

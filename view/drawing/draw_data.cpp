@@ -7,6 +7,7 @@
 #include "model/materials/material.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
+#include "model/surface/vertex_normals.h"
 
 namespace tarvelle {
 
@@ -16,10 +17,12 @@ std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lr
 
 // Appends the faces of triangles [first, end) to corners, texCoords when
 // withTexCoords, and colours when the surface has vertex colours; runs
-// count corners from the arrays' start.
+// count corners from the arrays' start. With smooth, each corner takes its
+// vertex's normal, or the triangle's where that is zero.
 template <class Corners, class Floats, class Bytes>
-void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, bool withTexCoords, Corners& corners,
-                 Floats& texCoords, Bytes& colours, std::vector<FaceRun>& runs)
+void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, bool withTexCoords,
+                 const std::vector<VertexNormal>* smooth, Corners& corners, Floats& texCoords, Bytes& colours,
+                 std::vector<FaceRun>& runs)
 {
     const bool withColours = surface.HasVertexColours();
     using Walk = decltype(surface.triangles)::const_iterator;
@@ -41,8 +44,9 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
             n = {n.x / length, n.y / length, n.z / length};
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = *triangle.corner[k];
+            const Vector3D c = CornerNormal(smooth, v, n);
             corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
-                               NormalShort(n.x), NormalShort(n.y), NormalShort(n.z), 0});
+                               NormalShort(c.x), NormalShort(c.y), NormalShort(c.z), 0});
             if (withColours) {
                 for (const std::uint8_t byte : CornerColourBytes(surface.ColourOf(v)))
                     colours.push_back(byte);
@@ -56,10 +60,16 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
     }
 }
 
-void PrepareFaces(const Surface& surface, SurfaceArrays& arrays)
+void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays)
 {
-    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), arrays.corners, arrays.texCoords,
-                arrays.colours, arrays.runs);
+    arrays.corners.clear();
+    arrays.texCoords.clear();
+    arrays.colours.clear();
+    arrays.runs.clear();
+    const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
+    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), smooth ? &normals : nullptr,
+                arrays.corners, arrays.texCoords, arrays.colours, arrays.runs);
+    arrays.made.smoothNormals = smooth;
 }
 
 void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
@@ -94,6 +104,14 @@ bool HasTexturedFace(const Surface& surface)
     return false;
 }
 
+Vector3D CornerNormal(const std::vector<VertexNormal>* smooth, const Vertex& vertex, const Vector3D& own)
+{
+    if (!smooth)
+        return own;
+    const VertexNormal& shared = (*smooth)[static_cast<std::size_t>(vertex.number)];
+    return shared.IsZero() ? own : Vector3D{shared.x, shared.y, shared.z};
+}
+
 std::array<std::uint8_t, 4> CornerColourBytes(const VertexColour* colour)
 {
     if (!colour)
@@ -103,14 +121,15 @@ std::array<std::uint8_t, 4> CornerColourBytes(const VertexColour* colour)
 }
 
 std::size_t MakeFacePiece(const Surface& surface, std::size_t first, std::size_t triangles, bool withTexCoords,
-                          FacePiece& piece)
+                          const std::vector<VertexNormal>* smooth, FacePiece& piece)
 {
     piece.corners.clear();
     piece.texCoords.clear();
     piece.colours.clear();
     piece.runs.clear();
     const std::size_t end = std::min(surface.triangles.Size(), first + triangles);
-    AppendFaces(surface, first, end, withTexCoords, piece.corners, piece.texCoords, piece.colours, piece.runs);
+    AppendFaces(surface, first, end, withTexCoords, smooth, piece.corners, piece.texCoords, piece.colours,
+                piece.runs);
     return end;
 }
 
@@ -170,6 +189,8 @@ std::vector<std::uint32_t> OpenEdgePairs(const Surface& surface)
 
 void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays)
 {
+    if (arrays.made.smoothNormals != passes.smoothNormals)
+        PrepareFaces(surface, passes.smoothNormals, arrays);
     const bool lines = passes.faceEdges || passes.triangleEdges || passes.openEdges;
     if (lines && arrays.points.empty())
         PreparePoints(surface, arrays);
@@ -194,7 +215,7 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     arrays.texCoords = PieceArray<float>(pieceCorners * 2);
     arrays.colours = PieceArray<std::uint8_t>(pieceCorners * 4);
     arrays.made = {.faceEdges = false};
-    PrepareFaces(surface, arrays);
+    PrepareFaces(surface, passes.smoothNormals, arrays);
     PrepareMissing(surface, passes, arrays);
     return arrays;
 }

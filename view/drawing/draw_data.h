@@ -18,10 +18,14 @@ namespace tarvelle {
 class Model;
 class Surface;
 struct Material;
+struct Vector3D;
+struct Vertex;
 struct VertexColour;
+struct VertexNormal;
 
-// One filled triangle corner: the position and the triangle's unit normal
-// (as shorts, 32767 = 1), padded to 20 bytes.
+// One filled triangle corner: the position and the unit normal it is lit
+// with, the triangle's or with smooth normals its vertex's (as shorts,
+// 32767 = 1), padded to 20 bytes.
 struct DrawCorner {
     float x, y, z;
     std::int16_t nx, ny, nz, pad;
@@ -84,6 +88,7 @@ struct SurfaceArrays {
     std::vector<std::uint32_t> faceEdges;
     std::vector<std::uint32_t> triangleEdges;
     std::vector<std::uint32_t> openEdges;
+    // The line passes made, and whether the faces carry smooth normals.
     DrawPasses made;
 };
 
@@ -96,12 +101,18 @@ DrawData PrepareDrawData(const Model& model, const DrawPasses& passes,
 // One surface's faces and the passes asked for.
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
                              std::size_t pieceCorners = DefaultPieceCorners);
-// Adds the passes asked for that `arrays` lacks.
+// Adds the passes asked for that `arrays` lacks, and makes the faces again
+// when they carry the other normals.
 void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays);
 
 // Whether a drawn triangle of the surface is textured: then every corner of
 // its face arrays carries texture coordinates, zero where it has none.
 bool HasTexturedFace(const Surface& surface);
+
+// The unit normal a corner of a triangle whose own unit normal is `own` is
+// lit with: its vertex's from smooth (VertexNormals of the surface), or own
+// when smooth is null or the vertex's normals cancel.
+Vector3D CornerNormal(const std::vector<VertexNormal>* smooth, const Vertex& vertex, const Vector3D& own);
 
 // The bytes a corner's vertex colour is drawn with: red, green, blue and an
 // opaque alpha; zero when it has none.
@@ -117,9 +128,9 @@ struct FacePiece {
 
 // Fills piece with the faces of the surface's triangles from number first,
 // `triangles` of them or up to the last; answers the number after the last
-// one read.
+// one read. smooth: the surface's VertexNormals for smooth shading, or null.
 std::size_t MakeFacePiece(const Surface& surface, std::size_t first, std::size_t triangles, bool withTexCoords,
-                          FacePiece& piece);
+                          const std::vector<VertexNormal>* smooth, FacePiece& piece);
 
 // One line per triangle (degenerate ones too, of zero length) from its
 // centroid along its normal, `length` long: pairs of points, xyz each.

@@ -9,6 +9,7 @@
 #include "core/memory/memory_policy.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
+#include "model/surface/vertex_normals.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/frame_walk.h"
@@ -109,14 +110,18 @@ class StreamedDrawing::Source : public PassSource {
 public:
     Source(std::uint32_t buffer, const TextureNames& textures) : buffer_(buffer), textures_(textures) {}
 
-    void Faces(const Surface& surface, Colour colour, bool vertexColours) override
+    void Faces(const Surface& surface, Colour colour, const DrawPasses& passes) override
     {
         const bool withTexCoords = HasTexturedFace(surface);
+        // Once per surface: a vertex's triangles may lie in any piece.
+        const std::vector<VertexNormal> normals =
+            passes.smoothNormals ? VertexNormals(surface) : std::vector<VertexNormal>{};
         FacePiece piece;
         FaceState state;
         bool begun = false;
         for (std::size_t next = 0; next < surface.triangles.Size();) {
-            next = MakeFacePiece(surface, next, StreamPieceTriangles, withTexCoords, piece);
+            next = MakeFacePiece(surface, next, StreamPieceTriangles, withTexCoords,
+                                 passes.smoothNormals ? &normals : nullptr, piece);
             if (piece.corners.empty())
                 continue;
             if (!begun) {
@@ -136,7 +141,7 @@ public:
                 glTexCoordPointer(2, GL_FLOAT, 0, Offset(cornerBytes));
             if (!piece.colours.empty())
                 glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(cornerBytes + texCoordBytes));
-            DrawFaceRuns(piece.runs, state, colour, textures_, !piece.colours.empty() && vertexColours);
+            DrawFaceRuns(piece.runs, state, colour, textures_, !piece.colours.empty() && passes.vertexColours);
             pacing_.PieceSent();
         }
         if (begun) {

@@ -35,7 +35,7 @@ void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes
     for (const DrawPass pass : passes.InOrder()) {
         switch (pass) {
         case DrawPass::Faces:
-            source.Faces(surface, colour, passes.vertexColours);
+            source.Faces(surface, colour, passes);
             break;
         case DrawPass::FaceEdges:
         case DrawPass::TriangleEdges: {

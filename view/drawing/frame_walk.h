@@ -22,8 +22,9 @@ public:
 
     // Before any pass: the surfaces to draw, in order, and their passes.
     virtual void Prepare(const std::vector<const Surface*>& surfaces, const DrawPasses& passes);
-    // The filled triangles; the walk has set the surface's shared state.
-    virtual void Faces(const Surface& surface, Colour colour, bool vertexColours) = 0;
+    // The filled triangles, in their vertex colours and with smooth normals
+    // as passes say; the walk has set the surface's shared state.
+    virtual void Faces(const Surface& surface, Colour colour, const DrawPasses& passes) = 0;
     // FaceEdges, TriangleEdges or OpenEdges, inside their line state.
     virtual void Lines(const Surface& surface, DrawPass pass) = 0;
     // One line per triangle of the given length, inside the normals' state.

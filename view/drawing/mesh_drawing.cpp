@@ -7,6 +7,7 @@
 #include "model/materials/material.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
+#include "model/surface/vertex_normals.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/frame_walk.h"
@@ -19,7 +20,7 @@ namespace {
 
 void SendVertex(const Vector3D& p) { glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)); }
 
-void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textures, bool vertexColours)
+void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textures, const DrawPasses& passes)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     FaceState state;
@@ -27,7 +28,10 @@ void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textur
     bool stateTextured = false;
     bool stateColoured = false;
     bool open = false;
-    const bool withColours = vertexColours && surface.HasVertexColours();
+    const bool withColours = passes.vertexColours && surface.HasVertexColours();
+    const std::vector<VertexNormal> normals =
+        passes.smoothNormals ? VertexNormals(surface) : std::vector<VertexNormal>{};
+    const std::vector<VertexNormal>* smooth = passes.smoothNormals ? &normals : nullptr;
     for (const Triangle& triangle : surface.triangles) {
         if (!triangle.HasDistinctCorners())
             continue;
@@ -49,7 +53,8 @@ void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textur
         const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (length > 0.0)
             n = {n.x / length, n.y / length, n.z / length};
-        glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+        if (!smooth)
+            glNormal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
         for (int k = 0; k < 3; ++k) {
             if (textured) {
                 const TexCoord* uv = triangle.texCoords->corner[k];
@@ -58,6 +63,10 @@ void DrawFaces(const Surface& surface, Colour colour, const TextureNames& textur
             if (coloured) {
                 const std::array<std::uint8_t, 4> c = CornerColourBytes(surface.ColourOf(*triangle.corner[k]));
                 glColor4ub(c[0], c[1], c[2], c[3]);
+            }
+            if (smooth) {
+                const Vector3D c = CornerNormal(smooth, *triangle.corner[k], n);
+                glNormal3f(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z));
             }
             SendVertex(*triangle.corner[k]);
         }
@@ -95,9 +104,9 @@ void SendNormals(const Surface& surface, float length)
 class ImmediateSource : public PassSource {
 public:
     explicit ImmediateSource(const TextureNames& textures) : textures_(textures) {}
-    void Faces(const Surface& surface, Colour colour, bool vertexColours) override
+    void Faces(const Surface& surface, Colour colour, const DrawPasses& passes) override
     {
-        DrawFaces(surface, colour, textures_, vertexColours);
+        DrawFaces(surface, colour, textures_, passes);
     }
     void Lines(const Surface& surface, DrawPass pass) override { SendLines(surface, pass); }
     void Normals(const Surface& surface, float length) override { SendNormals(surface, length); }

@@ -53,6 +53,7 @@ void SetFlags(const PictureLook& look, DisplaySettings& flags)
     flags.drawTriangleEdges = NeedsTriangleEdges(look) ? 1 : 0;
     flags.drawNormals = look.normals ? 1 : 0;
     flags.drawVertexColours = look.vertexColours ? 1 : 0;
+    flags.drawSmoothNormals = look.smoothShading ? 1 : 0;
 }
 
 FrameLook FrameLookOf(const PictureLook& look, bool fit, const Model& model)

@@ -20,6 +20,7 @@ struct PictureLook {
     EdgeChoice edges = EdgeChoice::Face;
     bool lightsOn = true;
     bool vertexColours = true;
+    bool smoothShading = false;
     bool normals = false;
     bool openEdges = false;
     ViewSide side = ViewSide::Front;
@@ -32,7 +33,7 @@ struct PictureLook {
 bool NeedsTriangleEdges(const PictureLook& look);
 // Face outlines are recorded while reading only when drawn.
 bool NeedsFaceEdges(const PictureLook& look);
-// The edge, normal and vertex colour flags.
+// The edge, normal, vertex colour and shading flags.
 void SetFlags(const PictureLook& look, DisplaySettings& flags);
 // The camera (framed as after a load, or fixed, then turned to the side
 // asked for), the background, the lights and the open edges.

@@ -72,6 +72,8 @@ std::string TakePictureOption(const CommandRow& row, std::string_view value, Scr
             o.look.lightsOn = index == 0;
         else if (name == "--vertex-colours")
             o.look.vertexColours = index == 0;
+        else if (name == "--smooth-shading")
+            o.look.smoothShading = index == 0;
         else
             o.look.side = static_cast<ViewSide>(index);
     }

@@ -13,6 +13,7 @@ constexpr const char* TriangleEdgesKey = "display/triangleEdges";
 constexpr const char* OpenEdgesKey = "display/openEdges";
 constexpr const char* FrameOnLoadKey = "display/frameModelsOnLoad";
 constexpr const char* VertexColoursKey = "display/vertexColours";
+constexpr const char* SmoothShadingKey = "display/smoothShading";
 
 }  // namespace
 
@@ -37,6 +38,7 @@ WindowLayout ReadWindowLayout(const QString& file)
     layout.display.openEdges = settings->value(OpenEdgesKey, defaults.openEdges).toBool();
     layout.display.frameOnLoad = settings->value(FrameOnLoadKey, defaults.frameOnLoad).toBool();
     layout.display.vertexColours = settings->value(VertexColoursKey, defaults.vertexColours).toBool();
+    layout.display.smoothShading = settings->value(SmoothShadingKey, defaults.smoothShading).toBool();
     return layout;
 }
 
@@ -52,6 +54,7 @@ bool WriteWindowLayout(const QString& file, const WindowLayout& layout)
     settings->setValue(OpenEdgesKey, layout.display.openEdges);
     settings->setValue(FrameOnLoadKey, layout.display.frameOnLoad);
     settings->setValue(VertexColoursKey, layout.display.vertexColours);
+    settings->setValue(SmoothShadingKey, layout.display.smoothShading);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }

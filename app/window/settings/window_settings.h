@@ -24,6 +24,8 @@ struct DisplayOptions {
     bool frameOnLoad = true;
     // Faces are drawn in their vertex colours where they have them.
     bool vertexColours = true;
+    // Faces are lit with their vertices' averaged normals.
+    bool smoothShading = false;
 };
 
 struct WindowLayout {

@@ -35,13 +35,14 @@ TEST(ScreenshotOptions, DefaultsValuesAndErrors)
     EXPECT_EQ(o.look.edges, EdgeChoice::Face);
     EXPECT_TRUE(o.look.lightsOn);
     EXPECT_TRUE(o.look.vertexColours);
+    EXPECT_FALSE(o.look.smoothShading);
     EXPECT_FALSE(o.look.normals);
     EXPECT_FALSE(o.look.openEdges);
     EXPECT_EQ(o.look.side, ViewSide::Front);
     EXPECT_FALSE(o.look.background.has_value());
 
     const ScreenshotParse set = ParseScreenshotOptions(
-        {"a.obj", "--size", "320x200", "--no-fit", "--edges", "both", "--lights", "off", "--vertex-colours", "off", "--normals", "--open-edges",
+        {"a.obj", "--size", "320x200", "--no-fit", "--edges", "both", "--lights", "off", "--vertex-colours", "off", "--smooth-shading", "on", "--normals", "--open-edges",
          "--view", "iso", "--background", "#ff8000", "--screenshot", "pics/", "b.obj"});
     ASSERT_TRUE(set.ok) << set.error;
     const ScreenshotOptions& s = set.options;
@@ -53,6 +54,7 @@ TEST(ScreenshotOptions, DefaultsValuesAndErrors)
     EXPECT_EQ(s.look.edges, EdgeChoice::Both);
     EXPECT_FALSE(s.look.lightsOn);
     EXPECT_FALSE(s.look.vertexColours);
+    EXPECT_TRUE(s.look.smoothShading);
     EXPECT_TRUE(s.look.normals);
     EXPECT_TRUE(s.look.openEdges);
     EXPECT_EQ(s.look.side, ViewSide::Iso);
@@ -229,14 +231,15 @@ TEST(ScreenshotCommand, PictureOptionsChangeThePicture)
         return QImage(QString::fromStdString(out));
     };
     const QImage plain = take("plain", "");
-    EXPECT_EQ(take("defaults", "--edges face --lights on --view front"), plain);
+    EXPECT_EQ(take("defaults", "--edges face --lights on --smooth-shading off --view front"), plain);
     EXPECT_EQ(plain.pixelColor(0, 0), QColor(191, 217, 242));
     EXPECT_EQ(take("red", "--background red").pixelColor(0, 0), QColor(Qt::red));
     const QImage triangles = take("triangles", "--edges triangle");
     EXPECT_NE(triangles, plain);
     EXPECT_EQ(take("both", "--edges both"), triangles);
     int changed = 0;
-    for (const char* options : {"--edges none", "--lights off", "--normals", "--open-edges", "--no-fit"})
+    for (const char* options :
+         {"--edges none", "--lights off", "--smooth-shading on", "--normals", "--open-edges", "--no-fit"})
         EXPECT_NE(take("changed" + std::to_string(++changed), options), plain) << options;
 
     // A model without vertex colours looks the same either way; one with them
