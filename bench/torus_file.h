@@ -1,6 +1,7 @@
 #pragma once
 // The million-triangle torus that the view and window benchmarks draw: 1000
-// rings of 500 quads, 280 units across, written once to path.
+// rings of 500 quads, 280 units across, written once to path; other ring and
+// side counts give other sizes (2000 by 1000: four million triangles).
 
 #include <cmath>
 #include <cstdio>
@@ -9,10 +10,8 @@
 namespace tarvelle {
 
 // The path written, or empty when it cannot be.
-inline std::string WriteTorusFile(const std::string& path)
+inline std::string WriteTorusFile(const std::string& path, int rings = 1000, int sides = 500)
 {
-    const int rings = 1000;
-    const int sides = 500;
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
         return {};

@@ -57,6 +57,11 @@ void ClearAndPlaceCamera(const Camera& camera, ClearRgb clear)
     // the very frame that follows its change.
     glClearColor(clear.red, clear.green, clear.blue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PlaceCamera(camera);
+}
+
+void PlaceCamera(const Camera& camera)
+{
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(camera.panX, camera.panY, camera.distance);

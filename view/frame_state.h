@@ -33,6 +33,8 @@ void SetPerspective(int w, int h);
 // Clears to clear and sets the model-view matrix of camera, without its
 // view scale.
 void ClearAndPlaceCamera(const Camera& camera, ClearRgb clear);
+// The matrix alone: where a frame drawn in slices goes on.
+void PlaceCamera(const Camera& camera);
 // Lighting on with the lights sent again (they turn with the model), or
 // off; then the camera's view scale.
 void PlaceLightsAndScale(bool lightsOn, const ViewLights& lights, const Camera& camera);

@@ -87,7 +87,14 @@ int MouseButtonIndex(Qt::MouseButton button)
 
 }  // namespace
 
-GLView::GLView(QWidget* parent) : QOpenGLWidget(parent)
+GLView::GLView(QWidget* parent)
+    : QOpenGLWidget(parent),
+      sliced_(*this, {[this](bool first) { BeginFrame(first); },
+                      [this](PassShare& share) {
+                          share_ = &share;
+                          DrawModelNow();
+                          share_ = nullptr;
+                      }})
 {
     setObjectName(QStringLiteral("GLWnd"));
     setWindowTitle(QStringLiteral("OpenGL child demo"));
@@ -149,6 +156,7 @@ void GLView::ReleaseGLObjects()
     buffers_.Release();
     streamed_.Release();
     textures_.Release();
+    sliced_.Release();
 }
 
 void GLView::Shutdown()
@@ -160,6 +168,7 @@ void GLView::Shutdown()
         buffers_.Forget();
         streamed_.Forget();
         textures_.Forget();
+        sliced_.Forget();
         return;
     }
     makeCurrent();
@@ -188,22 +197,61 @@ void GLView::initializeGL()
 
 void GLView::resizeGL(int w, int h)
 {
+    sliced_.Abandon();
     const qreal ratio = devicePixelRatioF();
     Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
 }
 
-void GLView::paintGL()
+void GLView::BeginFrame(bool first)
 {
-    ClearAndPlaceCamera(camera_, clear_);
-    if (overlayCallback_) {
-        overlayCallback_();
-        DrawAxisLabels();
+    if (first) {
+        ClearAndPlaceCamera(camera_, clear_);
+        if (overlayCallback_) {
+            overlayCallback_();
+            DrawAxisLabels();
+        }
+    } else {
+        PlaceCamera(camera_);
     }
     PlaceLightsAndScale(lightsOn_, lights_, camera_);
+}
+
+void GLView::paintGL()
+{
+    // Sliced full frames: a costly one is drawn between events and shown
+    // here once complete; meanwhile the last picture stays.
+    switch (sliced_.Paint(model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_)) {
+    case SlicedFrame::Full::Shown:
+        lastFrameKind_ = FrameKind::Full;
+        ++framesDrawn_;
+        return;
+    case SlicedFrame::Full::Slicing:
+        return;
+    case SlicedFrame::Full::Draw:
+        break;
+    }
+    BeginFrame(true);
     if (drawCallback_)
         drawCallback_();
+    sliced_.OneShotDrawn();
     lastFrameKind_ = model_ ? FrameKind::Full : FrameKind::None;
     ++framesDrawn_;
+}
+
+void GLView::SetSlicedFrames(bool on)
+{
+    sliced_.SetEnabled(on);
+    // The last picture must stay in the framebuffer while a frame is sliced.
+    setUpdateBehavior(on ? QOpenGLWidget::PartialUpdate : QOpenGLWidget::NoPartialUpdate);
+}
+
+QImage GLView::GrabFullFrame()
+{
+    const bool sliced = sliced_.Enabled();
+    sliced_.SetEnabled(false);
+    QImage frame = grabFramebuffer();
+    sliced_.SetEnabled(sliced);
+    return frame;
 }
 
 void GLView::SetModel(const Model* model, DrawData prepared)
@@ -228,6 +276,7 @@ void GLView::SetModel(const Model* model, DrawData prepared)
         drawCallback_ = [this] { DrawModelNow(); };
     else
         drawCallback_ = nullptr;
+    drawsModel_ = model_ != nullptr;
     DrawFrame();
 }
 
@@ -287,7 +336,7 @@ void GLView::DrawModelNow()
         buffers_.Release();
         buffersStale_ = false;
     }
-    buffers_.Draw(*model_, textures_, options);
+    buffers_.Draw(*model_, textures_, options, share_);
 }
 
 void GLView::PollInput(bool redraw)
@@ -433,6 +482,18 @@ void GLView::focusOutEvent(QFocusEvent* event)
     // would stay held and pan at every later poll.
     input_.ReleaseKeys();
     QOpenGLWidget::focusOutEvent(event);
+}
+
+void GLView::hideEvent(QHideEvent* event)
+{
+    sliced_.Abandon();
+    QOpenGLWidget::hideEvent(event);
+}
+
+void GLView::showEvent(QShowEvent* event)
+{
+    sliced_.Abandon();
+    QOpenGLWidget::showEvent(event);
 }
 
 void GLView::leaveEvent(QEvent* event)

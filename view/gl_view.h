@@ -18,6 +18,7 @@
 #include "view/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
+#include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
 
 namespace tarvelle {
@@ -65,7 +66,11 @@ public:
     // model's drawing once SetModel has a model, nothing without one. Tests
     // and benchmarks draw something else in its place.
     const std::function<void()>& DrawCallback() const { return drawCallback_; }
-    void SetDrawCallback(std::function<void()> draw) { drawCallback_ = std::move(draw); }
+    void SetDrawCallback(std::function<void()> draw)
+    {
+        drawCallback_ = std::move(draw);
+        drawsModel_ = false;
+    }
     // Drawn before the model, followed by the axis labels; none by default.
     void SetOverlayCallback(std::function<void()> overlay) { overlayCallback_ = std::move(overlay); }
 
@@ -86,7 +91,19 @@ public:
     int FramesDrawn() const { return framesDrawn_; }
 
     // Asks for a frame; Qt draws it when the event loop runs.
-    void DrawFrame() { update(); }
+    void DrawFrame()
+    {
+        sliced_.Abandon();
+        update();
+    }
+
+    // Full frames too costly for one pass of the event loop drawn in
+    // slices between events (view/slicing/sliced_frame.h); off by default.
+    void SetSlicedFrames(bool on);
+    SlicedFrame& Sliced() { return sliced_; }
+    // The full picture now, drawn at once whatever it costs: what a saved
+    // view shows.
+    QImage GrabFullFrame();
     // Applies the input read since the last poll to the camera; asks for a
     // frame when redraw is set and the camera moved.
     void PollInput(bool redraw);
@@ -127,6 +144,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void InitDirectInput();
@@ -134,6 +153,9 @@ private:
     void PrintText(float x, float y, float scaleX, float scaleY, float red, float green, float blue, bool centred,
                    const char* format, ...) __attribute__((format(printf, 10, 11)));
     void DrawAxisLabels();
+    // The steps of a frame before the model: the clear and the overlay only
+    // when first.
+    void BeginFrame(bool first);
     void ReportError(const char* text, const char* caption);
     void ReleaseGLObjects();
     void DrawModelNow();
@@ -161,6 +183,12 @@ private:
     bool buffersStale_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;
+
+    // Only the model's own drawing can be sliced; share_ is the part of its
+    // passes a slice draws, while it walks.
+    bool drawsModel_ = false;
+    PassShare* share_ = nullptr;
+    SlicedFrame sliced_;
 };
 
 }  // namespace tarvelle

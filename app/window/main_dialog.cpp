@@ -94,6 +94,8 @@ MainDialog::MainDialog(QString settingsFile)
     view_->Create(viewArea, 0, 0, 640, 480, 1000);
     view_->setMinimumSize(200, 150);
     view_->setFocusPolicy(Qt::StrongFocus);
+    // The window answers input while a costly full frame is drawn.
+    view_->SetSlicedFrames(true);
     view_->SetModel(model_.get());
     viewLayout->addWidget(view_, 1);
     splitter_->addWidget(viewArea);

@@ -143,7 +143,7 @@ bool MainDialog::SaveViewTo(const QString& path)
 {
     if (!MayWrite(SavePngCaption, {path.toStdString()}))
         return false;
-    const QImage frame = view_->grabFramebuffer();
+    const QImage frame = view_->GrabFullFrame();
     QSaveFile file(path);
     if (frame.isNull() || !file.open(QIODevice::WriteOnly)) {
         Report(SavePngCaption,

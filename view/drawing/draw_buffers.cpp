@@ -3,6 +3,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <algorithm>
+
 #include "core/memory/free_memory.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
@@ -61,6 +63,22 @@ std::uint32_t MakeBuffer(PieceArray<T>& data)
 }
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// The runs cut to corners [first, end).
+std::vector<FaceRun> RunsWithin(const std::vector<FaceRun>& runs, std::size_t first, std::size_t end)
+{
+    std::vector<FaceRun> cut;
+    for (FaceRun run : runs) {
+        const std::size_t from = std::max<std::size_t>(run.first, first);
+        const std::size_t to = std::min<std::size_t>(std::size_t{run.first} + run.count, end);
+        if (from >= to)
+            continue;
+        run.first = static_cast<std::uint32_t>(from);
+        run.count = static_cast<std::uint32_t>(to - from);
+        cut.push_back(run);
+    }
+    return cut;
+}
 
 }  // namespace
 
@@ -156,7 +174,10 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
 // Draws each pass from the surface's buffers, made as they are first asked for.
 class DrawBuffers::Source : public PassSource {
 public:
-    Source(DrawBuffers& owner, const TextureNames& textures) : owner_(owner), textures_(textures) {}
+    Source(DrawBuffers& owner, const TextureNames& textures, PassShare* share)
+        : owner_(owner), textures_(textures), share_(share)
+    {
+    }
 
     void Prepare(const std::vector<const Surface*>& surfaces, const DrawPasses& passes) override
     {
@@ -191,7 +212,16 @@ public:
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
         }
         FaceState state;
-        DrawFaceRuns(b.runs, state, colour, textures_, b.colours != 0 && passes.vertexColours);
+        if (share_) {
+            std::size_t corners = 0;
+            for (const FaceRun& run : b.runs)
+                corners += run.count;
+            const ElementRange part = share_->Take(DrawPass::Faces, corners / 3);
+            DrawFaceRuns(RunsWithin(b.runs, 3 * part.first, 3 * part.end), state, colour, textures_,
+                         b.colours != 0 && passes.vertexColours);
+        } else {
+            DrawFaceRuns(b.runs, state, colour, textures_, b.colours != 0 && passes.vertexColours);
+        }
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisable(GL_TEXTURE_2D);
@@ -210,7 +240,9 @@ public:
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, Offset(0));
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.buffer);
-        glDrawElements(GL_LINES, lines.count, GL_UNSIGNED_INT, Offset(0));
+        const ElementRange part = Part(pass, static_cast<std::size_t>(lines.count) / 2);
+        glDrawElements(GL_LINES, static_cast<GLsizei>(2 * (part.end - part.first)), GL_UNSIGNED_INT,
+                       Offset(2 * part.first * sizeof(std::uint32_t)));
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
@@ -227,7 +259,14 @@ public:
         Gl().glBindBuffer(GL_ARRAY_BUFFER, b.normals);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, Offset(0));
-        glDrawArrays(GL_LINES, 0, b.normalPoints);
+        const ElementRange part = Part(DrawPass::Normals, static_cast<std::size_t>(b.normalPoints) / 2);
+        glDrawArrays(GL_LINES, static_cast<GLint>(2 * part.first), static_cast<GLsizei>(2 * (part.end - part.first)));
+    }
+
+    void Points(const Surface& surface, float radius) override
+    {
+        const ElementRange part = Part(DrawPass::Points, surface.vertices.Size());
+        DrawPoints(surface, radius, part.first, part.end);
     }
 
     void EndLines() override
@@ -237,13 +276,20 @@ public:
     }
 
 private:
+    ElementRange Part(DrawPass pass, std::size_t elements) const
+    {
+        return share_ ? share_->Take(pass, elements) : ElementRange{0, elements};
+    }
+
     DrawBuffers& owner_;
     const TextureNames& textures_;
+    PassShare* share_;
 };
 
-int DrawBuffers::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)
+int DrawBuffers::Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options,
+                      PassShare* share)
 {
-    Source source(*this, textures);
+    Source source(*this, textures, share);
     return WalkFrame(model, options, source);
 }
 

@@ -18,6 +18,22 @@
 
 namespace tarvelle {
 
+// Elements [first, end) of a pass.
+struct ElementRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// Which part of each pass a frame drawn in slices sends now
+// (view/slicing/): asked once per pass in walk order, with the pass's
+// elements (triangles of the faces, lines of the line passes, vertices of
+// the points).
+class PassShare {
+public:
+    virtual ~PassShare() = default;
+    virtual ElementRange Take(DrawPass pass, std::size_t elements) = 0;
+};
+
 class DrawBuffers {
 public:
     DrawBuffers() = default;
@@ -31,8 +47,11 @@ public:
     void Release();
     // Forgets the buffers of a context already gone.
     void Forget();
-    // Like DrawModel, from buffers; the context must be current.
-    int Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options);
+    // Like DrawModel, from buffers; the context must be current. With a
+    // share, only the part of each pass it answers is drawn; the GL state
+    // is set as for the whole.
+    int Draw(const Model& model, const TextureNames& textures, const ViewDrawOptions& options,
+             PassShare* share = nullptr);
     // Arrays still waiting for their upload.
     std::size_t Pending() const { return pending_.size(); }
 

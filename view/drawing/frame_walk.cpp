@@ -9,6 +9,8 @@ namespace tarvelle {
 
 void PassSource::Prepare(const std::vector<const Surface*>&, const DrawPasses&) {}
 
+void PassSource::Points(const Surface& surface, float radius) { DrawPoints(surface, radius); }
+
 int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source)
 {
     const DrawPasses passes = PassesFor(model.display, options.openEdges);
@@ -58,7 +60,7 @@ void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes
         }
         case DrawPass::Points:
             source.EndLines();
-            DrawPoints(surface, 0.05f * options.modelUnitsPerViewUnit);
+            source.Points(surface, 0.05f * options.modelUnitsPerViewUnit);
             break;
         }
     }

@@ -31,6 +31,8 @@ public:
     virtual void Normals(const Surface& surface, float length) = 0;
     // After the line passes: what they left bound is let go.
     virtual void EndLines() {}
+    // The vertex spheres, after EndLines.
+    virtual void Points(const Surface& surface, float radius);
 };
 
 // Draws each surface of the visible groups, in VisibleItems order, with the

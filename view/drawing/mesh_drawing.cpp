@@ -1,5 +1,6 @@
 #include "view/drawing/mesh_drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -117,10 +118,11 @@ private:
 
 }  // namespace
 
-void DrawPoints(const Surface& surface, float radius)
+void DrawPoints(const Surface& surface, float radius, std::size_t first, std::size_t end)
 {
-    for (const Vertex& vertex : surface.vertices)
-        DrawSphere(vertex, radius, 8, Colour::FromBytes(50, 150, 50));
+    end = std::min(end, surface.vertices.Size());
+    for (std::size_t i = first; i < end; ++i)
+        DrawSphere(surface.vertices[i], radius, 8, Colour::FromBytes(50, 150, 50));
 }
 
 int DrawModel(const Model& model, const TextureNames& textures, const ViewDrawOptions& options)

@@ -5,6 +5,9 @@
 // lines, vertices as small green spheres. The view draws from buffer
 // objects (draw_buffers.h); this is the plain form it must match.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "geom/vector3d.h"
 #include "model/display_settings.h"
 #include "model/materials/colour.h"
@@ -31,7 +34,8 @@ void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* s
                  const ViewDrawOptions& options = {});
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour);
 void DrawSphere(const Vector3D& centre, float radius, int segments, Colour colour);
-// The vertex spheres, drawn the same way by every source.
-void DrawPoints(const Surface& surface, float radius);
+// The vertex spheres, drawn the same way by every source: those of
+// vertices [first, end).
+void DrawPoints(const Surface& surface, float radius, std::size_t first = 0, std::size_t end = SIZE_MAX);
 
 }  // namespace tarvelle
