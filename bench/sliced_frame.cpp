@@ -2,7 +2,8 @@
 // the 4M-triangle torus (2000 rings of 1000 quads) at 800x600, one-shot and
 // in slices, and the time until the frame shows. The stall is the longest
 // gap between the ticks of a 1 ms timer: what a click or a key waits for at
-// most. Needs a display: run it under xvfb-run.
+// most. NO_EDGES=1 draws the faces alone. Needs a display: run it under
+// xvfb-run.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_sliced_frame [RINGS SIDES RUNS]
 
 #include <QApplication>
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
         return 1;
     }
     Model& model = *loaded.model;
+    if (std::getenv("NO_EDGES"))
+        model.display.drawFaceEdges = 0;
     GLView view;
     view.SetLightsOn(true);
     view.Create(nullptr, 0, 0, 800, 600, 1000);

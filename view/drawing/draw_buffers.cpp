@@ -158,6 +158,7 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
         return known->second;
     }
     SurfaceBuffers& b = buffers_[&surface];
+    b.textured = surface.HasTexturedMaterial();
     const auto waiting = pending_.find(&surface);
     if (waiting != pending_.end()) {
         SurfaceArrays arrays = std::move(waiting->second);
@@ -262,6 +263,8 @@ public:
         const ElementRange part = Part(DrawPass::Normals, static_cast<std::size_t>(b.normalPoints) / 2);
         glDrawArrays(GL_LINES, static_cast<GLint>(2 * part.first), static_cast<GLsizei>(2 * (part.end - part.first)));
     }
+
+    bool Textured(const Surface& surface) override { return owner_.buffers_.at(&surface).textured; }
 
     void Points(const Surface& surface, float radius) override
     {

@@ -66,6 +66,8 @@ private:
         std::uint32_t colours = 0;
         std::uint32_t points = 0;
         std::vector<FaceRun> runs;
+        // Surface::HasTexturedMaterial, a scan of every triangle, once.
+        bool textured = false;
         Lines faceEdges, triangleEdges, openEdges;
         // Made when first drawn, again when their length in model units changes.
         std::uint32_t normals = 0;

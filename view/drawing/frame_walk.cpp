@@ -11,6 +11,8 @@ void PassSource::Prepare(const std::vector<const Surface*>&, const DrawPasses&) 
 
 void PassSource::Points(const Surface& surface, float radius) { DrawPoints(surface, radius); }
 
+bool PassSource::Textured(const Surface& surface) { return surface.HasTexturedMaterial(); }
+
 int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source)
 {
     const DrawPasses passes = PassesFor(model.display, options.openEdges);
@@ -33,7 +35,7 @@ void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes
 {
     if (surface.TriangleCount() == 0)
         return;
-    BeginSurface(surface.HasTexturedMaterial());
+    BeginSurface(source.Textured(surface));
     for (const DrawPass pass : passes.InOrder()) {
         switch (pass) {
         case DrawPass::Faces:

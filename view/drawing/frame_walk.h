@@ -33,6 +33,9 @@ public:
     virtual void EndLines() {}
     // The vertex spheres, after EndLines.
     virtual void Points(const Surface& surface, float radius);
+    // Whether a triangle of the surface has a textured material: a scan of
+    // its triangles unless the source keeps the answer.
+    virtual bool Textured(const Surface& surface);
 };
 
 // Draws each surface of the visible groups, in VisibleItems order, with the
