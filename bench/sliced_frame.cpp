@@ -89,10 +89,13 @@ int main(int argc, char** argv)
     Camera camera = view.ViewCamera();
     camera.distance = -400.0f;
     view.SetCamera(camera);
-    // The upload and the first measures of the rates.
+    // The upload, which one paint does whole, and the first measures of the
+    // rates.
     view.SetSlicedFrames(true);
-    DrawOne(view);
+    const FrameFigures first = DrawOne(view);
     std::printf("triangles %zu at 800x600\n", static_cast<std::size_t>(2) * rings * sides);
+    std::printf("first    longest stall %6.3f s  frame shown after %6.3f s  slices %d (upload included)\n",
+                first.longestStall, first.toFrame, first.slices);
     for (int run = 0; run < runs; ++run) {
         for (const bool sliced : {false, true}) {
             view.SetSlicedFrames(sliced);

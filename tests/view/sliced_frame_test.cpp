@@ -96,6 +96,24 @@ TEST(SlicedFrame, ACheapFrameIsDrawnAtOnce)
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
 }
 
+TEST(SlicedFrame, ASavedViewIsTheWholeFrameEvenWhileOneIsSliced)
+{
+    ViewScene scene("groups_and_materials.obj");
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
+    const QImage near = scene.Grab();
+    // The view holds another picture when the sliced frame begins.
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -20.0f; });
+    scene.Grab();
+    scene.view->SetSlicedFrames(true);
+    scene.view->Sliced().SetFixedSlice(1);
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
+    scene.Grab();
+    ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
+    const QImage saved = scene.view->GrabFullFrame().convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(CompareImages(near, saved, 0).pixelsOver, 0);
+    EXPECT_TRUE(scene.view->Sliced().Enabled());
+}
+
 TEST(SlicedFrame, InputAndChangesAbandonTheFrameInProgress)
 {
     const std::pair<const char*, std::function<void(ViewScene&)>> triggers[] = {
