@@ -61,6 +61,12 @@ TEST(SlicedFrame, ShowsTheOneShotPixelsExactly)
              s.model.display.drawTriangleEdges = s.model.display.drawNormals = s.model.display.drawPoints = 1;
          }},
         {"vertex colours", std::string(TARVELLE_TEST_DATA_DIR) + "/vertex_colours.obj", [](ViewScene& s) { s.Frame(); }},
+        {"smooth shading", "view/small_torus.obj",
+         [](ViewScene& s) {
+             s.Frame();
+             s.view->AddRotation(40.0f, 0.0f, 0.0f);
+             s.model.display.drawSmoothNormals = 1;
+         }},
         {"open box, framed", "view/open_box.obj",
          [](ViewScene& s) {
              s.Frame();
