@@ -28,9 +28,10 @@ public:
     void Measured(const ElementCounts& counts, double seconds);
 
 private:
-    // Mesa's software rasteriser at about 800x600, where slicing matters:
-    // a fast GL shows itself within the first slices.
-    std::array<double, 3> perSecond_{2.0e6, 1.0e6, 2.0e4};
+    // Below Mesa's software rasteriser at about 800x600 on a busy machine,
+    // so that the first slices stay short; a fast GL shows itself within a
+    // few of them.
+    std::array<double, 3> perSecond_{1.0e6, 5.0e5, 1.0e4};
 };
 
 }  // namespace tarvelle
