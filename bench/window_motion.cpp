@@ -1,0 +1,173 @@
+// The window while the camera moves: opens FILE in the window with its view
+// at 800x600 and the default display options, drags the model with the left
+// button as a user does (press, STEPS moves of 8 pixels, release) and prints
+// one line of figures:
+//   open_s        load start to the first frame showing the model (any kind)
+//   open_full_s   load start to the first full picture
+//   moving_fps    frames shown per second from the first move to the frame
+//                 of the last
+//   frames, proxy frames shown while moving, and how many were light ones
+//   worst_step_s  the longest wait from a move to its frame
+//   to_full_s     the last move to the first full picture after it: the
+//                 light frame, the rest delay and the full frame
+//   peak_mb       the peak resident set of the process (getrusage's
+//                 ru_maxrss: the kernel's high-water mark, VmHWM in
+//                 /proc/self/status)
+// Each move is sent as soon as the frame of the one before has been shown.
+// A hand on a mouse sends moves faster than any frame of a large model is
+// drawn here, and Qt merges those waiting into one, so the view always has a
+// fresh move when a frame ends: pacing by frames is that drag without its
+// jitter, and it times every frame exactly. A steady 60 Hz drag of 30 steps
+// would last half a second, shorter than one full frame of the 4M torus.
+// Needs a display: run it under Xvfb (bench/window_motion/run does).
+//   bench_window_motion FILE [STEPS]
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "app/window/main_dialog.h"
+#include "view/gl_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Runs the event loop until a frame is shown for which done is true, or
+// limit seconds pass; the time it was shown, or nothing on timeout.
+bool WaitForFrame(tarvelle::GLView& view, double limit, const std::function<bool()>& done, Clock::time_point& shown)
+{
+    QEventLoop loop;
+    bool seen = false;
+    QObject::connect(&view, &QOpenGLWidget::frameSwapped, &loop, [&] {
+        if (!done())
+            return;
+        shown = Clock::now();
+        seen = true;
+        loop.quit();
+    });
+    QTimer::singleShot(static_cast<int>(limit * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    return seen;
+}
+
+void SendMouse(tarvelle::GLView& view, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(view.mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+void Idle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_window_motion FILE [STEPS]\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    const int steps = argc > 2 ? std::atoi(argv[2]) : 30;
+    // Long enough for one full frame of the 4M torus on a loaded machine.
+    const double limit = 300.0;
+    using Kind = tarvelle::GLView::FrameKind;
+
+    const QTemporaryDir settings;
+    tarvelle::MainDialog dialog(settings.filePath("settings.ini"));
+    dialog.messageReporter = [](const QString& caption, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", caption.toStdString().c_str(), text.toStdString().c_str());
+    };
+    tarvelle::GLView& view = dialog.View();
+    view.setFixedSize(800, 600);
+    dialog.show();
+    Idle(300);
+    if (view.width() != 800 || view.height() != 600) {
+        std::fprintf(stderr, "bench_window_motion: the view is %dx%d, not 800x600\n", view.width(), view.height());
+        return 1;
+    }
+
+    const auto start = Clock::now();
+    dialog.LoadModel(QString::fromLocal8Bit(argv[1]));
+    Clock::time_point opened;
+    // Frames swapped while the load runs show the view without the model.
+    if (!WaitForFrame(view, limit, [&] { return !dialog.Loading() && view.LastFrameKind() != Kind::None; }, opened) ||
+        !dialog.LastLoadShown()) {
+        std::fprintf(stderr, "bench_window_motion: the model did not load\n");
+        return 1;
+    }
+    Clock::time_point openedFull = opened;
+    if (view.LastFrameKind() != Kind::Full &&
+        !WaitForFrame(view, limit, [&] { return view.LastFrameKind() == Kind::Full; }, openedFull)) {
+        std::fprintf(stderr, "bench_window_motion: no full picture after the load\n");
+        return 1;
+    }
+    // Whatever the view still does after the load ends before the drag.
+    Idle(500);
+
+    const QPoint centre(400, 300);
+    SendMouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    int frames = 0;
+    int proxyFrames = 0;
+    const auto countFrames = QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&] {
+        ++frames;
+        if (view.LastFrameKind() == Kind::Proxy)
+            ++proxyFrames;
+    });
+    Clock::time_point firstMove;
+    Clock::time_point lastMove;
+    Clock::time_point lastFrame;
+    double worstStep = 0.0;
+    for (int step = 1; step <= steps; ++step) {
+        const int before = view.FramesDrawn();
+        lastMove = Clock::now();
+        if (step == 1)
+            firstMove = lastMove;
+        SendMouse(view, QEvent::MouseMove, centre + QPoint(8 * step, 0), Qt::NoButton, Qt::LeftButton);
+        if (!WaitForFrame(view, limit, [&] { return view.FramesDrawn() > before; }, lastFrame)) {
+            std::fprintf(stderr, "bench_window_motion: no frame after move %d\n", step);
+            return 1;
+        }
+        if (Seconds(lastMove, lastFrame) > worstStep)
+            worstStep = Seconds(lastMove, lastFrame);
+    }
+    QObject::disconnect(countFrames);
+    const Kind lastMovingKind = view.LastFrameKind();
+    SendMouse(view, QEvent::MouseButtonRelease, centre + QPoint(8 * steps, 0), Qt::LeftButton, Qt::NoButton);
+    // The frame of the last move is the still picture when it is full;
+    // otherwise the view draws the full one once the input rests.
+    Clock::time_point full = lastFrame;
+    if (lastMovingKind != Kind::Full &&
+        !WaitForFrame(view, limit, [&] { return view.LastFrameKind() == Kind::Full; }, full)) {
+        std::fprintf(stderr, "bench_window_motion: no full picture after the drag\n");
+        return 1;
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double moving = Seconds(firstMove, lastFrame);
+    std::printf("open_s %.3f open_full_s %.3f moving_fps %.2f frames %d proxy %d worst_step_s %.3f to_full_s %.3f "
+                "peak_mb %.1f\n",
+                Seconds(start, opened), Seconds(start, openedFull), moving > 0.0 ? frames / moving : 0.0, frames,
+                proxyFrames, worstStep, Seconds(lastMove, full), static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
