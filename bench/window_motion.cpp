@@ -128,7 +128,13 @@ int main(int argc, char** argv)
     SendMouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     int frames = 0;
     int proxyFrames = 0;
+    // A swap while a full frame is still being sliced shows the last
+    // picture again: only swaps of a newly drawn one count.
+    int drawn = view.FramesDrawn();
     const auto countFrames = QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&] {
+        if (view.FramesDrawn() == drawn)
+            return;
+        drawn = view.FramesDrawn();
         ++frames;
         if (view.LastFrameKind() == Kind::Proxy)
             ++proxyFrames;
