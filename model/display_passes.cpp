@@ -18,6 +18,12 @@ DrawPasses PassesFor(const DisplaySettings& settings, bool openEdges)
     return passes;
 }
 
+DrawPasses DrawPasses::Light() const
+{
+    return {.faces = faces, .faceEdges = false, .triangleEdges = false, .openEdges = openEdges, .normals = false,
+            .points = false, .vertexColours = vertexColours, .smoothNormals = false};
+}
+
 DrawPasses::Order DrawPasses::InOrder() const
 {
     // Lines over the faces they outline, the red open edges over the grey

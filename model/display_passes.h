@@ -34,6 +34,12 @@ struct DrawPasses {
         const DrawPass* end() const { return passes.data() + count; }
     };
     Order InOrder() const;
+    // The passes of the light picture drawn while the camera moves: the
+    // faces and the red open edges. Face and triangle edges would outline
+    // the simplified triangles, not the model's; normals and points cost as
+    // much as the model. Its faces are flat: the proxy's arrays hold the
+    // normals of its own triangles.
+    DrawPasses Light() const;
 };
 
 // openEdges: whether the red open edges are shown (a view option, not a

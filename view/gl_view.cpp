@@ -154,6 +154,7 @@ void GLView::ReleaseGLObjects()
         glDeleteLists(bitmapFontBase_, 100);
     outlineFontBase_ = bitmapFontBase_ = NoFontLists;
     buffers_.Release();
+    proxy_.Release();
     streamed_.Release();
     textures_.Release();
     sliced_.Release();
@@ -166,6 +167,7 @@ void GLView::Shutdown()
     if (!context() || !context()->isValid()) {
         outlineFontBase_ = bitmapFontBase_ = NoFontLists;
         buffers_.Forget();
+        proxy_.Forget();
         streamed_.Forget();
         textures_.Forget();
         sliced_.Forget();
@@ -200,6 +202,7 @@ void GLView::resizeGL(int w, int h)
     sliced_.Abandon();
     const qreal ratio = devicePixelRatioF();
     Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+    proxy_.Moved();
 }
 
 void GLView::BeginFrame(bool first)
@@ -220,8 +223,12 @@ void GLView::paintGL()
 {
     // Sliced full frames: a costly one is drawn between events and shown
     // here once complete; meanwhile the last picture stays.
-    switch (sliced_.Paint(model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_)) {
+    // A light picture, while the camera moves and the full one is too
+    // slow, is drawn at once.
+    const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
+    switch (sliced_.Paint(buffered && !proxy_.Wanted())) {
     case SlicedFrame::Full::Shown:
+        proxy_.FullSliced();
         lastFrameKind_ = FrameKind::Full;
         ++framesDrawn_;
         return;
@@ -231,10 +238,11 @@ void GLView::paintGL()
         break;
     }
     BeginFrame(true);
+    drewProxy_ = false;
     if (drawCallback_)
         drawCallback_();
     sliced_.OneShotDrawn();
-    lastFrameKind_ = model_ ? FrameKind::Full : FrameKind::None;
+    lastFrameKind_ = !model_ ? FrameKind::None : drewProxy_ ? FrameKind::Proxy : FrameKind::Full;
     ++framesDrawn_;
 }
 
@@ -248,13 +256,16 @@ void GLView::SetSlicedFrames(bool on)
 QImage GLView::GrabFullFrame()
 {
     const bool sliced = sliced_.Enabled();
+    const bool proxy = proxy_.Enabled();
     sliced_.SetEnabled(false);
+    proxy_.SetEnabled(false);
     QImage frame = grabFramebuffer();
     sliced_.SetEnabled(sliced);
+    proxy_.SetEnabled(proxy);
     return frame;
 }
 
-void GLView::SetModel(const Model* model, DrawData prepared)
+void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
 {
     model_ = model;
     // Before the first initializeGL there is no context: the upload then
@@ -263,12 +274,15 @@ void GLView::SetModel(const Model* model, DrawData prepared)
         makeCurrent();
         textures_.Release();
         buffers_.Release();
+        proxy_.Release();
         if (model_)
             textures_.UploadModel(*model_);
         doneCurrent();
     } else {
         buffers_.Forget();
+        proxy_.Forget();
     }
+    proxy_.SetModel(model_, std::move(proxy));
     buffersStale_ = false;
     if (model_)
         buffers_.Adopt(std::move(prepared));
@@ -290,6 +304,7 @@ void GLView::Zoom(float step)
 {
     // The camera looks down -z from a negative distance.
     camera_.distance += step;
+    proxy_.Moved();
     DrawFrame();
 }
 
@@ -316,6 +331,7 @@ void GLView::ModelChanged()
 {
     // The buffers hold the old geometry: made again at the next frame.
     buffersStale_ = true;
+    proxy_.ModelChanged();
     DrawFrame();
 }
 
@@ -332,11 +348,22 @@ void GLView::DrawModelNow()
         streamed_.Draw(*model_, textures_, options);
         return;
     }
+    // While the camera moves, a light picture when the full one is too slow;
+    // never in slices.
+    if (!share_ && proxy_.Wanted()) {
+        proxy_.Draw(*model_, textures_, options);
+        drewProxy_ = true;
+        return;
+    }
     if (buffersStale_) {
         buffers_.Release();
         buffersStale_ = false;
     }
-    buffers_.Draw(*model_, textures_, options, share_);
+    if (share_) {
+        buffers_.Draw(*model_, textures_, options, share_);
+        return;
+    }
+    proxy_.DrawFull([&] { buffers_.Draw(*model_, textures_, options); }, buffers_.Pending() > 0);
 }
 
 void GLView::PollInput(bool redraw)
@@ -345,8 +372,10 @@ void GLView::PollInput(bool redraw)
     const KeyState& keys = input_.ReadKeyboard();
     const MouseState mouse = input_.ReadMouse();
     const bool changed = camera_.ApplyInput(keys, mouse);
-    if (redraw && changed)
+    if (redraw && changed) {
+        proxy_.Moved();
         DrawFrame();
+    }
 }
 
 void GLView::PollWheel()
@@ -357,8 +386,10 @@ void GLView::PollWheel()
     }
     input_.AcquireMouse();
     const MouseState mouse = input_.ReadMouse();
-    if (camera_.ApplyWheel(mouse.dz))
+    if (camera_.ApplyWheel(mouse.dz)) {
+        proxy_.Moved();
         DrawFrame();
+    }
 }
 
 bool GLView::CursorInView() const

@@ -18,6 +18,7 @@
 #include "view/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
+#include "view/proxy/proxy_drawing.h"
 #include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
 
@@ -56,6 +57,11 @@ public:
     // Draw buffered frames straight from the model, piece by piece, keeping
     // no buffers: for a view that draws one frame (see draw_stream.h).
     void SetStreamedDrawing(bool on) { streamedDrawing_ = on; }
+    // Draw a light picture while the camera moves when the full one is too
+    // slow (see proxy_drawing.h); off by default, for a view that draws
+    // still frames.
+    void SetProxyDrawing(bool on) { proxy_.SetEnabled(on); }
+    ProxyDrawing& Proxy() { return proxy_; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
     void SetErrorReporter(std::function<void(const QString& text, const QString& caption)> reporter)
@@ -113,10 +119,10 @@ public:
 
     // Hands a loaded model to the view (null clears it), with the arrays
     // PrepareDrawData made of it off the GUI thread (what is missing is made
-    // when first drawn): its textures are uploaded now and it becomes what
-    // the frame draws. The model must stay alive until it is replaced or
-    // cleared.
-    void SetModel(const Model* model, DrawData prepared = {});
+    // when first drawn) and the proxy PrepareProxyData made, if any: its
+    // textures are uploaded now and it becomes what the frame draws. The
+    // model must stay alive until it is replaced or cleared.
+    void SetModel(const Model* model, DrawData prepared = {}, DrawData proxy = {});
     // Scales the view so that the model fills most of it, and brings the
     // camera to the starting distance with no pan; the rotation stays.
     void FitModel();
@@ -181,6 +187,8 @@ private:
     DrawBuffers buffers_;
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
+    ProxyDrawing proxy_{[this] { DrawFrame(); }};
+    bool drewProxy_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;
 

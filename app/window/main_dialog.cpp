@@ -78,6 +78,10 @@ MainDialog::MainDialog(QString settingsFile)
         if (progressDialog_)
             progressDialog_->SetStage(static_cast<LoadStage>(stage), done, total);
     });
+    connect(loader_, &ModelLoader::viewStep, this, [this](int step) {
+        if (progressDialog_)
+            progressDialog_->SetStep(ViewStepText(static_cast<ViewStep>(step)));
+    });
     connect(loader_, &ModelLoader::finished, this, [this] { LoadEnded(); });
 
     splitter_ = new QSplitter(this);
@@ -96,6 +100,7 @@ MainDialog::MainDialog(QString settingsFile)
     view_->setFocusPolicy(Qt::StrongFocus);
     // The window answers input while a costly full frame is drawn.
     view_->SetSlicedFrames(true);
+    view_->SetProxyDrawing(true);
     view_->SetModel(model_.get());
     viewLayout->addWidget(view_, 1);
     splitter_->addWidget(viewArea);
@@ -506,7 +511,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     // The measurements show now: the first frame of a big model may take
     // long to draw, and the tree need not wait for it.
     tree_->repaint();
-    view_->SetModel(model_.get(), std::move(bundle.drawData));
+    view_->SetModel(model_.get(), std::move(bundle.drawData), std::move(bundle.proxyData));
     view_->ShowLoadedModel(frameOnLoad_->isChecked());
     view_->SetClearColour(0.75f, 0.85f, 0.95f);
     view_->DrawFrame();

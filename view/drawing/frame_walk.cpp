@@ -15,7 +15,8 @@ bool PassSource::Textured(const Surface& surface) { return surface.HasTexturedMa
 
 int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source)
 {
-    const DrawPasses passes = PassesFor(model.display, options.openEdges);
+    const DrawPasses full = PassesFor(model.display, options.openEdges);
+    const DrawPasses passes = options.light ? full.Light() : full;
     int shown = 0;
     std::vector<const Surface*> surfaces;
     for (const GeometryItem* item : model.VisibleItems()) {

@@ -24,6 +24,8 @@ struct ViewDrawOptions {
     // screen whatever the model's units.
     float modelUnitsPerViewUnit = 1.0f;
     bool openEdges = false;
+    // The light picture's passes (DrawPasses::Light) in place of the flags'.
+    bool light = false;
 };
 
 // Draws each surface of the visible groups, in VisibleItems order, with the

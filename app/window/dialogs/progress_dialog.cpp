@@ -58,6 +58,12 @@ void ProgressDialog::SetStage(LoadStage stage, std::size_t done, std::size_t tot
     label_->setText(text);
 }
 
+void ProgressDialog::SetStep(const QString& step)
+{
+    bar_->setValue(100);
+    label_->setText(PercentText(100.0f) + "  " + step);
+}
+
 void ProgressDialog::SetNote(const QString& note)
 {
     bar_->setRange(0, 0);

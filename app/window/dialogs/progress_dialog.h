@@ -24,6 +24,8 @@ public:
     void SetPercent(float percent);
     // An analysis step after the reading: done of total pieces.
     void SetStage(LoadStage stage, std::size_t done, std::size_t total);
+    // A step after the analysis, named.
+    void SetStep(const QString& step);
     // Work that reports no percentage: what it does.
     void SetNote(const QString& note);
     QString Text() const;

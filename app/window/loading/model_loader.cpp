@@ -3,10 +3,12 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <new>
 
 #include "model/model.h"
+#include "view/proxy/proxy_data.h"
 
 namespace tarvelle {
 
@@ -14,9 +16,10 @@ namespace {
 
 // What the window needs beyond the load, prepared on the worker: the counts
 // for the status bar, a failed load's partial model analysed so that the
-// user may look at it, and the view's arrays of the model to show.
+// user may look at it, the view's arrays of the model to show and its
+// light picture.
 void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& passes,
-                   const std::atomic<bool>& cancel)
+                   const std::atomic<bool>& cancel, const std::function<void(ViewStep)>& step)
 {
     if (!result.model)
         return;
@@ -29,10 +32,17 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
     if (cancel.load(std::memory_order_relaxed))
         return;
     try {
+        step(ViewStep::DrawArrays);
         bundle.drawData = PrepareDrawData(*result.model, passes);
+        if (cancel.load(std::memory_order_relaxed))
+            return;
+        step(ViewStep::LightPicture);
+        bundle.proxyData = PrepareFirstProxy(*result.model, &cancel);
     } catch (const std::bad_alloc&) {
-        // The view makes what it lacks when it first draws.
+        // The view makes what it lacks when it first draws, and the light
+        // picture off the GUI thread.
         bundle.drawData = {};
+        bundle.proxyData = {};
     }
 }
 
@@ -43,6 +53,17 @@ struct StageReport {
 };
 
 }  // namespace
+
+const char* ViewStepText(ViewStep step)
+{
+    switch (step) {
+    case ViewStep::DrawArrays:
+        return "drawing arrays";
+    case ViewStep::LightPicture:
+        return "light picture";
+    }
+    return "";
+}
 
 struct ModelLoader::Running {
     LoadBundle bundle;  // all but result, filled by the worker's last stage
@@ -111,10 +132,20 @@ void ModelLoader::Start(const QString& path, LoadRequest request, double scale, 
     };
     if (scale != 1.0)
         rule = ScaleRule::Given;
-    AfterLoad after = [which, passes, rule, again = request](LoadResult& result, const std::atomic<bool>& cancel) {
+    auto step = [this, which](ViewStep step) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, which, step] {
+                if (running_.get() == which)
+                    emit viewStep(static_cast<int>(step));
+            },
+            Qt::QueuedConnection);
+    };
+    AfterLoad after = [which, passes, rule, again = request, step](LoadResult& result,
+                                                                   const std::atomic<bool>& cancel) {
         which->bundle.scaling = FollowScaleRule(rule, again, result, cancel);
         which->bundle.scale = which->bundle.scaling.scale;
-        PrepareBundle(result, which->bundle, passes, cancel);
+        PrepareBundle(result, which->bundle, passes, cancel, step);
     };
     auto ended = [this, which] {
         QMetaObject::invokeMethod(this, [this, which] { Ended(which); }, Qt::QueuedConnection);

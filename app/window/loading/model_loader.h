@@ -31,9 +31,15 @@ struct LoadBundle {
     // A failed load whose partial model was analysed and measured (into
     // result.tree) so that it can be shown.
     bool partialShowable = false;
-    // The view's arrays of the model to show, the load's last stage.
+    // The view's arrays of the model to show, the load's last stage, and
+    // the light picture drawn while the camera moves (see proxy_data.h).
     DrawData drawData;
+    DrawData proxyData;
 };
+
+// The window's steps after the load's own, as the progress box names them.
+enum class ViewStep { DrawArrays, LightPicture };
+const char* ViewStepText(ViewStep step);
 
 class ModelLoader : public QObject {
     Q_OBJECT
@@ -55,6 +61,8 @@ public:
 signals:
     void progress(float percent);
     void stage(int stage, qulonglong done, qulonglong total);
+    // A ViewStep starts.
+    void viewStep(int step);
     void finished();
 
 private:

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include "tests/view/edit_camera.h"
+#include "tests/view/view_fixture.h"
+#include "view/proxy/proxy_data.h"
+
+namespace tarvelle {
+namespace {
+
+// The light picture on, with a budget no frame fits, and the small model's
+// proxy made (after the first full frame says it is too slow).
+void ForceProxy(ViewScene& scene)
+{
+    scene.view->SetProxyDrawing(true);
+    scene.view->Proxy().Budget().SetSeconds(0.0);
+    scene.Grab();
+    scene.view->Proxy().WaitForBuild();
+    ASSERT_GT(scene.view->Proxy().Triangles(), 0u);
+}
+
+QImage GrabMoving(ViewScene& scene)
+{
+    scene.view->Proxy().Moved();
+    const QImage image = scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    return image;
+}
+
+QImage GrabAtRest(ViewScene& scene)
+{
+    scene.view->Proxy().Rest();
+    const QImage image = scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+    return image;
+}
+
+int Pixels(const QImage& image, bool (*test)(QColor))
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+int PixelsNear(const QImage& image, QColor want)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - want.red()) <= 12 && std::abs(c.green() - want.green()) <= 12 &&
+                             std::abs(c.blue() - want.blue()) <= 12
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+TEST(ProxyView, StillPictureAfterMovingIsTheOneBeforeAnyMove)
+{
+    for (const char* sample : {"groups_and_materials.obj", "textured_cube.obj"}) {
+        SCOPED_TRACE(sample);
+        ViewScene scene(sample);
+        scene.Frame();
+        scene.view->SetDrawOpenEdges(true);
+        const QImage before = scene.Grab();
+        ForceProxy(scene);
+        scene.view->Zoom(2.0f);
+        const QImage moved = GrabMoving(scene);
+        EXPECT_GT(CompareImages(before, moved, 8).pixelsOver, 100);
+        scene.view->Zoom(-2.0f);
+        // Still moving: the light picture, whatever the camera.
+        GrabMoving(scene);
+        EXPECT_EQ(CompareImages(before, GrabAtRest(scene), 0).pixelsOver, 0);
+    }
+}
+
+TEST(ProxyView, AFrameWithinTheBudgetNeverDrawsTheProxy)
+{
+    ViewScene scene("groups_and_materials.obj");
+    scene.view->SetProxyDrawing(true);
+    scene.view->Proxy().Budget().SetSeconds(3600.0);
+    const int before = scene.view->FramesDrawn();
+    for (float step : {1.0f, -1.0f, 0.5f}) {
+        scene.view->Zoom(step);
+        scene.Grab();
+        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+    }
+    EXPECT_EQ(scene.view->FramesDrawn(), before + 3);
+    EXPECT_FALSE(scene.view->Proxy().Building());
+    EXPECT_EQ(scene.view->Proxy().Triangles(), 0u);
+}
+
+TEST(ProxyView, TheProxyKeepsMaterialColoursAndTextures)
+{
+    ViewScene quads("view/three_quads.obj");
+    quads.Frame();
+    ForceProxy(quads);
+    const QImage image = GrabMoving(quads);
+    EXPECT_GT(Pixels(image, [](QColor c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }), 300);
+    EXPECT_GT(Pixels(image, [](QColor c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; }), 300);
+    EXPECT_GT(Pixels(image, [](QColor c) { return c.blue() > c.red() + 60 && c.blue() > c.green() + 30; }), 300);
+
+    ViewScene cube("textured_cube.obj");
+    EditCamera(*cube.view, [](Camera& c) { c.distance = -2.5f; });
+    cube.view->SetLightsOn(false);
+    ForceProxy(cube);
+    const QImage textured = GrabMoving(cube);
+    // Unlit, the checker's texels show as they are.
+    EXPECT_GT(PixelsNear(textured, QColor(0xE8, 0xD8, 0xB0)), 500);
+    EXPECT_GT(PixelsNear(textured, QColor(0x6A, 0x4A, 0x2A)), 500);
+}
+
+TEST(ProxyView, TheProxyFollowsTheShownGroupsAndTheGeometry)
+{
+    ViewScene town("groups_and_materials.obj");
+    // Turned so that the tower's walls face the camera.
+    EditCamera(*town.view, [](Camera& c) {
+        c.distance = -12.0f;
+        c.rotX = -60.0f;
+    });
+    ForceProxy(town);
+    const std::size_t triangles = town.view->Proxy().Triangles();
+    const QImage all = GrabMoving(town);
+    for (ModelGroup* group : town.model.children) {
+        if (std::string(group->name) == "tower")
+            group->visible = 0;
+    }
+    const QImage hidden = GrabMoving(town);
+    EXPECT_GT(CompareImages(all, hidden, 8).pixelsOver, 100);
+    // Without its face edges, the full picture of the shown groups is the
+    // proxy's but for multisampled outlines.
+    town.model.display.drawFaceEdges = 0;
+    EXPECT_LT(CompareImages(GrabAtRest(town), hidden, 24).pixelsOver, 160 * 120 / 50);
+    // Hiding needed no new proxy.
+    EXPECT_FALSE(town.view->Proxy().Building());
+    EXPECT_EQ(town.view->Proxy().Triangles(), triangles);
+
+    // Moved geometry: the old proxy is never drawn again; the full picture
+    // stands in until the new one is made.
+    for (ModelGroup* group : town.model.children) {
+        for (GeometryItem* item : group->items)
+            item->SurfaceOrNull()->TranslateSurface({3.0, 0.0, 0.0});
+    }
+    town.view->ModelChanged();
+    town.view->Proxy().Moved();
+    const QImage full = town.Grab();
+    EXPECT_EQ(town.view->LastFrameKind(), GLView::FrameKind::Full);
+    town.view->Proxy().WaitForBuild();
+    EXPECT_LT(CompareImages(full, GrabMoving(town), 24).pixelsOver, 160 * 120 / 50);
+}
+
+TEST(ProxyView, ALoadsProxyIsTheFirstFrameThenTheFullPicture)
+{
+    ViewScene scene("groups_and_materials.obj");
+    scene.view->SetProxyDrawing(true);
+    scene.view->Proxy().Budget().SetSeconds(0.0);
+    scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}),
+                         PrepareProxyData(scene.model, 1000));
+    scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    GrabAtRest(scene);
+    // Not moving, and the full picture was drawn: it stays.
+    scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,50 @@
+#pragma once
+// FrameBudget: whether the full picture of the model is too slow to draw
+// while the camera moves, and how many triangles a light picture may have
+// to fit a frame, from the measured times of the frames drawn. On a fast GL
+// or a small model the full frame fits and no light picture is drawn.
+
+#include <cstddef>
+
+namespace tarvelle {
+
+class FrameBudget {
+public:
+    // 1/30 s: a moving picture that still looks continuous.
+    static constexpr double DefaultSeconds = 1.0 / 30.0;
+    // A light picture below this says nothing of the model's shape.
+    static constexpr std::size_t FewestTriangles = 5000;
+
+    // The time a frame may take; tests set 0 to make any model too slow.
+    void SetSeconds(double seconds) { seconds_ = seconds; }
+    double Seconds() const { return seconds_; }
+
+    // A new model: nothing of it was measured.
+    void Forget();
+    // A full frame of `triangles` took `seconds`, GL work included.
+    void FullFrame(double seconds, std::size_t triangles);
+    // A full frame was drawn in slices: it costs more than one frame.
+    void FullSliced();
+    // A light frame of `triangles` took `seconds`.
+    void ProxyFrame(double seconds, std::size_t triangles);
+
+    // Whether the full frame of a model of `triangles` costs more than the
+    // budget: measured once drawn; before that, a model larger than the
+    // first proxy is taken to be too slow.
+    bool FullTooSlow(std::size_t triangles) const;
+    // The triangles a light frame may have to fit the budget, at most the
+    // model's; 0 while nothing is measured or the budget is 0.
+    std::size_t ProxyTriangles(std::size_t modelTriangles) const;
+    // Whether a proxy of `built` triangles (asked for) is far enough from
+    // ProxyTriangles to be made again.
+    bool FarOff(std::size_t built, std::size_t modelTriangles) const;
+
+private:
+    double seconds_ = DefaultSeconds;
+    double fullSeconds_ = -1.0;
+    // Triangles a second, of the latest frames measured.
+    double fullRate_ = 0.0;
+    double proxyRate_ = 0.0;
+};
+
+}  // namespace tarvelle

@@ -1,0 +1,42 @@
+#pragma once
+// The light picture's arrays: each surface of a model simplified to its
+// share of a triangle budget, drawn while the camera moves when the full
+// picture costs more than a frame (see motion_proxy.h).
+
+#include <atomic>
+#include <cstddef>
+
+#include "view/drawing/draw_data.h"
+
+namespace tarvelle {
+
+// The proxy's size before the GL's speed is known (the proxy a load makes):
+// what Mesa's software GL draws at 800x600 in about 1/30 s on this
+// project's machines (bench/proxy_motion.cpp).
+inline constexpr std::size_t FirstProxyTriangles = 150000;
+
+// Faces only, keyed by the model's own surfaces so that the walk over the
+// shown surfaces finds them and the line passes come from the surfaces
+// themselves. Every surface with triangles is there, shown or hidden:
+// hiding or showing a group needs no new proxy. A surface gets the share
+// of triangleBudget its triangles are of the model's; one within its share
+// is kept whole. Each run of material, texturing and vertex colours is
+// simplified apart, so every triangle keeps its colour, and texture seams
+// stay (a vertex per position and texture coordinate). Normals are flat, as
+// the full arrays have them. Stops early, answering what it made, when
+// cancel is set.
+DrawData PrepareProxyData(const Model& model, std::size_t triangleBudget,
+                          const std::atomic<bool>* cancel = nullptr);
+
+// The proxy made before the GL's speed is known, as a load does: none for a
+// model within FirstProxyTriangles, whose full frame is taken to be quick.
+bool WantsFirstProxy(std::size_t modelTriangles);
+DrawData PrepareFirstProxy(const Model& model, const std::atomic<bool>* cancel = nullptr);
+
+// The triangles the arrays draw.
+std::size_t DrawnTriangles(const DrawData& data);
+
+// The triangles of every surface of the model, shown or hidden.
+std::size_t ModelTriangles(const Model& model);
+
+}  // namespace tarvelle

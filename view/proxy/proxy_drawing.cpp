@@ -1,0 +1,215 @@
+#include "view/proxy/proxy_drawing.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "model/model.h"
+#include "view/gl_headers.h"
+#include "view/proxy/proxy_data.h"
+
+namespace tarvelle {
+
+namespace {
+
+double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) * 1e-9; }
+
+}  // namespace
+
+ProxyDrawing::ProxyDrawing(std::function<void()> redraw) : redraw_(std::move(redraw))
+{
+    rest_.setSingleShot(true);
+    rest_.setInterval(RestMilliseconds);
+    rest_.callOnTimeout([this] { Rest(); });
+    QObject::connect(&watcher_, &QFutureWatcher<DrawData>::finished, &watcher_, [this] { BuildEnded(); });
+}
+
+ProxyDrawing::~ProxyDrawing() { CancelBuild(); }
+
+void ProxyDrawing::SetEnabled(bool on)
+{
+    enabled_ = on;
+    if (on && model_ && !adopted_ && !incoming_ && !building_ && WantsFirstProxy(modelTriangles_))
+        StartBuild(FirstProxyTriangles);
+}
+
+void ProxyDrawing::SetModel(const Model* model, DrawData proxy)
+{
+    CancelBuild();
+    model_ = model;
+    modelTriangles_ = model ? ModelTriangles(*model) : 0;
+    budget_.Forget();
+    // A new model counts as a move: the proxy its load made, if it is
+    // wanted, is the first picture, and the full one follows at rest.
+    moving_ = model_ != nullptr;
+    rest_.start();
+    incoming_.reset();
+    adopted_ = false;
+    asked_ = triangles_ = 0;
+    if (!model_)
+        return;
+    if (!proxy.empty()) {
+        asked_ = FirstProxyTriangles;
+        Take(std::move(proxy));
+    } else if (enabled_ && WantsFirstProxy(modelTriangles_)) {
+        // Before any measure a large model is taken to be slow: its proxy
+        // is wanted for the first move.
+        StartBuild(FirstProxyTriangles);
+    }
+}
+
+void ProxyDrawing::ModelChanged()
+{
+    if (!model_)
+        return;
+    const std::size_t asked = asked_ != 0 ? asked_ : FirstProxyTriangles;
+    CancelBuild();
+    // The old proxy shows the old geometry: never drawn again.
+    incoming_.reset();
+    adopted_ = false;
+    triangles_ = 0;
+    modelTriangles_ = ModelTriangles(*model_);
+    if (enabled_)
+        StartBuild(asked);
+}
+
+void ProxyDrawing::Moved()
+{
+    moving_ = true;
+    rest_.start();
+}
+
+void ProxyDrawing::Rest()
+{
+    rest_.stop();
+    moving_ = false;
+    redraw_();
+}
+
+bool ProxyDrawing::Wanted() const
+{
+    // Without faces a proxy would show none of the model: the full picture
+    // draws.
+    return enabled_ && model_ && model_->display.drawFaces != 0 && (adopted_ || incoming_) && moving_ &&
+           budget_.FullTooSlow(modelTriangles_);
+}
+
+void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options)
+{
+    // A frame that uploads a new proxy says nothing of the GL's speed.
+    const bool uploads = incoming_.has_value();
+    if (incoming_) {
+        buffers_.Release();
+        buffers_.Adopt(std::move(*incoming_));
+        incoming_.reset();
+        adopted_ = true;
+    }
+    // Multisampling costs a software GL most of a frame, and a moving
+    // picture does not need it.
+    const bool multisample = glIsEnabled(GL_MULTISAMPLE) == GL_TRUE;
+    if (multisample)
+        glDisable(GL_MULTISAMPLE);
+    options.light = true;
+    QElapsedTimer timer;
+    timer.start();
+    buffers_.Draw(model, textures, options);
+    glFinish();
+    if (!uploads)
+        budget_.ProxyFrame(Seconds(timer), triangles_);
+    if (multisample)
+        glEnable(GL_MULTISAMPLE);
+    MaybeRebuild();
+}
+
+void ProxyDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
+{
+    if (!enabled_ || !model_) {
+        draw();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    draw();
+    glFinish();
+    if (!uploads)
+        budget_.FullFrame(Seconds(timer), modelTriangles_);
+    MaybeRebuild();
+}
+
+void ProxyDrawing::FullSliced()
+{
+    if (!enabled_ || !model_)
+        return;
+    budget_.FullSliced();
+    MaybeRebuild();
+}
+
+void ProxyDrawing::Release()
+{
+    buffers_.Release();
+    adopted_ = false;
+}
+
+void ProxyDrawing::Forget()
+{
+    buffers_.Forget();
+    adopted_ = false;
+}
+
+void ProxyDrawing::WaitForBuild()
+{
+    if (!building_)
+        return;
+    build_.waitForFinished();
+    BuildEnded();
+}
+
+void ProxyDrawing::StartBuild(std::size_t triangles)
+{
+    cancel_.store(false);
+    building_ = true;
+    asked_ = triangles;
+    const Model* model = model_;
+    build_ = QtConcurrent::run([model, triangles, cancel = &cancel_] {
+        return PrepareProxyData(*model, triangles, cancel);
+    });
+    watcher_.setFuture(build_);
+}
+
+void ProxyDrawing::CancelBuild()
+{
+    if (!building_)
+        return;
+    // The build reads the model, which may go once this returns: waited
+    // for, at most the simplification of one surface.
+    cancel_.store(true);
+    build_.waitForFinished();
+    building_ = false;
+}
+
+void ProxyDrawing::BuildEnded()
+{
+    // A late signal of a build already taken or cancelled is dropped.
+    if (!building_ || !build_.isFinished())
+        return;
+    building_ = false;
+    Take(build_.takeResult());
+    redraw_();
+}
+
+void ProxyDrawing::Take(DrawData proxy)
+{
+    triangles_ = DrawnTriangles(proxy);
+    incoming_ = std::move(proxy);
+}
+
+void ProxyDrawing::MaybeRebuild()
+{
+    if (building_ || !model_ || !budget_.FullTooSlow(modelTriangles_))
+        return;
+    const std::size_t wanted = budget_.ProxyTriangles(modelTriangles_);
+    if (!adopted_ && !incoming_)
+        StartBuild(wanted != 0 ? wanted : FirstProxyTriangles);
+    else if (budget_.FarOff(asked_, modelTriangles_))
+        StartBuild(wanted);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,105 @@
+#pragma once
+// ProxyDrawing: the light picture the view draws while the camera moves,
+// when the full picture costs more than a frame (FrameBudget). The proxy
+// (proxy_data.h) is drawn from its own buffers through the same walk as the
+// full picture, with the light passes (DrawPasses::Light) and without
+// multisampling; once input has rested for RestMilliseconds the full
+// picture is drawn again, unchanged. The proxy is made off the GUI thread,
+// again whenever the measured speed asks for another size. The speed trick
+// of the view for large models on a slow GL; GLView's SetProxyDrawing turns
+// it off. Justified by bench/proxy_motion.cpp (frames a second while
+// dragging the 1M and 4M tori).
+
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+#include "view/drawing/draw_buffers.h"
+#include "view/proxy/frame_budget.h"
+
+namespace tarvelle {
+
+class ProxyDrawing {
+public:
+    // About the delay after which input counts as rested.
+    static constexpr int RestMilliseconds = 200;
+
+    // redraw asks the view for a frame: at rest, and when a proxy arrives.
+    explicit ProxyDrawing(std::function<void()> redraw);
+    ProxyDrawing(const ProxyDrawing&) = delete;
+    ProxyDrawing& operator=(const ProxyDrawing&) = delete;
+    // Waits for a proxy being made.
+    ~ProxyDrawing();
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    FrameBudget& Budget() { return budget_; }
+
+    // A new model (null for none) and the proxy its load made, if any;
+    // without one a large model's is made off the GUI thread. A proxy being
+    // made of the old model is cancelled and waited for. The GL objects of
+    // the old proxy must have been released or forgotten.
+    void SetModel(const Model* model, DrawData proxy);
+    // The model's geometry changed: its proxy is made again.
+    void ModelChanged();
+    // Camera input: the view moves until it rests.
+    void Moved();
+    // Ends the motion now, as the rest delay does, and asks for a frame.
+    void Rest();
+    bool Moving() const { return moving_; }
+
+    // Whether the frame to draw is the proxy.
+    bool Wanted() const;
+    // Draws the proxy, measured; the context must be current.
+    void Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options);
+    // The full picture was drawn in slices (view/slicing/): too slow to draw
+    // while moving.
+    void FullSliced();
+    // Draws the full picture through draw, measured while the switch is on
+    // unless it uploads the model's arrays.
+    void DrawFull(const std::function<void()>& draw, bool uploads);
+
+    // The GL buffers, with the context current; or forgotten with it gone.
+    void Release();
+    void Forget();
+
+    // Whether a proxy is being made, and waiting for it (tests).
+    bool Building() const { return building_; }
+    void WaitForBuild();
+    // The triangles of the proxy that draws, or that arrives next.
+    std::size_t Triangles() const { return triangles_; }
+
+private:
+    void StartBuild(std::size_t triangles);
+    void CancelBuild();
+    void BuildEnded();
+    void MaybeRebuild();
+    void Take(DrawData proxy);
+
+    std::function<void()> redraw_;
+    bool enabled_ = false;
+    FrameBudget budget_;
+    const Model* model_ = nullptr;
+    std::size_t modelTriangles_ = 0;
+    bool moving_ = false;
+    QTimer rest_;
+
+    DrawBuffers buffers_;
+    // A proxy not yet adopted by buffers_, which needs the context.
+    std::optional<DrawData> incoming_;
+    bool adopted_ = false;
+    std::size_t asked_ = 0;  // the triangle budget of the latest proxy
+    std::size_t triangles_ = 0;
+
+    std::atomic<bool> cancel_{false};
+    bool building_ = false;
+    QFuture<DrawData> build_;
+    QFutureWatcher<DrawData> watcher_;
+};
+
+}  // namespace tarvelle
