@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 
 #include "tests/view/edit_camera.h"
 #include "tests/view/view_fixture.h"
@@ -168,6 +170,45 @@ TEST(ProxyView, ALoadsProxyIsTheFirstFrameThenTheFullPicture)
     // Not moving, and the full picture was drawn: it stays.
     scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+}
+
+TEST(ProxyView, AFrameDrawnInSlicesIsTooSlowAndInputAbandonsItForTheProxy)
+{
+    ViewScene scene("groups_and_materials.obj");
+    EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
+    scene.view->SetProxyDrawing(true);
+    // Any frame drawn at once would fit: only the slicing says it is slow.
+    scene.view->Proxy().Budget().SetSeconds(3600.0);
+    scene.view->SetSlicedFrames(true);
+    scene.view->Sliced().SetFixedSlice(50);
+    scene.view->Proxy().Rest();
+    const auto finish = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (scene.view->Sliced().Current() == SlicedFrame::State::Slicing && clock.elapsed() < 60000)
+            QApplication::processEvents();
+        const QImage image = scene.Grab();
+        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+        return image;
+    };
+    scene.Grab();
+    ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
+    const QImage still = finish();
+    scene.view->Proxy().WaitForBuild();
+    ASSERT_GT(scene.view->Proxy().Triangles(), 0u);
+
+    scene.view->DrawFrame();
+    scene.Grab();
+    ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
+    scene.view->Zoom(1.0f);
+    scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    EXPECT_NE(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
+    scene.view->Zoom(-1.0f);
+    scene.view->Proxy().Rest();
+    scene.Grab();
+    ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
+    EXPECT_EQ(CompareImages(still, finish(), 0).pixelsOver, 0);
 }
 
 }  // namespace
