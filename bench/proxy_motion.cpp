@@ -98,7 +98,7 @@ int main(int argc, char** argv)
                 view.Proxy().Triangles());
     std::printf("last step to full picture: %.3f s\n", Since(released));
     if (argc > 2)
-        view.grabFramebuffer().save(QString::fromLocal8Bit(argv[2]) + "-still.png");
+        view.GrabFullFrame().save(QString::fromLocal8Bit(argv[2]) + "-still.png");
 
     tarvelle::LoadRequest request;
     request.path = argv[1];
