@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QStatusBar>
@@ -505,7 +506,12 @@ TEST(MainDialog, ObjExportDialogSaysWhatIsNotKept)
             if (label->text().contains("normals"))
                 notes << label->text();
         }
-        dialog->selectFile(target);
+        // Typed, as a user does: selectFile may yet be undone by the dialog's
+        // own start, which suggests the export's name (a repaint of the view
+        // coming first delays it).
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(target);
         static_cast<QDialog*>(dialog)->accept();
     });
     answer.start(20);

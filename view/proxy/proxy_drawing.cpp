@@ -39,8 +39,10 @@ void ProxyDrawing::SetModel(const Model* model, DrawData proxy)
     budget_.Forget();
     // A new model counts as a move: the proxy its load made, if it is
     // wanted, is the first picture, and the full one follows at rest.
-    moving_ = model_ != nullptr;
-    rest_.start();
+    moving_ = false;
+    rest_.stop();
+    if (enabled_ && model_)
+        Moved();
     incoming_.reset();
     adopted_ = false;
     asked_ = triangles_ = 0;
@@ -73,6 +75,9 @@ void ProxyDrawing::ModelChanged()
 
 void ProxyDrawing::Moved()
 {
+    // Switched off, nothing moves: no rest to wait for, no frame to ask for.
+    if (!enabled_)
+        return;
     moving_ = true;
     rest_.start();
 }
@@ -81,7 +86,9 @@ void ProxyDrawing::Rest()
 {
     rest_.stop();
     moving_ = false;
-    redraw_();
+    // The full picture replaces a light one; one already shown stays.
+    if (lightShown_)
+        redraw_();
 }
 
 bool ProxyDrawing::Wanted() const
@@ -108,6 +115,7 @@ void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDr
     if (multisample)
         glDisable(GL_MULTISAMPLE);
     options.light = true;
+    lightShown_ = true;
     QElapsedTimer timer;
     timer.start();
     buffers_.Draw(model, textures, options);
@@ -121,6 +129,7 @@ void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDr
 
 void ProxyDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
 {
+    lightShown_ = false;
     if (!enabled_ || !model_) {
         draw();
         return;
@@ -136,6 +145,7 @@ void ProxyDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
 
 void ProxyDrawing::FullSliced()
 {
+    lightShown_ = false;
     if (!enabled_ || !model_)
         return;
     budget_.FullSliced();

@@ -49,7 +49,8 @@ public:
     void ModelChanged();
     // Camera input: the view moves until it rests.
     void Moved();
-    // Ends the motion now, as the rest delay does, and asks for a frame.
+    // Ends the motion now, as the rest delay does, and asks for the full
+    // frame when the light one shows.
     void Rest();
     bool Moving() const { return moving_; }
 
@@ -87,6 +88,7 @@ private:
     const Model* model_ = nullptr;
     std::size_t modelTriangles_ = 0;
     bool moving_ = false;
+    bool lightShown_ = false;  // the last frame drawn was the proxy
     QTimer rest_;
 
     DrawBuffers buffers_;
