@@ -13,8 +13,6 @@ namespace tarvelle {
 
 namespace {
 
-std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
-
 // Appends the faces of triangles [first, end) to corners, texCoords when
 // withTexCoords, and colours when the surface has vertex colours; runs
 // count corners from the arrays' start. With smooth, each corner takes its
@@ -94,6 +92,8 @@ std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
 }
 
 }  // namespace
+
+std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
 
 bool HasTexturedFace(const Surface& surface)
 {

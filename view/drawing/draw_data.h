@@ -30,6 +30,9 @@ struct DrawCorner {
     float x, y, z;
     std::int16_t nx, ny, nz, pad;
 };
+
+// One part of a unit normal as a corner holds it.
+std::int16_t NormalShort(double unit);
 static_assert(sizeof(DrawCorner) == 20);
 
 // Corners in one piece of the face arrays, as the memory policy cuts them.

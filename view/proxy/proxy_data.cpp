@@ -162,8 +162,6 @@ void Simplify(RunMesh& mesh, std::size_t targetTriangles)
     mesh.indices = std::move(out);
 }
 
-std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
-
 // Appends the run's triangles as the face arrays hold them: three corners
 // each with the triangle's flat normal.
 void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, SurfaceArrays& arrays)
