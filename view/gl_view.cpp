@@ -162,6 +162,7 @@ void GLView::ReleaseGLObjects()
 
 void GLView::Shutdown()
 {
+    fullArrays_.Cancel();
     // Every release is guarded by its own record, so shutting down twice
     // deletes nothing twice.
     if (!context() || !context()->isValid()) {
@@ -226,7 +227,7 @@ void GLView::paintGL()
     // A light picture, while the camera moves and the full one is too
     // slow, is drawn at once.
     const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
-    switch (sliced_.Paint(buffered && !proxy_.Wanted())) {
+    switch (sliced_.Paint(buffered && !LightPictureDue())) {
     case SlicedFrame::Full::Shown:
         proxy_.FullSliced();
         lastFrameKind_ = FrameKind::Full;
@@ -255,6 +256,8 @@ void GLView::SetSlicedFrames(bool on)
 
 QImage GLView::GrabFullFrame()
 {
+    if (fullArrays_.Pending())
+        buffers_.Adopt(fullArrays_.Take());
     const bool sliced = sliced_.Enabled();
     const bool proxy = proxy_.Enabled();
     sliced_.SetEnabled(false);
@@ -267,7 +270,11 @@ QImage GLView::GrabFullFrame()
 
 void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
 {
+    // The job reads the old model.
+    fullArrays_.Cancel();
     model_ = model;
+    const bool arraysOffThread = model_ && prepared.empty() && !proxy.empty() && fullArrays_.Enabled() &&
+                                 proxy_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
     // Before the first initializeGL there is no context: the upload then
     // happens there.
     if (context() && context()->isValid()) {
@@ -286,6 +293,8 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
     buffersStale_ = false;
     if (model_)
         buffers_.Adopt(std::move(prepared));
+    if (arraysOffThread)
+        fullArrays_.Start(ShownSurfaces(*model_), PassesFor(model_->display, drawOpenEdges_));
     if (model_)
         drawCallback_ = [this] { DrawModelNow(); };
     else
@@ -329,6 +338,8 @@ void GLView::ShowLoadedModel(bool frame)
 
 void GLView::ModelChanged()
 {
+    // Arrays being made show the old geometry.
+    fullArrays_.Cancel();
     // The buffers hold the old geometry: made again at the next frame.
     buffersStale_ = true;
     proxy_.ModelChanged();
@@ -348,13 +359,17 @@ void GLView::DrawModelNow()
         streamed_.Draw(*model_, textures_, options);
         return;
     }
-    // While the camera moves, a light picture when the full one is too slow;
-    // never in slices.
-    if (!share_ && proxy_.Wanted()) {
-        proxy_.Draw(*model_, textures_, options);
+    // While the camera moves, a light picture when the full one is too slow,
+    // and while the full arrays are being made; never in slices.
+    if (!share_ && LightPictureDue()) {
+        // The arrays being made take a core the GL would draw with.
+        proxy_.Draw(*model_, textures_, options, !fullArrays_.Pending());
         drewProxy_ = true;
         return;
     }
+    // Without faces the light picture shows nothing: the arrays are waited for.
+    if (fullArrays_.Pending())
+        buffers_.Adopt(fullArrays_.Take());
     if (buffersStale_) {
         buffers_.Release();
         buffersStale_ = false;
@@ -364,6 +379,18 @@ void GLView::DrawModelNow()
         return;
     }
     proxy_.DrawFull([&] { buffers_.Draw(*model_, textures_, options); }, buffers_.Pending() > 0);
+}
+
+bool GLView::LightPictureDue() const
+{
+    return proxy_.Wanted() ||
+           (fullArrays_.Pending() && proxy_.Enabled() && model_ && model_->display.drawFaces != 0);
+}
+
+void GLView::FullArraysArrived()
+{
+    buffers_.Adopt(fullArrays_.Take());
+    DrawFrame();
 }
 
 void GLView::PollInput(bool redraw)

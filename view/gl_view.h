@@ -18,6 +18,7 @@
 #include "view/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
+#include "view/proxy/full_arrays.h"
 #include "view/proxy/proxy_drawing.h"
 #include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
@@ -61,6 +62,12 @@ public:
     // slow (see proxy_drawing.h); off by default, for a view that draws
     // still frames.
     void SetProxyDrawing(bool on) { proxy_.SetEnabled(on); }
+    // Make the full arrays of a model handed over with a light picture off
+    // the GUI thread, showing the light picture meanwhile (the default), or
+    // in the first full frame (see full_arrays.h).
+    void SetFullArraysOffThread(bool on) { fullArrays_.SetEnabled(on); }
+    // Whether the full arrays are still being made: the light picture shows.
+    bool FullArraysPending() const { return fullArrays_.Pending(); }
     ProxyDrawing& Proxy() { return proxy_; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
@@ -120,8 +127,10 @@ public:
     // Hands a loaded model to the view (null clears it), with the arrays
     // PrepareDrawData made of it off the GUI thread (what is missing is made
     // when first drawn) and the proxy PrepareProxyData made, if any: its
-    // textures are uploaded now and it becomes what the frame draws. The
-    // model must stay alive until it is replaced or cleared.
+    // textures are uploaded now and it becomes what the frame draws. Given a
+    // proxy and no arrays, the view makes them off the GUI thread and draws
+    // the proxy until they arrive. The model must stay alive until it is
+    // replaced or cleared.
     void SetModel(const Model* model, DrawData prepared = {}, DrawData proxy = {});
     // Scales the view so that the model fills most of it, and brings the
     // camera to the starting distance with no pan; the rotation stays.
@@ -165,6 +174,9 @@ private:
     void ReportError(const char* text, const char* caption);
     void ReleaseGLObjects();
     void DrawModelNow();
+    // The light picture, or the full one whose arrays are still being made.
+    bool LightPictureDue() const;
+    void FullArraysArrived();
     bool KeyEvent(QKeyEvent* event, bool held);
 
     bool lightsOn_ = false;
@@ -188,6 +200,7 @@ private:
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
     ProxyDrawing proxy_{[this] { DrawFrame(); }};
+    FullArrays fullArrays_{[this] { FullArraysArrived(); }};
     bool drewProxy_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;

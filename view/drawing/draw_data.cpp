@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "model/geometry_item.h"
 #include "model/materials/material.h"
@@ -223,9 +224,31 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
 DrawData PrepareDrawData(const Model& model, const DrawPasses& passes, std::size_t pieceCorners)
 {
     DrawData data;
+    for (const Surface* surface : ShownSurfaces(model))
+        data.emplace(surface, PrepareSurface(*surface, passes, pieceCorners));
+    return data;
+}
+
+std::vector<const Surface*> ShownSurfaces(const Model& model)
+{
+    std::vector<const Surface*> surfaces;
+    std::unordered_set<const Surface*> seen;
     for (const GeometryItem* item : model.VisibleItems()) {
-        if (const Surface* surface = item->SurfaceOrNull(); surface && !data.count(surface))
-            data.emplace(surface, PrepareSurface(*surface, passes, pieceCorners));
+        const Surface* surface = item->SurfaceOrNull();
+        if (surface && seen.insert(surface).second)
+            surfaces.push_back(surface);
+    }
+    return surfaces;
+}
+
+DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
+                         const std::atomic<bool>* cancel)
+{
+    DrawData data;
+    for (const Surface* surface : surfaces) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
+        data.emplace(surface, PrepareSurface(*surface, passes));
     }
     return data;
 }

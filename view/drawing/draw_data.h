@@ -5,6 +5,7 @@
 // lets them go: the GL's copy is the only one kept.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -101,6 +102,12 @@ using DrawData = std::unordered_map<const Surface*, SurfaceArrays>;
 // corners of one piece of the face arrays.
 DrawData PrepareDrawData(const Model& model, const DrawPasses& passes,
                          std::size_t pieceCorners = DefaultPieceCorners);
+// The shown surfaces of a model, each once, in the order they are drawn.
+std::vector<const Surface*> ShownSurfaces(const Model& model);
+// The arrays of the given surfaces; a raised cancel stops the work between
+// surfaces, answering those made.
+DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
+                         const std::atomic<bool>* cancel);
 // One surface's faces and the passes asked for.
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
                              std::size_t pieceCorners = DefaultPieceCorners);

@@ -99,10 +99,11 @@ bool ProxyDrawing::Wanted() const
            budget_.FullTooSlow(modelTriangles_);
 }
 
-void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options)
+void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure)
 {
     // A frame that uploads a new proxy says nothing of the GL's speed.
     const bool uploads = incoming_.has_value();
+    measure = measure && !uploads;
     if (incoming_) {
         buffers_.Release();
         buffers_.Adopt(std::move(*incoming_));
@@ -120,7 +121,7 @@ void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDr
     timer.start();
     buffers_.Draw(model, textures, options);
     glFinish();
-    if (!uploads)
+    if (measure)
         budget_.ProxyFrame(Seconds(timer), triangles_);
     if (multisample)
         glEnable(GL_MULTISAMPLE);

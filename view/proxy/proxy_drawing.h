@@ -56,8 +56,9 @@ public:
 
     // Whether the frame to draw is the proxy.
     bool Wanted() const;
-    // Draws the proxy, measured; the context must be current.
-    void Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options);
+    // Draws the proxy, measured unless measure is false (work beside it
+    // would slow it down); the context must be current.
+    void Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure = true);
     // The full picture was drawn in slices (view/slicing/): too slow to draw
     // while moving.
     void FullSliced();

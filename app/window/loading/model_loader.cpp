@@ -16,8 +16,9 @@ namespace {
 
 // What the window needs beyond the load, prepared on the worker: the counts
 // for the status bar, a failed load's partial model analysed so that the
-// user may look at it, the view's arrays of the model to show and its
-// light picture.
+// user may look at it, and the light picture of a large model or else the
+// view's arrays of a small one. A large model shows its light picture first:
+// the view makes its full arrays off the GUI thread once it has the model.
 void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& passes,
                    const std::atomic<bool>& cancel, const std::function<void(ViewStep)>& step)
 {
@@ -32,12 +33,13 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
     if (cancel.load(std::memory_order_relaxed))
         return;
     try {
-        step(ViewStep::DrawArrays);
-        bundle.drawData = PrepareDrawData(*result.model, passes);
-        if (cancel.load(std::memory_order_relaxed))
-            return;
-        step(ViewStep::LightPicture);
-        bundle.proxyData = PrepareFirstProxy(*result.model, &cancel);
+        if (WantsFirstProxy(ModelTriangles(*result.model))) {
+            step(ViewStep::LightPicture);
+            bundle.proxyData = PrepareFirstProxy(*result.model, &cancel);
+        } else {
+            step(ViewStep::DrawArrays);
+            bundle.drawData = PrepareDrawData(*result.model, passes);
+        }
     } catch (const std::bad_alloc&) {
         // The view makes what it lacks when it first draws, and the light
         // picture off the GUI thread.

@@ -31,8 +31,9 @@ struct LoadBundle {
     // A failed load whose partial model was analysed and measured (into
     // result.tree) so that it can be shown.
     bool partialShowable = false;
-    // The view's arrays of the model to show, the load's last stage, and
-    // the light picture drawn while the camera moves (see proxy_data.h).
+    // The load's last stage: the view's arrays of a small model, or the
+    // light picture of a large one (see proxy_data.h), which shows first
+    // while the view makes the arrays.
     DrawData drawData;
     DrawData proxyData;
 };

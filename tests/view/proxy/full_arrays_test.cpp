@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include "tests/view/view_fixture.h"
+#include "view/proxy/proxy_data.h"
+
+namespace tarvelle {
+namespace {
+
+// Every frame fits the budget: only the arrays still being made call for the
+// light picture.
+void HandOverWithProxy(ViewScene& scene, bool offThread)
+{
+    scene.view->SetProxyDrawing(true);
+    scene.view->Proxy().Budget().SetSeconds(3600.0);
+    scene.view->SetFullArraysOffThread(offThread);
+    scene.view->SetModel(&scene.model, {}, PrepareProxyData(scene.model, 1000));
+}
+
+void WaitForArrays(ViewScene& scene)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (scene.view->FullArraysPending() && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(scene.view->FullArraysPending());
+}
+
+TEST(FullArrays, TheProxyShowsUntilTheArraysArriveThenTheSamePictureAsArraysMadeAtOnce)
+{
+    for (const char* sample : {"groups_and_materials.obj", "textured_cube.obj"}) {
+        SCOPED_TRACE(sample);
+        ViewScene scene(sample);
+        scene.view->SetDrawOpenEdges(true);
+        const QImage reference = scene.Grab();
+
+        HandOverWithProxy(scene, true);
+        ASSERT_TRUE(scene.view->FullArraysPending());
+        scene.Grab();
+        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+        WaitForArrays(scene);
+        const QImage offThread = scene.Grab();
+        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+        EXPECT_EQ(CompareImages(reference, offThread, 0).pixelsOver, 0);
+
+        // Switched off, the first frame makes the arrays itself.
+        HandOverWithProxy(scene, false);
+        EXPECT_FALSE(scene.view->FullArraysPending());
+        const QImage atOnce = scene.Grab();
+        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+        EXPECT_EQ(CompareImages(reference, atOnce, 0).pixelsOver, 0);
+    }
+}
+
+TEST(FullArrays, ASavedViewWaitsForThemAndWithoutFacesTheFrameDoes)
+{
+    ViewScene scene("groups_and_materials.obj");
+    const QImage reference = scene.Grab();
+    HandOverWithProxy(scene, true);
+    EXPECT_EQ(CompareImages(reference, scene.view->GrabFullFrame().convertToFormat(QImage::Format_RGB888), 0)
+                  .pixelsOver,
+              0);
+    EXPECT_FALSE(scene.view->FullArraysPending());
+
+    // A light picture of no faces would show nothing of the model.
+    scene.model.display.drawFaces = 0;
+    const QImage edgesOnly = [&] {
+        scene.view->SetFullArraysOffThread(false);
+        scene.view->SetModel(&scene.model);
+        return scene.Grab();
+    }();
+    HandOverWithProxy(scene, true);
+    EXPECT_EQ(CompareImages(edgesOnly, scene.Grab(), 0).pixelsOver, 0);
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+    EXPECT_FALSE(scene.view->FullArraysPending());
+}
+
+TEST(FullArrays, ANewModelOrAChangedOneDropsTheArraysBeingMade)
+{
+    ViewScene scene("groups_and_materials.obj");
+    const QImage reference = scene.Grab();
+    HandOverWithProxy(scene, true);
+    scene.view->ModelChanged();
+    EXPECT_FALSE(scene.view->FullArraysPending());
+    scene.view->Proxy().WaitForBuild();
+    EXPECT_EQ(CompareImages(reference, scene.Grab(), 0).pixelsOver, 0);
+
+    HandOverWithProxy(scene, true);
+    scene.view->SetModel(nullptr);
+    EXPECT_FALSE(scene.view->FullArraysPending());
+    // A late signal of the dropped job changes nothing.
+    QApplication::processEvents();
+    scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::None);
+}
+
+}  // namespace
+}  // namespace tarvelle

@@ -1,0 +1,54 @@
+#include "view/proxy/full_arrays.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tarvelle {
+
+FullArrays::FullArrays(std::function<void()> arrived) : arrived_(std::move(arrived))
+{
+    QObject::connect(&watcher_, &QFutureWatcher<DrawData>::finished, &watcher_, [this] { Ended(); });
+}
+
+FullArrays::~FullArrays() { Cancel(); }
+
+void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& passes)
+{
+    Cancel();
+    cancel_.store(false);
+    pending_ = true;
+    job_ = QtConcurrent::run([surfaces = std::move(surfaces), passes, cancel = &cancel_] {
+        return PrepareDrawData(surfaces, passes, cancel);
+    });
+    watcher_.setFuture(job_);
+}
+
+void FullArrays::Cancel()
+{
+    if (!pending_)
+        return;
+    // The job reads the model, which may go once this returns.
+    cancel_.store(true);
+    job_.waitForFinished();
+    job_ = {};
+    pending_ = false;
+}
+
+DrawData FullArrays::Take()
+{
+    if (!pending_)
+        return {};
+    job_.waitForFinished();
+    pending_ = false;
+    DrawData arrays = job_.takeResult();
+    job_ = {};
+    return arrays;
+}
+
+void FullArrays::Ended()
+{
+    // A late signal of a job already taken or cancelled is dropped.
+    if (pending_ && job_.isFinished())
+        arrived_();
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,57 @@
+#pragma once
+// FullArrays: the full picture's arrays of a model that came with a light
+// picture, made off the GUI thread after the load has handed the model over.
+// The window shows the light picture as soon as the load ends instead of
+// after the arrays (0.7 s more on the 4M torus), and draws it until they
+// arrive; then the full picture, unchanged. The speed trick of the first
+// frame after a load; GLView's SetFullArraysOffThread turns it off, and the
+// full frame then makes the arrays itself. Justified by
+// bench/window_motion.cpp (open to first frame).
+
+#include <QFuture>
+#include <QFutureWatcher>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "view/drawing/draw_data.h"
+
+namespace tarvelle {
+
+class FullArrays {
+public:
+    // arrived is called on the GUI thread when a job's arrays are ready.
+    explicit FullArrays(std::function<void()> arrived);
+    FullArrays(const FullArrays&) = delete;
+    FullArrays& operator=(const FullArrays&) = delete;
+    // Cancels a job and waits for it.
+    ~FullArrays();
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on) { enabled_ = on; }
+
+    // Starts making the arrays of surfaces for passes; they must stay alive
+    // and unchanged until the job is taken or cancelled. A job that runs is
+    // cancelled first.
+    void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes);
+    // Whether a job runs or its arrays wait to be taken.
+    bool Pending() const { return pending_; }
+    // Stops a job and waits for it (at most one surface's arrays); its
+    // arrays are dropped.
+    void Cancel();
+    // The arrays of the job, waiting for it to end; none without a job.
+    DrawData Take();
+
+private:
+    void Ended();
+
+    bool enabled_ = true;
+    bool pending_ = false;
+    std::atomic<bool> cancel_{false};
+    QFuture<DrawData> job_;
+    QFutureWatcher<DrawData> watcher_;
+    std::function<void()> arrived_;
+};
+
+}  // namespace tarvelle
