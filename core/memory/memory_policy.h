@@ -9,9 +9,10 @@ namespace tarvelle {
 
 // Elements in one piece of a long array kept for an upload: 2^21 corners of
 // 20 bytes are 40 MB, far past glibc's mmap threshold, so each piece is
-// mapped apart and unmapped as soon as it is uploaded and freed; the GL's
-// copy and ours never both hold the whole array (bench/f3d_compare/run: the
-// 4M torus's window peak).
+// mapped apart and unmapped as soon as it is uploaded (into a buffer of its
+// own: the GL fills a buffer when it makes it) and freed; the GL's copy and
+// ours never both hold the whole array (bench/window_motion/run: the 4M
+// torus's window peak).
 inline constexpr std::size_t ArrayPieceElements = std::size_t{1} << 21;
 
 // A frame streamed without keeping buffers (one still picture): triangles

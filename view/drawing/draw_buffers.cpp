@@ -41,27 +41,6 @@ void DeleteBuffer(std::uint32_t& name)
     name = 0;
 }
 
-template <typename T>
-std::uint32_t MakeBuffer(PieceArray<T>& data)
-{
-    GLuint name = 0;
-    Gl().glGenBuffers(1, &name);
-    Gl().glBindBuffer(GL_ARRAY_BUFFER, name);
-    Gl().glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(data.size() * sizeof(T)), nullptr,
-                      GL_STATIC_DRAW);
-    std::size_t at = 0;
-    for (std::vector<T>& piece : data.Pieces()) {
-        const std::size_t bytes = piece.size() * sizeof(T);
-        Gl().glBufferSubData(GL_ARRAY_BUFFER, static_cast<qopengl_GLintptr>(at), static_cast<qopengl_GLsizeiptr>(bytes),
-                             piece.data());
-        at += bytes;
-        std::vector<T>().swap(piece);
-    }
-    Gl().glBindBuffer(GL_ARRAY_BUFFER, 0);
-    data.clear();
-    return name;
-}
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // The runs cut to corners [first, end).
@@ -91,8 +70,9 @@ void DrawBuffers::Adopt(DrawData data)
 void DrawBuffers::Release()
 {
     for (auto& [surface, b] : buffers_) {
-        for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.colours, &b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer,
-                                    &b.openEdges.buffer, &b.normals})
+        ReleaseFaces(b);
+        for (std::uint32_t* name : {&b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer, &b.openEdges.buffer,
+                                    &b.normals})
             DeleteBuffer(*name);
     }
     buffers_.clear();
@@ -107,13 +87,26 @@ void DrawBuffers::Forget()
 
 void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
 {
-    if (!arrays.corners.empty() && b.corners == 0) {
+    if (!arrays.corners.empty() && b.faces.empty()) {
         b.runs = std::move(arrays.runs);
-        b.corners = MakeBuffer(arrays.corners);
-        if (!arrays.texCoords.empty())
-            b.texCoords = MakeBuffer(arrays.texCoords);
-        if (!arrays.colours.empty())
-            b.colours = MakeBuffer(arrays.colours);
+        // The pieces of the three arrays cover the same corners.
+        auto& corners = arrays.corners.Pieces();
+        auto& texCoords = arrays.texCoords.Pieces();
+        auto& colours = arrays.colours.Pieces();
+        std::size_t first = 0;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            FaceBuffers piece{.first = first, .count = corners[k].size()};
+            piece.corners = MakeBuffer(GL_ARRAY_BUFFER, corners[k]);
+            if (k < texCoords.size())
+                piece.texCoords = MakeBuffer(GL_ARRAY_BUFFER, texCoords[k]);
+            if (k < colours.size())
+                piece.colours = MakeBuffer(GL_ARRAY_BUFFER, colours[k]);
+            first += piece.count;
+            b.faces.push_back(piece);
+        }
+        arrays.corners.clear();
+        arrays.texCoords.clear();
+        arrays.colours.clear();
     }
     uploaded_ = true;
     if (!arrays.points.empty() && b.points == 0)
@@ -135,8 +128,11 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
 
 void DrawBuffers::ReleaseFaces(SurfaceBuffers& b)
 {
-    for (std::uint32_t* name : {&b.corners, &b.texCoords, &b.colours})
-        DeleteBuffer(*name);
+    for (FaceBuffers& piece : b.faces) {
+        for (std::uint32_t* name : {&piece.corners, &piece.texCoords, &piece.colours})
+            DeleteBuffer(*name);
+    }
+    b.faces.clear();
     b.runs.clear();
 }
 
@@ -195,33 +191,37 @@ public:
     void Faces(const Surface& surface, Colour colour, const DrawPasses& passes) override
     {
         SurfaceBuffers& b = owner_.buffers_.at(&surface);
-        if (b.corners == 0)
+        if (b.faces.empty())
             return;
         QOpenGLFunctions& gl = Gl();
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, b.corners);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        PointAtCorners();
-        if (b.texCoords != 0) {
-            gl.glBindBuffer(GL_ARRAY_BUFFER, b.texCoords);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 0, Offset(0));
-        }
-        if (b.colours != 0) {
-            gl.glBindBuffer(GL_ARRAY_BUFFER, b.colours);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
-        }
+        const FaceBuffers& last = b.faces.back();
+        const ElementRange part = Part(DrawPass::Faces, (last.first + last.count) / 3);
+        // One state across the pieces: a run cut by a piece's end goes on
+        // as it was.
         FaceState state;
-        if (share_) {
-            std::size_t corners = 0;
-            for (const FaceRun& run : b.runs)
-                corners += run.count;
-            const ElementRange part = share_->Take(DrawPass::Faces, corners / 3);
-            DrawFaceRuns(RunsWithin(b.runs, 3 * part.first, 3 * part.end), state, colour, textures_,
-                         b.colours != 0 && passes.vertexColours);
-        } else {
-            DrawFaceRuns(b.runs, state, colour, textures_, b.colours != 0 && passes.vertexColours);
+        for (const FaceBuffers& piece : b.faces) {
+            const std::size_t from = std::max(3 * part.first, piece.first);
+            const std::size_t to = std::min(3 * part.end, piece.first + piece.count);
+            if (from >= to)
+                continue;
+            std::vector<FaceRun> runs = RunsWithin(b.runs, from, to);
+            for (FaceRun& run : runs)
+                run.first -= static_cast<std::uint32_t>(piece.first);
+            gl.glBindBuffer(GL_ARRAY_BUFFER, piece.corners);
+            PointAtCorners();
+            if (piece.texCoords != 0) {
+                gl.glBindBuffer(GL_ARRAY_BUFFER, piece.texCoords);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, 0, Offset(0));
+            }
+            if (piece.colours != 0) {
+                gl.glBindBuffer(GL_ARRAY_BUFFER, piece.colours);
+                glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
+            }
+            DrawFaceRuns(runs, state, colour, textures_, piece.colours != 0 && passes.vertexColours);
         }
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);

@@ -60,10 +60,20 @@ private:
         std::uint32_t buffer = 0;
         std::int32_t count = 0;  // indexes
     };
-    struct SurfaceBuffers {
+    // The face arrays of one piece of the corners, [first, first + count).
+    struct FaceBuffers {
         std::uint32_t corners = 0;
         std::uint32_t texCoords = 0;
         std::uint32_t colours = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    struct SurfaceBuffers {
+        // A buffer per piece of the face arrays: the GL fills each buffer
+        // it makes before taking our data, so one buffer of the whole would
+        // hold the GL's copy and ours at once (230 MB more at the peak of
+        // the 4M torus).
+        std::vector<FaceBuffers> faces;
         std::uint32_t points = 0;
         std::vector<FaceRun> runs;
         // Surface::HasTexturedMaterial, a scan of every triangle, once.

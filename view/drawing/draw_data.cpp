@@ -212,6 +212,7 @@ void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArr
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, std::size_t pieceCorners)
 {
     SurfaceArrays arrays;
+    pieceCorners = std::max<std::size_t>(3, pieceCorners / 3 * 3);
     arrays.corners = PieceArray<DrawCorner>(pieceCorners);
     arrays.texCoords = PieceArray<float>(pieceCorners * 2);
     arrays.colours = PieceArray<std::uint8_t>(pieceCorners * 4);

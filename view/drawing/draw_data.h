@@ -36,8 +36,9 @@ struct DrawCorner {
 std::int16_t NormalShort(double unit);
 static_assert(sizeof(DrawCorner) == 20);
 
-// Corners in one piece of the face arrays, as the memory policy cuts them.
-inline constexpr std::size_t DefaultPieceCorners = ArrayPieceElements;
+// Corners in one piece of the face arrays, as the memory policy cuts them,
+// in whole triangles: each piece becomes a buffer of its own.
+inline constexpr std::size_t DefaultPieceCorners = ArrayPieceElements / 3 * 3;
 
 // A long array kept in pieces, so that uploading it can free each piece as
 // it goes: the GL's copy and ours never both hold the whole of it.
@@ -80,11 +81,12 @@ struct FaceRun {
 struct SurfaceArrays {
     // Faces: three corners per drawn triangle, in list order; a triangle
     // with two equal corners is not drawn.
-    PieceArray<DrawCorner> corners;
+    // The pieces of the three cover the same corners.
+    PieceArray<DrawCorner> corners{DefaultPieceCorners};
     // Two texture coordinates per corner, only when a run is textured.
-    PieceArray<float> texCoords;
+    PieceArray<float> texCoords{DefaultPieceCorners * 2};
     // Four colour bytes per corner, only when the surface has vertex colours.
-    PieceArray<std::uint8_t> colours;
+    PieceArray<std::uint8_t> colours{DefaultPieceCorners * 4};
     std::vector<FaceRun> runs;
     // The surface's vertices by number, for the line passes.
     std::vector<float> points;
@@ -99,7 +101,7 @@ struct SurfaceArrays {
 using DrawData = std::unordered_map<const Surface*, SurfaceArrays>;
 
 // The arrays of every shown surface of a loaded model; pieceCorners: the
-// corners of one piece of the face arrays.
+// corners of one piece of the face arrays, rounded down to whole triangles.
 DrawData PrepareDrawData(const Model& model, const DrawPasses& passes,
                          std::size_t pieceCorners = DefaultPieceCorners);
 // The shown surfaces of a model, each once, in the order they are drawn.
