@@ -163,6 +163,7 @@ void GLView::ReleaseGLObjects()
 void GLView::Shutdown()
 {
     fullArrays_.Cancel();
+    uploading_ = false;
     // Every release is guarded by its own record, so shutting down twice
     // deletes nothing twice.
     if (!context() || !context()->isValid()) {
@@ -258,6 +259,7 @@ QImage GLView::GrabFullFrame()
 {
     if (fullArrays_.Pending())
         buffers_.Adopt(fullArrays_.Take());
+    uploading_ = false;
     const bool sliced = sliced_.Enabled();
     const bool proxy = proxy_.Enabled();
     sliced_.SetEnabled(false);
@@ -272,6 +274,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
 {
     // The job reads the old model.
     fullArrays_.Cancel();
+    uploading_ = false;
     model_ = model;
     const bool arraysOffThread = model_ && prepared.empty() && !proxy.empty() && fullArrays_.Enabled() &&
                                  proxy_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
@@ -340,6 +343,7 @@ void GLView::ModelChanged()
 {
     // Arrays being made show the old geometry.
     fullArrays_.Cancel();
+    uploading_ = false;
     // The buffers hold the old geometry: made again at the next frame.
     buffersStale_ = true;
     proxy_.ModelChanged();
@@ -367,9 +371,11 @@ void GLView::DrawModelNow()
         drewProxy_ = true;
         return;
     }
-    // Without faces the light picture shows nothing: the arrays are waited for.
+    // Without faces the light picture shows nothing: the arrays are waited
+    // for, and drawing uploads what is left of them.
     if (fullArrays_.Pending())
         buffers_.Adopt(fullArrays_.Take());
+    uploading_ = false;
     if (buffersStale_) {
         buffers_.Release();
         buffersStale_ = false;
@@ -384,12 +390,35 @@ void GLView::DrawModelNow()
 bool GLView::LightPictureDue() const
 {
     return proxy_.Wanted() ||
-           (fullArrays_.Pending() && proxy_.Enabled() && model_ && model_->display.drawFaces != 0);
+           (FullArraysPending() && proxy_.Enabled() && model_ && model_->display.drawFaces != 0);
 }
 
 void GLView::FullArraysArrived()
 {
     buffers_.Adopt(fullArrays_.Take());
+    uploading_ = true;
+    UploadStep();
+}
+
+void GLView::UploadStep()
+{
+    // About a piece a turn, some 20 ms of copying on a software GL, so that
+    // input is never kept waiting by the upload of a large model.
+    constexpr std::size_t turnBytes = std::size_t{32} << 20;
+    if (!uploading_)
+        return;
+    bool more = false;
+    // Without a context the first frame uploads them.
+    if (context() && context()->isValid()) {
+        makeCurrent();
+        more = buffers_.UploadSome(turnBytes);
+        doneCurrent();
+    }
+    if (more) {
+        QTimer::singleShot(0, this, [this] { UploadStep(); });
+        return;
+    }
+    uploading_ = false;
     DrawFrame();
 }
 

@@ -66,8 +66,9 @@ public:
     // the GUI thread, showing the light picture meanwhile (the default), or
     // in the first full frame (see full_arrays.h).
     void SetFullArraysOffThread(bool on) { fullArrays_.SetEnabled(on); }
-    // Whether the full arrays are still being made: the light picture shows.
-    bool FullArraysPending() const { return fullArrays_.Pending(); }
+    // Whether the full arrays are still being made or uploaded: the light
+    // picture shows.
+    bool FullArraysPending() const { return fullArrays_.Pending() || uploading_; }
     ProxyDrawing& Proxy() { return proxy_; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
@@ -177,6 +178,8 @@ private:
     // The light picture, or the full one whose arrays are still being made.
     bool LightPictureDue() const;
     void FullArraysArrived();
+    // One turn's part of the arrived arrays' upload.
+    void UploadStep();
     bool KeyEvent(QKeyEvent* event, bool held);
 
     bool lightsOn_ = false;
@@ -201,6 +204,7 @@ private:
     bool buffersStale_ = false;
     ProxyDrawing proxy_{[this] { DrawFrame(); }};
     FullArrays fullArrays_{[this] { FullArraysArrived(); }};
+    bool uploading_ = false;
     bool drewProxy_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;

@@ -11,7 +11,9 @@
 
 #include "edit_camera.h"
 #include "model/surface/surface.h"
+#include "view/drawing/draw_buffers.h"
 #include "view/drawing/draw_data.h"
+#include "view/textures/texture_names.h"
 #include "view_fixture.h"
 
 namespace tarvelle {
@@ -393,6 +395,37 @@ TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
     const ImageDifference d = CompareImages(buffered, scene.Grab(), 3);
     EXPECT_LE(d.pixelsOver, 0) << "largest difference " << d.largest;
     EXPECT_GT(ModelPixels(buffered), 160 * 120 / 8);
+}
+
+TEST(BufferedDrawing, AnUploadSpreadOverTurnsDrawsTheSamePicture)
+{
+    const std::string path = WriteWavySheet(160);
+    ViewScene scene(path);
+    scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
+    scene.view->SetBufferedDrawing(false);
+    const QImage immediate = scene.Grab();
+
+    TextureNames textures;
+    DrawBuffers buffers;
+    // A surface begun by a part upload and drawn before the rest comes
+    // takes the rest at once.
+    for (const int turns : {1, 100}) {
+        SCOPED_TRACE(turns);
+        scene.view->makeCurrent();
+        buffers.Release();
+        buffers.Adopt(PrepareDrawData(scene.model, DrawPasses{}, 1 << 12));
+        int taken = 0;
+        while (taken < turns && buffers.UploadSome(1))
+            ++taken;
+        // 153,600 corners in pieces of 4095: the 38th turn ends it.
+        EXPECT_EQ(taken, turns == 1 ? 1 : 37);
+        scene.view->SetDrawCallback([&] { buffers.Draw(scene.model, textures, ViewDrawOptions{}); });
+        const ImageDifference d = CompareImages(immediate, scene.Grab(), 3);
+        EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.largest;
+        EXPECT_EQ(buffers.Pending(), 0u);
+    }
+    scene.view->makeCurrent();
+    buffers.Release();
 }
 
 TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)

@@ -69,46 +69,81 @@ void DrawBuffers::Adopt(DrawData data)
 
 void DrawBuffers::Release()
 {
-    for (auto& [surface, b] : buffers_) {
-        ReleaseFaces(b);
-        for (std::uint32_t* name : {&b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer, &b.openEdges.buffer,
-                                    &b.normals})
-            DeleteBuffer(*name);
+    for (auto* map : {&buffers_, &staged_}) {
+        for (auto& [surface, b] : *map) {
+            ReleaseFaces(b);
+            for (std::uint32_t* name : {&b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer, &b.openEdges.buffer,
+                                        &b.normals})
+                DeleteBuffer(*name);
+        }
+        map->clear();
     }
-    buffers_.clear();
     pending_.clear();
 }
 
 void DrawBuffers::Forget()
 {
     buffers_.clear();
+    staged_.clear();
     pending_.clear();
+}
+
+bool DrawBuffers::UploadSome(std::size_t bytes)
+{
+    while (!pending_.empty() && bytes > 0) {
+        const auto waiting = pending_.begin();
+        const Surface* surface = waiting->first;
+        SurfaceBuffers& b = staged_[surface];
+        if (!UploadPart(waiting->second, b, bytes))
+            break;
+        b.textured = surface->HasTexturedMaterial();
+        buffers_[surface] = std::move(b);
+        staged_.erase(surface);
+        pending_.erase(waiting);
+    }
+    return !pending_.empty();
 }
 
 void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
 {
-    if (!arrays.corners.empty() && b.faces.empty()) {
-        b.runs = std::move(arrays.runs);
+    std::size_t unlimited = static_cast<std::size_t>(-1);
+    UploadPart(arrays, b, unlimited);
+}
+
+bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size_t& bytes)
+{
+    uploaded_ = true;
+    if (!arrays.corners.empty()) {
+        // Faces made again come after their old buffers were released; a
+        // part upload goes on from the pieces it made.
+        if (b.faces.empty())
+            b.runs = std::move(arrays.runs);
         // The pieces of the three arrays cover the same corners.
         auto& corners = arrays.corners.Pieces();
         auto& texCoords = arrays.texCoords.Pieces();
         auto& colours = arrays.colours.Pieces();
-        std::size_t first = 0;
-        for (std::size_t k = 0; k < corners.size(); ++k) {
+        for (std::size_t k = b.faces.size(); k < corners.size(); ++k) {
+            if (bytes == 0)
+                return false;
+            const std::size_t first = b.faces.empty() ? 0 : b.faces.back().first + b.faces.back().count;
             FaceBuffers piece{.first = first, .count = corners[k].size()};
+            std::size_t size = corners[k].size() * sizeof(DrawCorner);
             piece.corners = MakeBuffer(GL_ARRAY_BUFFER, corners[k]);
-            if (k < texCoords.size())
+            if (k < texCoords.size()) {
+                size += texCoords[k].size() * sizeof(float);
                 piece.texCoords = MakeBuffer(GL_ARRAY_BUFFER, texCoords[k]);
-            if (k < colours.size())
+            }
+            if (k < colours.size()) {
+                size += colours[k].size();
                 piece.colours = MakeBuffer(GL_ARRAY_BUFFER, colours[k]);
-            first += piece.count;
+            }
+            bytes -= std::min(bytes, size);
             b.faces.push_back(piece);
         }
         arrays.corners.clear();
         arrays.texCoords.clear();
         arrays.colours.clear();
     }
-    uploaded_ = true;
     if (!arrays.points.empty() && b.points == 0)
         b.points = MakeBuffer(GL_ARRAY_BUFFER, arrays.points);
     const auto lines = [](std::vector<std::uint32_t>& pairs, bool made, Lines& target) {
@@ -124,6 +159,7 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
     b.made.triangleEdges = b.made.triangleEdges || arrays.made.triangleEdges;
     b.made.openEdges = b.made.openEdges || arrays.made.openEdges;
     b.made.smoothNormals = arrays.made.smoothNormals;
+    return true;
 }
 
 void DrawBuffers::ReleaseFaces(SurfaceBuffers& b)
@@ -154,11 +190,19 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
         return known->second;
     }
     SurfaceBuffers& b = buffers_[&surface];
+    // What a part upload made is kept; the rest follows now.
+    if (const auto staged = staged_.find(&surface); staged != staged_.end()) {
+        b = std::move(staged->second);
+        staged_.erase(staged);
+    }
     b.textured = surface.HasTexturedMaterial();
     const auto waiting = pending_.find(&surface);
     if (waiting != pending_.end()) {
         SurfaceArrays arrays = std::move(waiting->second);
         pending_.erase(waiting);
+        // Faces with the other normals are made again, whole.
+        if (arrays.made.smoothNormals != passes.smoothNormals)
+            ReleaseFaces(b);
         PrepareMissing(surface, passes, arrays);
         Upload(arrays, b);
     } else {

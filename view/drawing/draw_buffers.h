@@ -54,6 +54,11 @@ public:
              PassShare* share = nullptr);
     // Arrays still waiting for their upload.
     std::size_t Pending() const { return pending_.size(); }
+    // Uploads arrays waiting for their surfaces, at least one piece and
+    // about `bytes` in all, so that a long upload can be spread over turns
+    // of the event loop; the context must be current. Whether any still
+    // wait; a surface drawn meanwhile takes the rest of its own at once.
+    bool UploadSome(std::size_t bytes);
 
 private:
     struct Lines {
@@ -92,11 +97,16 @@ private:
 
     SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
     void Upload(SurfaceArrays& arrays, SurfaceBuffers& buffers);
+    // Uploads what is left of arrays while bytes last, counting them off;
+    // whether all of it is uploaded.
+    bool UploadPart(SurfaceArrays& arrays, SurfaceBuffers& buffers, std::size_t& bytes);
     static void ReleaseFaces(SurfaceBuffers& buffers);
 
     DrawData pending_;
     bool uploaded_ = false;  // since the last return of freed memory
     std::unordered_map<const Surface*, SurfaceBuffers> buffers_;
+    // Surfaces UploadSome has begun, their rest still in pending_.
+    std::unordered_map<const Surface*, SurfaceBuffers> staged_;
 };
 
 }  // namespace tarvelle
