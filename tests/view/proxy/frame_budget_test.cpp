@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "view/proxy/frame_budget.h"
+#include "view/proxy/proxy_data.h"
+
+namespace tarvelle {
+namespace {
+
+// A GL whose light frame costs a fixed part and a part per triangle, each
+// frame stretched by the next factor of noise (the machine's other work).
+struct SimulatedGl {
+    const char* name;
+    double fixedSeconds;
+    double triangleSeconds;
+    std::vector<double> noise;
+};
+
+struct Drag {
+    int changes = 0;
+    int lateChanges = 0;  // in the second half of the frames
+    std::size_t size = 0;
+};
+
+// Draws `frames` light frames of a 1M model starting from the first proxy,
+// made again at once whenever the budget finds it far off, as the view
+// does between frames.
+Drag Simulate(const SimulatedGl& gl, int frames)
+{
+    constexpr std::size_t Model = 1000000;
+    FrameBudget budget;
+    Drag drag;
+    drag.size = FirstProxyTriangles;
+    for (int frame = 0; frame < frames; ++frame) {
+        const double noise = gl.noise[static_cast<std::size_t>(frame) % gl.noise.size()];
+        budget.ProxyFrame((gl.fixedSeconds + gl.triangleSeconds * static_cast<double>(drag.size)) * noise, drag.size);
+        if (budget.FarOff(drag.size, Model)) {
+            drag.size = budget.ProxyTriangles(Model);
+            ++drag.changes;
+            drag.lateChanges += frame >= frames / 2 ? 1 : 0;
+        }
+    }
+    return drag;
+}
+
+TEST(FrameBudget, TheChosenSizeSettlesWithinTwoChanges)
+{
+    const double aim = FrameBudget::DefaultSeconds * 0.75;
+    const std::vector<SimulatedGl> gls = {
+        // The 1M torus on Mesa's software GL: 150000 triangles in 0.1 s.
+        {"software GL", 0.010, 0.6e-6, {1.0}},
+        {"software GL, busy machine", 0.010, 0.6e-6, {1.0, 1.3, 0.9, 2.5, 1.1, 1.0, 1.7}},
+        {"large fixed part", 0.018, 0.4e-6, {1.0, 1.2, 0.95}},
+        {"no fixed part", 0.0, 0.5e-6, {1.0, 1.4, 1.0, 0.8}},
+        // Noise that once made 150000 -> 35727 -> 13224 -> 34714.
+        {"bursts", 0.008, 0.55e-6, {1.0, 1.0, 3.0, 1.0, 0.6, 2.2}},
+        {"fixed part past the budget", 0.040, 0.3e-6, {1.0, 1.1}},
+        {"fast GL", 0.002, 0.05e-6, {1.0, 1.5}},
+    };
+    for (const SimulatedGl& gl : gls) {
+        SCOPED_TRACE(gl.name);
+        const Drag drag = Simulate(gl, 120);
+        EXPECT_LE(drag.changes, 2);
+        EXPECT_EQ(drag.lateChanges, 0);
+        EXPECT_GE(drag.size, FrameBudget::FewestTriangles);
+        EXPECT_LE(drag.size, FirstProxyTriangles);
+        // The size's best frame, as the budget sees it.
+        const double best = (gl.fixedSeconds + gl.triangleSeconds * static_cast<double>(drag.size)) *
+                            *std::min_element(gl.noise.begin(), gl.noise.end());
+        if (gl.fixedSeconds < aim) {
+            // Within the aim but for a quarter, and not far below it unless
+            // the first proxy fits.
+            EXPECT_LE(best, aim * 1.25);
+            EXPECT_TRUE(drag.size == FirstProxyTriangles || best >= aim / 2.5) << drag.size;
+        } else {
+            // Nothing fits: the fewest triangles give what can be had.
+            EXPECT_EQ(drag.size, FrameBudget::FewestTriangles);
+        }
+    }
+}
+
+TEST(FrameBudget, GrowsOnlyBelowASizeThatMissedTheAim)
+{
+    constexpr std::size_t Model = 1000000;
+    FrameBudget budget;
+    // 40000 triangles miss the aim even at their best frame; 10000 then
+    // seem nearly free.
+    budget.ProxyFrame(0.040, 40000);
+    budget.ProxyFrame(0.035, 40000);
+    budget.ProxyFrame(0.004, 10000);
+    budget.ProxyFrame(0.004, 10000);
+    const std::size_t grown = budget.ProxyTriangles(Model);
+    EXPECT_GT(grown, 10000u);
+    EXPECT_LE(grown * 16, 40000u * 10);
+    // A size within the aim is not asked to shrink, whatever its frames.
+    FrameBudget within;
+    within.ProxyFrame(0.030, 20000);
+    within.ProxyFrame(0.020, 20000);
+    EXPECT_FALSE(within.FarOff(20000, Model));
+    EXPECT_GE(within.ProxyTriangles(Model), 20000u);
+    // One frame of a size says nothing yet.
+    FrameBudget once;
+    once.ProxyFrame(1.0, 150000);
+    EXPECT_FALSE(once.FarOff(150000, Model));
+}
+
+TEST(FrameBudget, ProxySizeStaysWithinTheModelAndTheFirstProxy)
+{
+    FrameBudget budget;
+    EXPECT_EQ(budget.ProxyTriangles(1000000), 0u);
+    // Unmeasured proxies take their size from the full frame's speed.
+    budget.FullFrame(1.0, 1000000);
+    EXPECT_NEAR(static_cast<double>(budget.ProxyTriangles(1000000)), 25000.0, 1.0);
+    budget.FullFrame(0.01, 1000000);
+    EXPECT_EQ(budget.ProxyTriangles(1000000), FirstProxyTriangles);
+    EXPECT_EQ(budget.ProxyTriangles(60000), 60000u);
+    budget.SetSeconds(0.0);
+    EXPECT_EQ(budget.ProxyTriangles(1000000), 0u);
+}
+
+}  // namespace
+}  // namespace tarvelle
