@@ -5,12 +5,11 @@
 // or a small model the full frame fits and no light picture is drawn.
 //
 // A light frame costs a fixed part (clearing, filling the window) and a part
-// per triangle: a size chosen from one size's time alone moves with every
-// new size, and the proxy was made again and again during one drag. Two
-// sizes' times part the two; each size's time is the best of its frames
-// (the slow ones are the machine's other work); and a size whose best frame
-// missed the budget caps the sizes grown to afterwards, so that the chosen
-// size settles within a few changes.
+// per triangle: sizes are chosen along the line through two sizes' times,
+// each the best of its frames (the slow ones are the machine's other work).
+// A size within the aim never shrinks and none grows near one that missed
+// it, so that the chosen size settles after a change or two rather than
+// moving with every size it picks.
 
 #include <cstddef>
 #include <limits>

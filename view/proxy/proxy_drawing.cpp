@@ -188,7 +188,7 @@ void ProxyDrawing::StartBuild(std::size_t triangles)
     building_ = true;
     asked_ = triangles;
     const std::atomic<bool>* cancel = &cancel_;
-    if (source_ && triangles <= sourceAsked_) {
+    if (shrinkFromProxy_ && source_ && triangles <= sourceAsked_) {
         build_ = QtConcurrent::run([source = source_, triangles, cancel] {
             return Built{ShrinkProxyData(*source, triangles, cancel), source};
         });

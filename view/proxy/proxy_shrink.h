@@ -5,6 +5,8 @@
 // light picture's a few MB. Its corners are welded back into vertices by
 // position, texture coordinate and colour, so every run keeps its
 // material, texturing and colours exactly as the larger one has them.
+// Owned by ProxyDrawing (SetShrinkFromProxy turns it off); justified by
+// bench/window_motion.cpp (peak_mb while dragging the 4M torus).
 
 #include <atomic>
 #include <cstddef>

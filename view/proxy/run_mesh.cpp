@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tarvelle {
 
@@ -21,14 +22,14 @@ void RemapVertices(std::vector<T>& values, std::size_t perVertex, const std::vec
 }
 
 // Only the vertices the simplified triangles use stay, in exact-size arrays.
-void Compact(RunMesh& mesh, std::vector<std::uint32_t>& kept, std::size_t count)
+void Compact(RunMesh& mesh, std::unique_ptr<std::uint32_t[]> kept, std::size_t count)
 {
     const std::size_t vertexCount = mesh.positions.size() / 3;
     std::vector<std::uint32_t> remap(vertexCount);
-    const std::size_t used = meshopt_optimizeVertexFetchRemap(remap.data(), kept.data(), count, vertexCount);
+    const std::size_t used = meshopt_optimizeVertexFetchRemap(remap.data(), kept.get(), count, vertexCount);
     mesh.indices.assign(count, 0);
-    meshopt_remapIndexBuffer(mesh.indices.data(), kept.data(), count, remap.data());
-    kept = {};
+    meshopt_remapIndexBuffer(mesh.indices.data(), kept.get(), count, remap.data());
+    kept.reset();
     RemapVertices(mesh.positions, 3, remap, used);
     RemapVertices(mesh.texCoords, 2, remap, used);
     RemapVertices(mesh.colours, 4, remap, used);
@@ -46,14 +47,17 @@ void Simplify(RunMesh& mesh, std::size_t targetTriangles)
         return;
     const std::size_t targetIndices = std::max<std::size_t>(targetTriangles, 1) * 3;
     const std::size_t vertexCount = mesh.positions.size() / 3;
-    std::vector<std::uint32_t> out(mesh.indices.size());
+    // Room for every index, as the simplifiers ask, left untouched: only the
+    // few they write take memory (a surface of 4M triangles would otherwise
+    // hold 48 MB more while simplified).
+    auto out = std::make_unique_for_overwrite<std::uint32_t[]>(mesh.indices.size());
     std::size_t count = 0;
     // The shape-keeping simplifier costs several times the sloppy one's time
     // (150000 triangles of the 1M torus: 0.51 s against 0.08 s, of the 4M
     // one 2.6 s against 0.36 s): past a few times the target only the sloppy
     // one keeps a load quick.
     if (triangles <= targetTriangles * 4) {
-        count = meshopt_simplify(out.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+        count = meshopt_simplify(out.get(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
                                  vertexCount, sizeof(float) * 3, targetIndices, 1.0f, 0, nullptr);
     }
     // A thin run can fall between the sloppy grid's cells and vanish: it is
@@ -61,13 +65,13 @@ void Simplify(RunMesh& mesh, std::size_t targetTriangles)
     if (count == 0 || count > targetIndices + targetIndices / 4) {
         count = 0;
         for (std::size_t ask = targetIndices; count == 0 && ask < mesh.indices.size(); ask *= 2) {
-            count = meshopt_simplifySloppy(out.data(), mesh.indices.data(), mesh.indices.size(),
+            count = meshopt_simplifySloppy(out.get(), mesh.indices.data(), mesh.indices.size(),
                                            mesh.positions.data(), vertexCount, sizeof(float) * 3, ask, 1.0f, nullptr);
         }
         if (count == 0)
             return;
     }
-    Compact(mesh, out, count);
+    Compact(mesh, std::move(out), count);
 }
 
 void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, SurfaceArrays& arrays)
