@@ -18,6 +18,8 @@ constexpr double ShrinkTolerance = 1.25;
 // A proxy grows once the wanted size is this factor above it, and to at
 // most this factor below a size that missed the aim.
 constexpr double GrowTolerance = 1.6;
+// How far below the one size's own figure a shrink may go.
+constexpr double ShrinkDamping = 0.75;
 // Two sizes closer than this part fixed and per-triangle costs by noise.
 constexpr double ApartEnough = 1.25;
 
@@ -73,15 +75,18 @@ double FrameBudget::ProxyWanted() const
     // the triangles' cost and the rest is fixed. A size within the aim is
     // never asked to shrink, nor one that misses it to grow.
     const auto n1 = static_cast<double>(latest_.triangles);
-    double perTriangle = latest_.seconds / n1;
-    if (earlier_.Counts()) {
-        const auto n0 = static_cast<double>(earlier_.triangles);
-        const double slope = (latest_.seconds - earlier_.seconds) / (n1 - n0);
-        // A smaller size no quicker is noise: the one size's figure stands.
-        if (std::max(n0, n1) >= ApartEnough * std::min(n0, n1) && slope > 0.0)
-            perTriangle = slope;
-    }
-    return n1 + (Aim() - latest_.seconds) / perTriangle;
+    const double proportional = n1 * Aim() / latest_.seconds;
+    if (!earlier_.Counts())
+        return proportional;
+    const auto n0 = static_cast<double>(earlier_.triangles);
+    const double slope = (latest_.seconds - earlier_.seconds) / (n1 - n0);
+    // A smaller size no quicker is noise: the one size's figure stands.
+    if (std::max(n0, n1) < ApartEnough * std::min(n0, n1) || slope <= 0.0)
+        return proportional;
+    // The slope of two sizes' few frames, far apart, can put nearly all of
+    // a frame in its fixed part and ask for the fewest triangles: a shrink
+    // goes at most a little below what the size's own time asks.
+    return std::max(n1 + (Aim() - latest_.seconds) / slope, proportional * ShrinkDamping);
 }
 
 std::optional<double> FrameBudget::Unbounded() const

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "view/proxy/frame_budget.h"
@@ -9,13 +10,30 @@
 namespace tarvelle {
 namespace {
 
-// A GL whose light frame costs a fixed part and a part per triangle, each
-// frame stretched by the next factor of noise (the machine's other work).
+// A GL whose light frame costs a fixed part and a part per triangle, or
+// as measured at a few sizes (triangles, seconds) and straight between
+// them; each frame stretched by the next factor of noise (the machine's
+// other work).
 struct SimulatedGl {
     const char* name;
     double fixedSeconds;
     double triangleSeconds;
     std::vector<double> noise;
+    int mostChanges = 2;
+    std::vector<std::pair<double, double>> measured;
+
+    double Seconds(std::size_t triangles) const
+    {
+        const auto n = static_cast<double>(triangles);
+        if (measured.empty())
+            return fixedSeconds + triangleSeconds * n;
+        std::size_t i = 1;
+        while (i + 1 < measured.size() && measured[i].first < n)
+            ++i;
+        const auto [n0, t0] = measured[i - 1];
+        const auto [n1, t1] = measured[i];
+        return t0 + (t1 - t0) * (n - n0) / (n1 - n0);
+    }
 };
 
 struct Drag {
@@ -35,7 +53,7 @@ Drag Simulate(const SimulatedGl& gl, int frames)
     drag.size = FirstProxyTriangles;
     for (int frame = 0; frame < frames; ++frame) {
         const double noise = gl.noise[static_cast<std::size_t>(frame) % gl.noise.size()];
-        budget.ProxyFrame((gl.fixedSeconds + gl.triangleSeconds * static_cast<double>(drag.size)) * noise, drag.size);
+        budget.ProxyFrame(gl.Seconds(drag.size) * noise, drag.size);
         if (budget.FarOff(drag.size, Model)) {
             drag.size = budget.ProxyTriangles(Model);
             ++drag.changes;
@@ -45,30 +63,34 @@ Drag Simulate(const SimulatedGl& gl, int frames)
     return drag;
 }
 
-TEST(FrameBudget, TheChosenSizeSettlesWithinTwoChanges)
+TEST(FrameBudget, TheChosenSizeSettlesWithinAChangeOrTwo)
 {
     const double aim = FrameBudget::DefaultSeconds * 0.75;
     const std::vector<SimulatedGl> gls = {
         // The 1M torus on Mesa's software GL: 150000 triangles in 0.1 s.
-        {"software GL", 0.010, 0.6e-6, {1.0}},
-        {"software GL, busy machine", 0.010, 0.6e-6, {1.0, 1.3, 0.9, 2.5, 1.1, 1.0, 1.7}},
-        {"large fixed part", 0.018, 0.4e-6, {1.0, 1.2, 0.95}},
-        {"no fixed part", 0.0, 0.5e-6, {1.0, 1.4, 1.0, 0.8}},
+        {"software GL", 0.010, 0.6e-6, {1.0}, 2, {}},
+        {"software GL, busy machine", 0.010, 0.6e-6, {1.0, 1.3, 0.9, 2.5, 1.1, 1.0, 1.7}, 2, {}},
+        {"large fixed part", 0.018, 0.4e-6, {1.0, 1.2, 0.95}, 2, {}},
+        {"no fixed part", 0.0, 0.5e-6, {1.0, 1.4, 1.0, 0.8}, 2, {}},
         // Noise that once made 150000 -> 35727 -> 13224 -> 34714.
-        {"bursts", 0.008, 0.55e-6, {1.0, 1.0, 3.0, 1.0, 0.6, 2.2}},
-        {"fixed part past the budget", 0.040, 0.3e-6, {1.0, 1.1}},
-        {"fast GL", 0.002, 0.05e-6, {1.0, 1.5}},
+        {"bursts", 0.008, 0.55e-6, {1.0, 1.0, 3.0, 1.0, 0.6, 2.2}, 2, {}},
+        // Nothing fits: the fewest triangles, by damped steps.
+        {"fixed part past the budget", 0.040, 0.3e-6, {1.0, 1.1}, 4, {}},
+        {"fast GL", 0.002, 0.05e-6, {1.0, 1.5}, 2, {}},
+        // Best frames of a drag of the 4M torus on a loaded machine: the
+        // cost is no line.
+        {"4M torus, loaded machine", 0, 0, {1.0, 1.2}, 2,
+         {{5000, 0.020}, {8747, 0.025}, {20677, 0.045}, {150000, 0.17}}},
     };
     for (const SimulatedGl& gl : gls) {
         SCOPED_TRACE(gl.name);
         const Drag drag = Simulate(gl, 120);
-        EXPECT_LE(drag.changes, 2);
+        EXPECT_LE(drag.changes, gl.mostChanges);
         EXPECT_EQ(drag.lateChanges, 0);
         EXPECT_GE(drag.size, FrameBudget::FewestTriangles);
         EXPECT_LE(drag.size, FirstProxyTriangles);
         // The size's best frame, as the budget sees it.
-        const double best = (gl.fixedSeconds + gl.triangleSeconds * static_cast<double>(drag.size)) *
-                            *std::min_element(gl.noise.begin(), gl.noise.end());
+        const double best = gl.Seconds(drag.size) * *std::min_element(gl.noise.begin(), gl.noise.end());
         if (gl.fixedSeconds < aim) {
             // Within the aim but for a quarter, and not far below it unless
             // the first proxy fits.
