@@ -13,7 +13,7 @@ namespace {
 // copy to the screen) comes on top of the GL's.
 constexpr double ProxyShare = 0.75;
 // A proxy that misses the aim shrinks once the wanted size is this factor
-// below it: it misses by a quarter or more.
+// below it: a near miss is not worth a new proxy.
 constexpr double ShrinkTolerance = 1.25;
 // A proxy grows once the wanted size is this factor above it, and to at
 // most this factor below a size that missed the aim.
@@ -51,11 +51,11 @@ void FrameBudget::ProxyFrame(double seconds, std::size_t triangles)
         latest_.seconds = std::min(latest_.seconds, seconds);
         ++latest_.frames;
     } else {
-        if (latest_.Counts())
+        if (latest_.Counts(Aim()))
             earlier_ = latest_;
         latest_ = {triangles, seconds, 1};
     }
-    if (latest_.Counts() && latest_.seconds > Aim())
+    if (latest_.Counts(Aim()) && latest_.seconds > Aim())
         ceiling_ = std::min(ceiling_, triangles);
 }
 
@@ -76,7 +76,7 @@ double FrameBudget::ProxyWanted() const
     // never asked to shrink, nor one that misses it to grow.
     const auto n1 = static_cast<double>(latest_.triangles);
     const double proportional = n1 * Aim() / latest_.seconds;
-    if (!earlier_.Counts())
+    if (!earlier_.Counts(Aim()))
         return proportional;
     const auto n0 = static_cast<double>(earlier_.triangles);
     const double slope = (latest_.seconds - earlier_.seconds) / (n1 - n0);
@@ -96,7 +96,7 @@ std::optional<double> FrameBudget::Unbounded() const
     // multisamples, so the full frame's speed underrates them.
     if (seconds_ <= 0.0)
         return std::nullopt;
-    if (latest_.Counts())
+    if (latest_.Counts(Aim()))
         return ProxyWanted();
     if (fullRate_ > 0.0)
         return fullRate_ * Aim();
@@ -123,7 +123,7 @@ std::size_t FrameBudget::ProxyTriangles(std::size_t modelTriangles) const
 bool FrameBudget::FarOff(std::size_t built, std::size_t modelTriangles) const
 {
     // Sized by light frames only: the full frame's speed underrates them.
-    if (!latest_.Counts() || seconds_ <= 0.0)
+    if (!latest_.Counts(Aim()) || seconds_ <= 0.0)
         return false;
     // A proxy asked for more than the model has is the model, whole.
     const auto has = static_cast<double>(std::min(built, modelTriangles));

@@ -23,8 +23,10 @@ public:
     static constexpr double DefaultSeconds = 1.0 / 30.0;
     // A light picture below this says nothing of the model's shape.
     static constexpr std::size_t FewestTriangles = 5000;
-    // Frames of one proxy size measured before its time counts.
-    static constexpr int MeasuredFrames = 2;
+    // Frames of one proxy size measured before its time counts: fewer when
+    // even the best of them takes twice the aim, a miss no noise explains.
+    static constexpr int MeasuredFrames = 3;
+    static constexpr int MeasuredFramesOfAFarMiss = 2;
 
     // The time a frame may take; tests set 0 to make any model too slow.
     void SetSeconds(double seconds) { seconds_ = seconds; }
@@ -57,7 +59,10 @@ private:
         std::size_t triangles = 0;
         double seconds = 0.0;
         int frames = 0;
-        bool Counts() const { return frames >= MeasuredFrames; }
+        bool Counts(double aim) const
+        {
+            return frames >= MeasuredFrames || (frames >= MeasuredFramesOfAFarMiss && seconds > 2.0 * aim);
+        }
     };
 
     double Aim() const;

@@ -42,8 +42,9 @@ public:
     }
 
     // A first walk counts each run's triangles and vertices, so that the
-    // second fills arrays of their exact size: grown by doubling, the copies
-    // of a surface of millions of triangles would hold up to twice as much.
+    // second fills arrays of their exact size: grown by doubling, an array
+    // of a surface of millions of triangles holds its old copy and the new
+    // one together as it grows the last time.
     void Count(const Triangle& triangle)
     {
         const std::size_t run = RunFor(triangle);

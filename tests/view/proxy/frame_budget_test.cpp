@@ -109,23 +109,35 @@ TEST(FrameBudget, GrowsOnlyBelowASizeThatMissedTheAim)
     FrameBudget budget;
     // 40000 triangles miss the aim even at their best frame; 10000 then
     // seem nearly free.
-    budget.ProxyFrame(0.040, 40000);
-    budget.ProxyFrame(0.035, 40000);
-    budget.ProxyFrame(0.004, 10000);
-    budget.ProxyFrame(0.004, 10000);
+    for (const double seconds : {0.040, 0.035, 0.036})
+        budget.ProxyFrame(seconds, 40000);
+    for (int frame = 0; frame < 3; ++frame)
+        budget.ProxyFrame(0.004, 10000);
     const std::size_t grown = budget.ProxyTriangles(Model);
     EXPECT_GT(grown, 10000u);
     EXPECT_LE(grown * 16, 40000u * 10);
     // A size within the aim is not asked to shrink, whatever its frames.
     FrameBudget within;
-    within.ProxyFrame(0.030, 20000);
-    within.ProxyFrame(0.020, 20000);
+    for (const double seconds : {0.030, 0.020, 0.045})
+        within.ProxyFrame(seconds, 20000);
     EXPECT_FALSE(within.FarOff(20000, Model));
     EXPECT_GE(within.ProxyTriangles(Model), 20000u);
-    // One frame of a size says nothing yet.
-    FrameBudget once;
-    once.ProxyFrame(1.0, 150000);
-    EXPECT_FALSE(once.FarOff(150000, Model));
+}
+
+TEST(FrameBudget, AMissCountsAfterThreeFramesOrTwoWhenFar)
+{
+    constexpr std::size_t Model = 1000000;
+    FrameBudget near;
+    near.ProxyFrame(0.040, 150000);
+    near.ProxyFrame(0.045, 150000);
+    EXPECT_FALSE(near.FarOff(150000, Model));
+    near.ProxyFrame(0.050, 150000);
+    EXPECT_TRUE(near.FarOff(150000, Model));
+    FrameBudget far;
+    far.ProxyFrame(1.0, 150000);
+    EXPECT_FALSE(far.FarOff(150000, Model));
+    far.ProxyFrame(0.5, 150000);
+    EXPECT_TRUE(far.FarOff(150000, Model));
 }
 
 TEST(FrameBudget, ProxySizeStaysWithinTheModelAndTheFirstProxy)
