@@ -117,7 +117,10 @@ std::size_t FrameBudget::Bounded(double wanted, std::size_t modelTriangles, bool
 std::size_t FrameBudget::ProxyTriangles(std::size_t modelTriangles) const
 {
     const std::optional<double> wanted = Unbounded();
-    return wanted ? Bounded(*wanted, modelTriangles, true) : 0;
+    if (!wanted)
+        return 0;
+    // The ceiling holds back growth only: a shrink goes where it is asked.
+    return Bounded(*wanted, modelTriangles, *wanted > static_cast<double>(latest_.triangles));
 }
 
 bool FrameBudget::FarOff(std::size_t built, std::size_t modelTriangles) const

@@ -122,6 +122,14 @@ TEST(FrameBudget, GrowsOnlyBelowASizeThatMissedTheAim)
         within.ProxyFrame(seconds, 20000);
     EXPECT_FALSE(within.FarOff(20000, Model));
     EXPECT_GE(within.ProxyTriangles(Model), 20000u);
+    // A size that missed shrinks as far as its time asks, not to below the
+    // cap its miss puts on growth.
+    FrameBudget missed;
+    for (int frame = 0; frame < 3; ++frame)
+        missed.ProxyFrame(0.034, 20000);
+    EXPECT_TRUE(missed.FarOff(20000, Model));
+    EXPECT_GT(missed.ProxyTriangles(Model) * 16, 20000u * 10);
+    EXPECT_LT(missed.ProxyTriangles(Model) * 5, 20000u * 4);
 }
 
 TEST(FrameBudget, AMissCountsAfterThreeFramesOrTwoWhenFar)
