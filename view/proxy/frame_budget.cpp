@@ -25,6 +25,23 @@ constexpr double ApartEnough = 1.25;
 
 }  // namespace
 
+void FrameBudget::Measure::Add(double seconds)
+{
+    recent[static_cast<std::size_t>(frames) % recent.size()] = seconds;
+    ++frames;
+}
+
+double FrameBudget::Measure::Best() const
+{
+    const auto kept = std::min(static_cast<std::size_t>(frames), recent.size());
+    return kept == 0 ? 0.0 : *std::min_element(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+bool FrameBudget::Measure::Counts(double aim) const
+{
+    return frames >= MeasuredFrames || (frames >= MeasuredFramesOfAFarMiss && Best() > 2.0 * aim);
+}
+
 void FrameBudget::Forget()
 {
     fullSeconds_ = -1.0;
@@ -47,15 +64,13 @@ void FrameBudget::ProxyFrame(double seconds, std::size_t triangles)
 {
     if (seconds <= 0.0 || triangles == 0)
         return;
-    if (triangles == latest_.triangles) {
-        latest_.seconds = std::min(latest_.seconds, seconds);
-        ++latest_.frames;
-    } else {
+    if (triangles != latest_.triangles) {
         if (latest_.Counts(Aim()))
             earlier_ = latest_;
-        latest_ = {triangles, seconds, 1};
+        latest_ = {triangles, {}, 0};
     }
-    if (latest_.Counts(Aim()) && latest_.seconds > Aim())
+    latest_.Add(seconds);
+    if (latest_.Counts(Aim()) && latest_.Best() > Aim())
         ceiling_ = std::min(ceiling_, triangles);
 }
 
@@ -75,18 +90,19 @@ double FrameBudget::ProxyWanted() const
     // the triangles' cost and the rest is fixed. A size within the aim is
     // never asked to shrink, nor one that misses it to grow.
     const auto n1 = static_cast<double>(latest_.triangles);
-    const double proportional = n1 * Aim() / latest_.seconds;
+    const double t1 = latest_.Best();
+    const double proportional = n1 * Aim() / t1;
     if (!earlier_.Counts(Aim()))
         return proportional;
     const auto n0 = static_cast<double>(earlier_.triangles);
-    const double slope = (latest_.seconds - earlier_.seconds) / (n1 - n0);
+    const double slope = (t1 - earlier_.Best()) / (n1 - n0);
     // A smaller size no quicker is noise: the one size's figure stands.
     if (std::max(n0, n1) < ApartEnough * std::min(n0, n1) || slope <= 0.0)
         return proportional;
     // The slope of two sizes' few frames, far apart, can put nearly all of
     // a frame in its fixed part and ask for the fewest triangles: a shrink
     // goes at most a little below what the size's own time asks.
-    return std::max(n1 + (Aim() - latest_.seconds) / slope, proportional * ShrinkDamping);
+    return std::max(n1 + (Aim() - t1) / slope, proportional * ShrinkDamping);
 }
 
 std::optional<double> FrameBudget::Unbounded() const

@@ -11,6 +11,7 @@
 // it, so that the chosen size settles after a change or two rather than
 // moving with every size it picks.
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -23,8 +24,9 @@ public:
     static constexpr double DefaultSeconds = 1.0 / 30.0;
     // A light picture below this says nothing of the model's shape.
     static constexpr std::size_t FewestTriangles = 5000;
-    // Frames of one proxy size measured before its time counts: fewer when
-    // even the best of them takes twice the aim, a miss no noise explains.
+    // Frames of one proxy size measured before its time counts, and the
+    // latest ones it is the best of: fewer when even the best of them takes
+    // twice the aim, a miss no noise explains.
     static constexpr int MeasuredFrames = 3;
     static constexpr int MeasuredFramesOfAFarMiss = 2;
 
@@ -54,15 +56,16 @@ public:
     bool FarOff(std::size_t built, std::size_t modelTriangles) const;
 
 private:
-    // The best time of the frames of one proxy size.
+    // One proxy size's latest frames; their best time is its figure, so
+    // that a burst of other work passes and a view that costs more counts.
     struct Measure {
         std::size_t triangles = 0;
-        double seconds = 0.0;
+        std::array<double, MeasuredFrames> recent{};
         int frames = 0;
-        bool Counts(double aim) const
-        {
-            return frames >= MeasuredFrames || (frames >= MeasuredFramesOfAFarMiss && seconds > 2.0 * aim);
-        }
+
+        void Add(double seconds);
+        double Best() const;
+        bool Counts(double aim) const;
     };
 
     double Aim() const;

@@ -148,6 +148,20 @@ TEST(FrameBudget, AMissCountsAfterThreeFramesOrTwoWhenFar)
     EXPECT_TRUE(far.FarOff(150000, Model));
 }
 
+TEST(FrameBudget, AViewThatCostsMoreShrinksTheProxyAgainButABurstDoesNot)
+{
+    constexpr std::size_t Model = 1000000;
+    FrameBudget budget;
+    for (const double seconds : {0.020, 0.019, 0.021, 0.020, 0.100, 0.020})
+        budget.ProxyFrame(seconds, 20000);
+    EXPECT_FALSE(budget.FarOff(20000, Model));
+    // Turned to fill more of the window, every frame costs twice.
+    for (int frame = 0; frame < 3; ++frame)
+        budget.ProxyFrame(0.040, 20000);
+    EXPECT_TRUE(budget.FarOff(20000, Model));
+    EXPECT_LT(budget.ProxyTriangles(Model), 16000u);
+}
+
 TEST(FrameBudget, ProxySizeStaysWithinTheModelAndTheFirstProxy)
 {
     FrameBudget budget;
