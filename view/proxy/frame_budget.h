@@ -6,10 +6,10 @@
 //
 // A light frame costs a fixed part (clearing, filling the window) and a part
 // per triangle: sizes are chosen along the line through two sizes' times,
-// each the best of its frames (the slow ones are the machine's other work).
-// A size within the aim never shrinks and none grows near one that missed
-// it, so that the chosen size settles after a change or two rather than
-// moving with every size it picks.
+// each the best of its latest frames (the slow ones are the machine's other
+// work). A size within the aim never shrinks and none grows near one that
+// missed it, so that the chosen size settles after a change or two rather
+// than moving with every size it picks.
 
 #include <array>
 #include <cstddef>
