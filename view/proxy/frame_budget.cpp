@@ -14,12 +14,12 @@ namespace {
 constexpr double ProxyShare = 0.75;
 // A proxy that misses the aim shrinks once the wanted size is this factor
 // below it: a near miss is not worth a new proxy.
-constexpr double ShrinkTolerance = 1.25;
+constexpr double ShrinkTolerance = 1.4;
 // A proxy grows once the wanted size is this factor above it, and to at
 // most this factor below a size that missed the aim.
 constexpr double GrowTolerance = 1.6;
 // How far below the one size's own figure a shrink may go.
-constexpr double ShrinkDamping = 0.75;
+constexpr double ShrinkDamping = 0.6;
 // Two sizes closer than this part fixed and per-triangle costs by noise.
 constexpr double ApartEnough = 1.25;
 

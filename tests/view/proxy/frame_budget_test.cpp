@@ -126,7 +126,7 @@ TEST(FrameBudget, GrowsOnlyBelowASizeThatMissedTheAim)
     // cap its miss puts on growth.
     FrameBudget missed;
     for (int frame = 0; frame < 3; ++frame)
-        missed.ProxyFrame(0.034, 20000);
+        missed.ProxyFrame(0.038, 20000);
     EXPECT_TRUE(missed.FarOff(20000, Model));
     EXPECT_GT(missed.ProxyTriangles(Model) * 16, 20000u * 10);
     EXPECT_LT(missed.ProxyTriangles(Model) * 5, 20000u * 4);
