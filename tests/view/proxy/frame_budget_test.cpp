@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,24 @@ struct SimulatedGl {
         return t0 + (t1 - t0) * (n - n0) / (n1 - n0);
     }
 };
+
+// Lines of "triangles seconds" from tests/data/view, past # comments.
+std::vector<std::pair<double, double>> ReadFrames(const char* name)
+{
+    std::ifstream file(std::string(TARVELLE_TEST_DATA_DIR) + "/view/" + name);
+    EXPECT_TRUE(file) << name;
+    std::vector<std::pair<double, double>> frames;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        double triangles = 0.0;
+        double seconds = 0.0;
+        if (line.starts_with('#') || !(fields >> triangles >> seconds))
+            continue;
+        frames.emplace_back(triangles, seconds);
+    }
+    EXPECT_GE(frames.size(), 2u) << name;
+    return frames;
+}
 
 struct Drag {
     int changes = 0;
@@ -77,10 +98,8 @@ TEST(FrameBudget, TheChosenSizeSettlesWithinAChangeOrTwo)
         // Nothing fits: the fewest triangles, by damped steps.
         {"fixed part past the budget", 0.040, 0.3e-6, {1.0, 1.1}, 4, {}},
         {"fast GL", 0.002, 0.05e-6, {1.0, 1.5}, 2, {}},
-        // Best frames of a drag of the 4M torus on a loaded machine: the
-        // cost is no line.
-        {"4M torus, loaded machine", 0, 0, {1.0, 1.2}, 2,
-         {{5000, 0.020}, {8747, 0.025}, {20677, 0.045}, {150000, 0.17}}},
+        // Measured on a loaded machine: the cost is no line.
+        {"4M torus, loaded machine", 0, 0, {1.0, 1.2}, 2, ReadFrames("proxy_frames_that_overshot.txt")},
     };
     for (const SimulatedGl& gl : gls) {
         SCOPED_TRACE(gl.name);
