@@ -56,6 +56,7 @@ public:
     }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return pieces_[i / pieceSize_][i % pieceSize_]; }
     std::vector<std::vector<T>>& Pieces() { return pieces_; }
     void clear()
     {

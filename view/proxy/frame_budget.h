@@ -3,8 +3,18 @@
 // while the camera moves, and how many triangles a light picture may have
 // to fit a frame, from the measured times of the frames drawn. On a fast GL
 // or a small model the full frame fits and no light picture is drawn.
+//
+// A light frame costs a fixed part (clearing, filling the window) and a part
+// per triangle: sizes are chosen along the line through two sizes' times,
+// each the best of its latest frames (the slow ones are the machine's other
+// work). A size within the aim never shrinks and none grows near one that
+// missed it, so that the chosen size settles after a change or two rather
+// than moving with every size it picks.
 
+#include <array>
 #include <cstddef>
+#include <limits>
+#include <optional>
 
 namespace tarvelle {
 
@@ -14,6 +24,11 @@ public:
     static constexpr double DefaultSeconds = 1.0 / 30.0;
     // A light picture below this says nothing of the model's shape.
     static constexpr std::size_t FewestTriangles = 5000;
+    // Frames of one proxy size measured before its time counts, and the
+    // latest ones it is the best of: fewer when even the best of them takes
+    // twice the aim, a miss no noise explains.
+    static constexpr int MeasuredFrames = 3;
+    static constexpr int MeasuredFramesOfAFarMiss = 2;
 
     // The time a frame may take; tests set 0 to make any model too slow.
     void SetSeconds(double seconds) { seconds_ = seconds; }
@@ -33,18 +48,42 @@ public:
     // first proxy is taken to be too slow.
     bool FullTooSlow(std::size_t triangles) const;
     // The triangles a light frame may have to fit the budget, at most the
-    // model's; 0 while nothing is measured or the budget is 0.
+    // model's and the first proxy's; 0 while nothing is measured or the
+    // budget is 0.
     std::size_t ProxyTriangles(std::size_t modelTriangles) const;
     // Whether a proxy of `built` triangles (asked for) is far enough from
-    // ProxyTriangles to be made again.
+    // ProxyTriangles to be made again; only once light frames were measured.
     bool FarOff(std::size_t built, std::size_t modelTriangles) const;
 
 private:
+    // One proxy size's latest frames; their best time is its figure, so
+    // that a burst of other work passes and a view that costs more counts.
+    struct Measure {
+        std::size_t triangles = 0;
+        std::array<double, MeasuredFrames> recent{};
+        int frames = 0;
+
+        void Add(double seconds);
+        double Best() const;
+        bool Counts(double aim) const;
+    };
+
+    double Aim() const;
+    double ProxyWanted() const;
+    // The size the measures ask for, and it within the model, the first
+    // proxy and (when capped) below the ceiling.
+    std::optional<double> Unbounded() const;
+    std::size_t Bounded(double wanted, std::size_t modelTriangles, bool capped) const;
+
     double seconds_ = DefaultSeconds;
     double fullSeconds_ = -1.0;
-    // Triangles a second, of the latest frames measured.
+    // Triangles a second of the latest full frame.
     double fullRate_ = 0.0;
-    double proxyRate_ = 0.0;
+    // The latest proxy size measured and the one before it.
+    Measure latest_;
+    Measure earlier_;
+    // The smallest size whose best frame missed the aim.
+    std::size_t ceiling_ = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace tarvelle

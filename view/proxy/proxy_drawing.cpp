@@ -5,6 +5,7 @@
 #include "model/model.h"
 #include "view/gl_headers.h"
 #include "view/proxy/proxy_data.h"
+#include "view/proxy/proxy_shrink.h"
 
 namespace tarvelle {
 
@@ -19,7 +20,7 @@ ProxyDrawing::ProxyDrawing(std::function<void()> redraw) : redraw_(std::move(red
     rest_.setSingleShot(true);
     rest_.setInterval(RestMilliseconds);
     rest_.callOnTimeout([this] { Rest(); });
-    QObject::connect(&watcher_, &QFutureWatcher<DrawData>::finished, &watcher_, [this] { BuildEnded(); });
+    QObject::connect(&watcher_, &QFutureWatcher<Built>::finished, &watcher_, [this] { BuildEnded(); });
 }
 
 ProxyDrawing::~ProxyDrawing() { CancelBuild(); }
@@ -46,10 +47,16 @@ void ProxyDrawing::SetModel(const Model* model, DrawData proxy)
     incoming_.reset();
     adopted_ = false;
     asked_ = triangles_ = 0;
+    source_.reset();
+    modelBuilds_ = 0;
     if (!model_)
         return;
     if (!proxy.empty()) {
         asked_ = FirstProxyTriangles;
+        if (shrinkFromProxy_) {
+            source_ = std::make_shared<const DrawData>(proxy);
+            sourceAsked_ = asked_;
+        }
         Take(std::move(proxy));
     } else if (enabled_ && WantsFirstProxy(modelTriangles_)) {
         // Before any measure a large model is taken to be slow: its proxy
@@ -66,6 +73,7 @@ void ProxyDrawing::ModelChanged()
     CancelBuild();
     // The old proxy shows the old geometry: never drawn again.
     incoming_.reset();
+    source_.reset();
     adopted_ = false;
     triangles_ = 0;
     modelTriangles_ = ModelTriangles(*model_);
@@ -121,7 +129,9 @@ void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDr
     timer.start();
     buffers_.Draw(model, textures, options);
     glFinish();
-    if (measure)
+    // Nor one drawn while a proxy is made: on a software GL the build takes
+    // the GL's cores.
+    if (measure && !building_)
         budget_.ProxyFrame(Seconds(timer), triangles_);
     if (multisample)
         glEnable(GL_MULTISAMPLE);
@@ -178,10 +188,20 @@ void ProxyDrawing::StartBuild(std::size_t triangles)
     cancel_.store(false);
     building_ = true;
     asked_ = triangles;
-    const Model* model = model_;
-    build_ = QtConcurrent::run([model, triangles, cancel = &cancel_] {
-        return PrepareProxyData(*model, triangles, cancel);
-    });
+    const std::atomic<bool>* cancel = &cancel_;
+    if (shrinkFromProxy_ && source_ && triangles <= sourceAsked_) {
+        build_ = QtConcurrent::run([source = source_, triangles, cancel] {
+            return Built{ShrinkProxyData(*source, triangles, cancel), source};
+        });
+    } else {
+        ++modelBuilds_;
+        build_ = QtConcurrent::run([model = model_, triangles, cancel, keep = shrinkFromProxy_] {
+            Built built{PrepareProxyData(*model, triangles, cancel), nullptr};
+            if (keep)
+                built.source = std::make_shared<const DrawData>(built.proxy);
+            return built;
+        });
+    }
     watcher_.setFuture(build_);
 }
 
@@ -202,7 +222,12 @@ void ProxyDrawing::BuildEnded()
     if (!building_ || !build_.isFinished())
         return;
     building_ = false;
-    Take(build_.takeResult());
+    Built built = build_.takeResult();
+    if (built.source && built.source != source_) {
+        source_ = std::move(built.source);
+        sourceAsked_ = asked_;
+    }
+    Take(std::move(built.proxy));
     redraw_();
 }
 

@@ -5,7 +5,9 @@
 // full picture, with the light passes (DrawPasses::Light) and without
 // multisampling; once input has rested for RestMilliseconds the full
 // picture is drawn again, unchanged. The proxy is made off the GUI thread,
-// again whenever the measured speed asks for another size. The speed trick
+// again whenever the measured speed asks for another size: a smaller one
+// from a copy of the largest made from the model (proxy_shrink.h), so that
+// the model's copies for the simplifier are made once. The speed trick
 // of the view for large models on a slow GL; GLView's SetProxyDrawing turns
 // it off. Justified by bench/proxy_motion.cpp (frames a second while
 // dragging the 1M and 4M tori).
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "view/drawing/draw_buffers.h"
@@ -75,8 +78,19 @@ public:
     void WaitForBuild();
     // The triangles of the proxy that draws, or that arrives next.
     std::size_t Triangles() const { return triangles_; }
+    // Off, every proxy is made from the model (tests, and to compare).
+    void SetShrinkFromProxy(bool on) { shrinkFromProxy_ = on; }
+    // Proxies made from the model since it was set (tests).
+    int ModelBuilds() const { return modelBuilds_; }
 
 private:
+    // A proxy made, and the copy of the one it was made from (itself when
+    // made from the model).
+    struct Built {
+        DrawData proxy;
+        std::shared_ptr<const DrawData> source;
+    };
+
     void StartBuild(std::size_t triangles);
     void CancelBuild();
     void BuildEnded();
@@ -98,11 +112,16 @@ private:
     bool adopted_ = false;
     std::size_t asked_ = 0;  // the triangle budget of the latest proxy
     std::size_t triangles_ = 0;
+    bool shrinkFromProxy_ = true;
+    // The largest proxy made from the model, kept on the CPU, and its budget.
+    std::shared_ptr<const DrawData> source_;
+    std::size_t sourceAsked_ = 0;
+    int modelBuilds_ = 0;
 
     std::atomic<bool> cancel_{false};
     bool building_ = false;
-    QFuture<DrawData> build_;
-    QFutureWatcher<DrawData> watcher_;
+    QFuture<Built> build_;
+    QFutureWatcher<Built> watcher_;
 };
 
 }  // namespace tarvelle

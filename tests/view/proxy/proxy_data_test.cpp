@@ -9,6 +9,8 @@
 #include "model/surface/surface.h"
 #include "tests/temp_folder_test.h"
 #include "view/proxy/proxy_data.h"
+#include "view/proxy/proxy_drawing.h"
+#include "view/proxy/proxy_shrink.h"
 #include "view/textures/picture_decoder.h"
 
 namespace tarvelle {
@@ -170,6 +172,90 @@ TEST_F(ProxyDataTest, HiddenGroupsAreInTheProxyAndCancelStopsIt)
     EXPECT_TRUE(PrepareProxyData(model, 1000, &cancel).empty());
     // A model within the first proxy's size is its own.
     EXPECT_TRUE(PrepareFirstProxy(model).empty());
+}
+
+// Every corner of the proxy's runs: where it is, with what texture
+// coordinate and colour, in which run.
+using CornerOfRun = std::tuple<const Surface*, RunKey, float, float, float, float, float, std::uint32_t>;
+
+std::set<CornerOfRun> CornersOf(const DrawData& data)
+{
+    std::set<CornerOfRun> corners;
+    for (const auto& [surface, arrays] : data) {
+        for (const FaceRun& run : arrays.runs) {
+            for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+                const DrawCorner& c = arrays.corners[i];
+                const float u = arrays.texCoords.empty() ? 0.0f : arrays.texCoords[i * 2];
+                const float v = arrays.texCoords.empty() ? 0.0f : arrays.texCoords[i * 2 + 1];
+                std::uint32_t colour = 0;
+                for (std::size_t byte = 0; !arrays.colours.empty() && byte < 4; ++byte)
+                    colour = colour << 8 | arrays.colours[i * 4 + byte];
+                corners.insert({surface, {run.material, run.textured, run.coloured}, c.x, c.y, c.z, u, v, colour});
+            }
+        }
+    }
+    return corners;
+}
+
+TEST_F(ProxyDataTest, AProxyShrunkFromAProxyKeepsItsRunsCoordinatesAndColours)
+{
+    LoadResult loaded = LoadGrid();
+    Model& model = *loaded.model;
+    // Hidden or not, every surface stays.
+    (*model.children.begin())->visible = 0;
+    const DrawData large = PrepareProxyData(model, 6000);
+    const std::set<CornerOfRun> largeCorners = CornersOf(large);
+    for (const std::size_t budget : {std::size_t{300}, std::size_t{2000}}) {
+        SCOPED_TRACE(budget);
+        const DrawData small = ShrinkProxyData(large, budget);
+        EXPECT_EQ(small.size(), large.size());
+        EXPECT_EQ(RunsOf(small), RunsOf(large));
+        EXPECT_LE(DrawnTriangles(small), budget + RunCount(small));
+        EXPECT_GT(DrawnTriangles(small), budget / 4);
+        for (const auto& [surface, arrays] : small) {
+            const SurfaceArrays& from = large.at(surface);
+            EXPECT_EQ(arrays.texCoords.empty(), from.texCoords.empty());
+            EXPECT_EQ(arrays.colours.empty(), from.colours.empty());
+            EXPECT_EQ(arrays.texCoords.size(), arrays.texCoords.empty() ? 0 : arrays.corners.size() * 2);
+            EXPECT_EQ(arrays.colours.size(), arrays.colours.empty() ? 0 : arrays.corners.size() * 4);
+        }
+        // Each corner is one of the large proxy's, in a run of the same
+        // material, texturing and colouring, with its texture coordinate
+        // and colour.
+        std::size_t strays = 0;
+        for (const CornerOfRun& corner : CornersOf(small))
+            strays += largeCorners.count(corner) == 0 ? 1 : 0;
+        EXPECT_EQ(strays, 0u);
+    }
+    // Within the budget it is the large proxy again, corner for corner.
+    EXPECT_EQ(CornersOf(ShrinkProxyData(large, DrawnTriangles(large))), largeCorners);
+    EXPECT_EQ(DrawnTriangles(ShrinkProxyData(large, DrawnTriangles(large))), DrawnTriangles(large));
+    const std::atomic<bool> cancel{true};
+    EXPECT_TRUE(ShrinkProxyData(large, 300, &cancel).empty());
+}
+
+TEST_F(ProxyDataTest, ASmallerProxyNeedsNoBuildFromTheModelUnlessSwitchedOff)
+{
+    const LoadResult loaded = LoadGrid();
+    const Model& model = *loaded.model;
+    for (const bool fromProxy : {true, false}) {
+        SCOPED_TRACE(fromProxy);
+        ProxyDrawing drawing([] {});
+        drawing.SetShrinkFromProxy(fromProxy);
+        drawing.SetEnabled(true);
+        // As a load hands its proxy over.
+        drawing.SetModel(&model, PrepareProxyData(model, 12000));
+        // Light frames far too slow for their size: the fewest triangles
+        // are asked for.
+        drawing.Budget().ProxyFrame(0.2, drawing.Triangles());
+        drawing.Budget().ProxyFrame(0.2, drawing.Triangles());
+        drawing.FullSliced();
+        ASSERT_TRUE(drawing.Building());
+        drawing.WaitForBuild();
+        EXPECT_LE(drawing.Triangles(), FrameBudget::FewestTriangles + 4);
+        EXPECT_GT(drawing.Triangles(), FrameBudget::FewestTriangles / 4);
+        EXPECT_EQ(drawing.ModelBuilds(), fromProxy ? 0 : 1);
+    }
 }
 
 }  // namespace
