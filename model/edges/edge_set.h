@@ -1,7 +1,7 @@
 #pragma once
-// The persistent edge sets of a surface (triangle edges, face outline edges):
-// ordered trees of EdgeKey under the geometric comparison, walked in thread
-// order by the drawing code. Their bulk build is in edge_set_internal.h.
+// The persistent edge set of a surface's triangle edges: an ordered tree of
+// EdgeKey under the geometric comparison, walked in thread order by the
+// drawing code. Its bulk build is in edge_set_internal.h.
 
 #include <cstdint>
 
@@ -12,7 +12,6 @@ namespace tarvelle {
 
 using EdgeSet = OrderedSet<EdgeKey>;
 using TriangleEdgeSet = EdgeSet;
-using FaceEdgeSet = EdgeSet;
 
 // Packs the numbers of a canonical key's vertices, first (greater) high.
 inline std::uint64_t PackEdgeNumbers(std::int32_t first, std::int32_t second)

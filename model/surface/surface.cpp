@@ -24,13 +24,13 @@ struct SurfaceWeldIndexes {
 
 // The parts of a surface that most surfaces never use: texture coordinates,
 // the outline edges (queued as pairs of vertex numbers, then committed to
-// their set) that only a drawn model records, and the weld indexes that only
+// their list) that only a drawn model records, and the weld indexes that only
 // a surface of more than a few points needs while it is read.
 struct SurfaceExtras {
     ChunkedVector<TexCoord> texCoords;
     ChunkedVector<TexCoordTriple> texCoordTriples;
     std::vector<std::uint64_t> faceEdgeQueue;
-    FaceEdgeSet faceEdges{CompareEdges};
+    FaceEdgeList faceEdges;
     // Made on the first FindOrAdd call past the scan limit, caught up there
     // with points appended since and rebuilt after a translation; null after
     // FinishEditing.
@@ -352,13 +352,13 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
     }
 }
 
-FaceEdgeSet& Surface::FaceEdges()
+const FaceEdgeList& Surface::FaceEdges()
 {
     CommitFaceEdges();
     return Extras().faceEdges;
 }
 
-const FaceEdgeSet& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
+const FaceEdgeList& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
 
 bool Surface::HasQueuedFaceEdges() const { return extras_ && !extras_->faceEdgeQueue.empty(); }
 
@@ -378,7 +378,7 @@ void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
     if (!surface.HasQueuedFaceEdges())
         return;
     std::vector<std::uint64_t>& queue = surface.extras_->faceEdgeQueue;
-    FaceEdgeSet& set = surface.extras_->faceEdges;
+    FaceEdgeList& list = surface.extras_->faceEdges;
     const ChunkedVector<Vertex>& vertices = surface.vertices;
     if (ranks.Size() != vertices.Size()) {
         surface.CommitFaceEdges();
@@ -386,28 +386,19 @@ void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
     }
     try {
         std::vector<std::uint64_t> pairs;
-        if (set.Count() == 0 && EdgePairsInThreadOrder(vertices, ranks, [&](auto&& visit) {
+        if (list.Count() == 0 && EdgePairsInThreadOrder(vertices, ranks, [&](auto&& visit) {
                 for (std::uint64_t pair : queue)
                     visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
             }, pairs)) {
-            // The distinct keys in thread order take the queue's place before
-            // the nodes are made: inserted one at a time they give the same
-            // set, so they serve as the queue should memory run out, in a
-            // fraction of its memory.
-            queue.swap(pairs);
-            std::vector<std::uint64_t>().swap(pairs);
-            if (AssignPairsInThreadOrder(set, vertices, queue))
+            // The distinct keys in thread order are the list itself.
+            if (list.AssignInThreadOrder(vertices, pairs))
                 std::vector<std::uint64_t>().swap(queue);
             return;
         }
         // Keys recorded after an earlier commit, or over vertices without a
         // consistent order, go in one by one, exactly as recorded.
-        for (std::uint64_t pair : queue) {
-            const Vertex& first = vertices[static_cast<std::size_t>(pair >> 32)];
-            const Vertex& second = vertices[static_cast<std::size_t>(pair & 0xFFFFFFFFu)];
-            set.Insert(EdgeKey{&first, &second});
-        }
-        std::vector<std::uint64_t>().swap(queue);
+        if (list.InsertPairs(vertices, queue))
+            std::vector<std::uint64_t>().swap(queue);
     } catch (const std::bad_alloc&) {
         // Out of memory: the keys stay queued for another attempt, and those
         // already placed are not placed twice.

@@ -19,6 +19,7 @@
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 #include "model/edges/edge_set.h"
+#include "model/edges/face_edge_list.h"
 #include "model/surface/tex_coord.h"
 #include "model/surface/triangle.h"
 #include "geom/vertex.h"
@@ -100,15 +101,15 @@ public:
                                        Material* material);
 
     // Records a face outline edge, unless an equal key is already recorded.
-    // Keys are queued and the set is built in bulk when committed; the result
-    // equals inserting them one at a time. Null vertices are ignored.
+    // Keys are queued and committed in bulk; the result equals inserting them
+    // one at a time into an EdgeSet. Null vertices are ignored.
     void AddFaceEdge(const Vertex* a, const Vertex* b);
     // The outline edges recorded so far, committed first.
-    FaceEdgeSet& FaceEdges();
+    const FaceEdgeList& FaceEdges();
     // The committed outline edges: all of them once the post-load analysis
     // (or FinishEditing, or CommitFaceEdges) has run since the last
     // AddFaceEdge.
-    const FaceEdgeSet& FaceEdges() const;
+    const FaceEdgeList& FaceEdges() const;
     void CommitFaceEdges();
     bool HasQueuedFaceEdges() const;
 

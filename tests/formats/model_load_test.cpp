@@ -393,10 +393,10 @@ std::vector<double> DrawnState(const Model& model)
             for (const Vertex* v : t.corner)
                 state.push_back(v->number);
         }
-        for (const auto& node : surface.FaceEdges()) {
-            state.push_back(node.key.first->number);
-            state.push_back(node.key.second->number);
-        }
+        surface.FaceEdges().ForEach([&](const Vertex& first, const Vertex& second) {
+            state.push_back(first.number);
+            state.push_back(second.number);
+        });
         for (const Vertex& v : surface.vertices)
             state.insert(state.end(), {v.x, v.y, v.z});
     }

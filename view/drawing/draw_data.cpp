@@ -92,6 +92,17 @@ std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
     return pairs;
 }
 
+std::vector<std::uint32_t> EdgePairs(const FaceEdgeList& edges)
+{
+    std::vector<std::uint32_t> pairs;
+    pairs.reserve(static_cast<std::size_t>(edges.Count()) * 2);
+    edges.ForEach([&](const Vertex& first, const Vertex& second) {
+        pairs.push_back(static_cast<std::uint32_t>(first.number));
+        pairs.push_back(static_cast<std::uint32_t>(second.number));
+    });
+    return pairs;
+}
+
 }  // namespace
 
 std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }

@@ -130,8 +130,9 @@ std::vector<std::string> Describe(ModelGroup& group)
             }
             lines.push_back(line);
         }
-        for (const auto& node : s.FaceEdges())
-            lines.push_back(std::to_string(node.key.first->number) + "-" + std::to_string(node.key.second->number));
+        s.FaceEdges().ForEach([&](const Vertex& first, const Vertex& second) {
+            lines.push_back(std::to_string(first.number) + "-" + std::to_string(second.number));
+        });
     }
     for (ModelGroup* child : group.children) {
         const std::vector<std::string> more = Describe(*child);

@@ -79,9 +79,9 @@ void Describe(const ModelGroup& group, std::vector<std::string>& lines)
             lines.push_back("t " + std::to_string(t.corner[0]->number) + " " + std::to_string(t.corner[1]->number) +
                             " " + std::to_string(t.corner[2]->number));
         }
-        for (const auto& node : s.FaceEdges())
-            lines.push_back("e " + std::to_string(node.key.first->number) + " " +
-                            std::to_string(node.key.second->number));
+        s.FaceEdges().ForEach([&](const Vertex& first, const Vertex& second) {
+            lines.push_back("e " + std::to_string(first.number) + " " + std::to_string(second.number));
+        });
     }
     for (const ModelGroup* child : group.children)
         Describe(*child, lines);

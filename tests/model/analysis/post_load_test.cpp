@@ -250,14 +250,23 @@ std::vector<std::pair<int, int>> EdgeNumbers(const EdgeSet& set)
     return numbers;
 }
 
+std::vector<std::pair<int, int>> EdgeNumbers(const FaceEdgeList& list)
+{
+    std::vector<std::pair<int, int>> numbers;
+    list.ForEach([&](const Vertex& first, const Vertex& second) { numbers.emplace_back(first.number, second.number); });
+    return numbers;
+}
+
 // What happens to some vertices of the large torus after welding.
 enum class Moved { None, ToNan, WithinTolerance };
 
 // A closed torus of 52,000 triangles, large enough to be analysed on two
 // threads, with one triangle in ten reversed and each quad's outline
-// recorded; some vertices then moved as `moved` says.
-void AddLargeTorus(Surface& s, Moved moved)
+// recorded; some vertices then moved as `moved` says. Answers the outline
+// keys in the order they were recorded.
+std::vector<EdgeKey> AddLargeTorus(Surface& s, Moved moved)
 {
+    std::vector<EdgeKey> outline;
     constexpr int Rings = 200;
     constexpr int Segments = 130;
     std::vector<Vector3D> p;
@@ -280,8 +289,12 @@ void AddLargeTorus(Surface& s, Moved moved)
                 else
                     s.AddTriangle(q[c[0]], q[c[1]], q[c[2]]);
             }
-            for (int k = 0; k < 4; ++k)
-                s.AddFaceEdge(s.FindVertex(q[k]), s.FindVertex(q[(k + 1) % 4]));
+            for (int k = 0; k < 4; ++k) {
+                const Vertex* a = s.FindVertex(q[k]);
+                const Vertex* b = s.FindVertex(q[(k + 1) % 4]);
+                s.AddFaceEdge(a, b);
+                outline.push_back(MakeEdgeKey(a, b));
+            }
         }
     }
     // Vertices given a NaN, or moved within tolerance of their neighbour on
@@ -297,6 +310,7 @@ void AddLargeTorus(Surface& s, Moved moved)
             s.vertices[k].z = s.vertices[k + 1].z - 0.00005;
         }
     }
+    return outline;
 }
 
 TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
@@ -311,7 +325,10 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
         ASSERT_TRUE(analysis.has_value());
 
         Surface reference;
-        AddLargeTorus(reference, moved);
+        const std::vector<EdgeKey> recorded = AddLargeTorus(reference, moved);
+        EdgeSet outline(CompareEdges);
+        for (const EdgeKey& key : recorded)
+            outline.Insert(key);
         BuildTriangleEdges(reference);
         OrientOutward(reference, true);
 
@@ -319,7 +336,7 @@ TEST(PostLoad, LargeSurfaceGetsWhatTheStepsInTurnGive)
         EXPECT_EQ(testing::CornerNumbers(analysed), testing::CornerNumbers(reference)) << kind;
         EXPECT_EQ(EdgeNumbers(analysed.triangleEdges), EdgeNumbers(reference.triangleEdges)) << kind;
         EXPECT_FALSE(analysed.HasQueuedFaceEdges());
-        EXPECT_EQ(EdgeNumbers(std::as_const(analysed).FaceEdges()), EdgeNumbers(reference.FaceEdges())) << kind;
+        EXPECT_EQ(EdgeNumbers(std::as_const(analysed).FaceEdges()), EdgeNumbers(outline)) << kind;
 
         // The closedness test and the measures, side by side on the
         // analysed surface and in turn on the reference.

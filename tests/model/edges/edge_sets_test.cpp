@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@ std::vector<EdgeKey> ThreadOrder(const EdgeSet& set)
     std::vector<EdgeKey> keys;
     for (const auto& node : set)
         keys.push_back(node.key);
+    return keys;
+}
+
+std::vector<EdgeKey> ThreadOrder(const FaceEdgeList& list)
+{
+    std::vector<EdgeKey> keys;
+    list.ForEach([&](const Vertex& first, const Vertex& second) { keys.push_back(EdgeKey{&first, &second}); });
     return keys;
 }
 
@@ -187,23 +195,45 @@ TEST(TriangleEdges, RebuildReplacesTheSet)
 
 TEST(FaceEdges, QueuedEdgesEqualInsertingOneAtATime)
 {
-    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        std::mt19937_64 rng(seed);
-        Surface s;
-        std::vector<const Vertex*> vertices;
-        for (int i = 0; i < 200; ++i)
-            vertices.push_back(s.FindOrAddVertex(LatticePoint(rng)));
-        EdgeSet reference(CompareEdges);
-        // Two batches: the second goes into a set that already holds keys.
-        for (int batch = 0; batch < 2; ++batch) {
-            for (int i = 0; i < 600; ++i) {
-                const Vertex* a = vertices[rng() % vertices.size()];
-                const Vertex* b = rng() % 20 == 0 ? a : vertices[rng() % vertices.size()];
-                s.AddFaceEdge(a, b);
-                reference.Insert(MakeEdgeKey(a, b));
+    // Vertices moved within tolerance of another, or given a NaN, after
+    // welding: where a key goes, or whether it is left out, then depends on
+    // the order of insertion and on the keys met on the way, so the second
+    // batch must meet the keys of the first as a set built one at a time
+    // would hold them.
+    enum class Moved { None, WithinTolerance, ToNan };
+    for (const Moved moved : {Moved::None, Moved::WithinTolerance, Moved::ToNan}) {
+        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+            std::mt19937_64 rng(seed);
+            Surface s;
+            std::vector<const Vertex*> vertices;
+            for (int i = 0; i < 200; ++i)
+                vertices.push_back(s.FindOrAddVertex(LatticePoint(rng)));
+            for (std::size_t k = 0; moved != Moved::None && k + 1 < s.vertices.Size(); k += 7) {
+                if (moved == Moved::ToNan) {
+                    s.vertices[k].x = std::nan("");
+                } else {
+                    // Along z alone, so that no other vertex comes between
+                    // the two in coordinate order: the bulk build's check of
+                    // the thread order compares neighbours only.
+                    s.vertices[k].x = s.vertices[k + 1].x;
+                    s.vertices[k].y = s.vertices[k + 1].y;
+                    s.vertices[k].z = s.vertices[k + 1].z + 0.00005;
+                }
             }
-            ASSERT_EQ(s.FaceEdges().Count(), reference.Count()) << "seed " << seed;
-            ASSERT_EQ(ThreadOrder(s.FaceEdges()), ThreadOrder(reference)) << "seed " << seed;
+            EdgeSet reference(CompareEdges);
+            // Two batches: the second goes in after the first is committed.
+            for (int batch = 0; batch < 2; ++batch) {
+                for (int i = 0; i < 600; ++i) {
+                    const Vertex* a = vertices[rng() % vertices.size()];
+                    const Vertex* b = rng() % 20 == 0 ? a : vertices[rng() % vertices.size()];
+                    s.AddFaceEdge(a, b);
+                    reference.Insert(MakeEdgeKey(a, b));
+                }
+                SCOPED_TRACE(::testing::Message() << "moved " << static_cast<int>(moved) << " batch " << batch
+                                                << " seed " << seed);
+                ASSERT_EQ(s.FaceEdges().Count(), reference.Count());
+                ASSERT_EQ(ThreadOrder(s.FaceEdges()), ThreadOrder(reference));
+            }
         }
     }
 }
@@ -218,8 +248,8 @@ TEST(FaceEdges, ForeignAndNullVerticesAreIgnored)
     s.AddFaceEdge(a, nullptr);
     s.AddFaceEdge(a, foreign);
     s.AddFaceEdge(b, a);
-    ASSERT_EQ(s.FaceEdges().Count(), 1);
-    EXPECT_EQ(s.FaceEdges().First()->key, MakeEdgeKey(a, b));
+    EXPECT_EQ(s.FaceEdges().Count(), 1);
+    EXPECT_EQ(ThreadOrder(s.FaceEdges()), std::vector<EdgeKey>{MakeEdgeKey(a, b)});
 }
 
 TEST(FaceEdges, OrderIsTakenBeforeATranslation)
