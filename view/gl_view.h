@@ -19,6 +19,7 @@
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
 #include "view/proxy/proxy_drawing.h"
+#include "view/slicing/early_full_frame.h"
 #include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
 
@@ -100,6 +101,7 @@ public:
     void DrawFrame()
     {
         sliced_.Abandon();
+        early_.Cancel();
         update();
     }
 
@@ -107,6 +109,10 @@ public:
     // slices between events (view/slicing/sliced_frame.h); off by default.
     void SetSlicedFrames(bool on);
     SlicedFrame& Sliced() { return sliced_; }
+    // Sliced full frames begun as soon as input pauses after a light
+    // picture, shown at rest (view/slicing/early_full_frame.h); on by
+    // default, acting only with light pictures and sliced frames on.
+    void SetEarlyFullFrames(bool on) { early_.SetEnabled(on); }
     // The full picture now, drawn at once whatever it costs: what a saved
     // view shows.
     QImage GrabFullFrame();
@@ -165,6 +171,10 @@ private:
     void ReportError(const char* text, const char* caption);
     void ReleaseGLObjects();
     void DrawModelNow();
+    // What the light picture asks for: the proxy at once while it is
+    // wanted, else the full picture, going on with a frame begun ahead.
+    void Redraw();
+    void BeginFullAhead();
     bool KeyEvent(QKeyEvent* event, bool held);
 
     bool lightsOn_ = false;
@@ -187,7 +197,7 @@ private:
     DrawBuffers buffers_;
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
-    ProxyDrawing proxy_{[this] { DrawFrame(); }};
+    ProxyDrawing proxy_{[this] { Redraw(); }};
     bool drewProxy_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;
@@ -197,6 +207,7 @@ private:
     bool drawsModel_ = false;
     PassShare* share_ = nullptr;
     SlicedFrame sliced_;
+    EarlyFullFrame early_{[this] { BeginFullAhead(); }};
 };
 
 }  // namespace tarvelle
