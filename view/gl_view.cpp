@@ -99,6 +99,7 @@ GLView::GLView(QWidget* parent)
     setObjectName(QStringLiteral("GLWnd"));
     setWindowTitle(QStringLiteral("OpenGL child demo"));
     setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { early_.FrameSwapped(); });
 }
 
 GLView::~GLView()
@@ -246,6 +247,25 @@ void GLView::paintGL()
     sliced_.OneShotDrawn();
     lastFrameKind_ = !model_ ? FrameKind::None : drewProxy_ ? FrameKind::Proxy : FrameKind::Full;
     ++framesDrawn_;
+    if (drewProxy_)
+        early_.LightDrawn();
+}
+
+void GLView::Redraw()
+{
+    if (proxy_.Wanted())
+        DrawFrame();
+    else
+        sliced_.Show();
+}
+
+void GLView::BeginFullAhead()
+{
+    // Only a light picture of the model drawn from buffers, still shown, and
+    // not while the full arrays are still being made or uploaded.
+    const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
+    if (buffered && isVisible() && lastFrameKind_ == FrameKind::Proxy && proxy_.Moving() && !FullArraysPending())
+        sliced_.BeginAhead();
 }
 
 void GLView::SetSlicedFrames(bool on)

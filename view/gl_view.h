@@ -20,6 +20,7 @@
 #include "view/camera/input_devices.h"
 #include "view/proxy/full_arrays.h"
 #include "view/proxy/proxy_drawing.h"
+#include "view/slicing/early_full_frame.h"
 #include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
 
@@ -108,6 +109,7 @@ public:
     void DrawFrame()
     {
         sliced_.Abandon();
+        early_.Cancel();
         update();
     }
 
@@ -115,6 +117,10 @@ public:
     // slices between events (view/slicing/sliced_frame.h); off by default.
     void SetSlicedFrames(bool on);
     SlicedFrame& Sliced() { return sliced_; }
+    // Sliced full frames begun as soon as input pauses after a light
+    // picture, shown at rest (view/slicing/early_full_frame.h); on by
+    // default, acting only with light pictures and sliced frames on.
+    void SetEarlyFullFrames(bool on) { early_.SetEnabled(on); }
     // The full picture now, drawn at once whatever it costs: what a saved
     // view shows.
     QImage GrabFullFrame();
@@ -180,6 +186,10 @@ private:
     void FullArraysArrived();
     // One turn's part of the arrived arrays' upload.
     void UploadStep();
+    // What the light picture asks for: the proxy at once while it is
+    // wanted, else the full picture, going on with a frame begun ahead.
+    void Redraw();
+    void BeginFullAhead();
     bool KeyEvent(QKeyEvent* event, bool held);
 
     bool lightsOn_ = false;
@@ -202,7 +212,7 @@ private:
     DrawBuffers buffers_;
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
-    ProxyDrawing proxy_{[this] { DrawFrame(); }};
+    ProxyDrawing proxy_{[this] { Redraw(); }};
     FullArrays fullArrays_{[this] { FullArraysArrived(); }};
     bool uploading_ = false;
     bool drewProxy_ = false;
@@ -214,6 +224,7 @@ private:
     bool drawsModel_ = false;
     PassShare* share_ = nullptr;
     SlicedFrame sliced_;
+    EarlyFullFrame early_{[this] { BeginFullAhead(); }};
 };
 
 }  // namespace tarvelle

@@ -228,7 +228,11 @@ void ProxyDrawing::BuildEnded()
         sourceAsked_ = asked_;
     }
     Take(std::move(built.proxy));
-    redraw_();
+    // Shown at once only in place of a full picture while moving: a light
+    // one shown stays until the next move, and at rest the full one stays;
+    // a redraw would abandon a full frame begun in slices.
+    if (moving_ && !lightShown_)
+        redraw_();
 }
 
 void ProxyDrawing::Take(DrawData proxy)

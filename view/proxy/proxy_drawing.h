@@ -32,7 +32,8 @@ public:
     // About the delay after which input counts as rested.
     static constexpr int RestMilliseconds = 200;
 
-    // redraw asks the view for a frame: at rest, and when a proxy arrives.
+    // redraw asks the view for a frame: at rest, and when a proxy arrives
+    // to stand in for the full picture while moving.
     explicit ProxyDrawing(std::function<void()> redraw);
     ProxyDrawing(const ProxyDrawing&) = delete;
     ProxyDrawing& operator=(const ProxyDrawing&) = delete;

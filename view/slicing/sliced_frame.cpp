@@ -41,6 +41,7 @@ void SlicedFrame::Abandon()
 {
     timer_.stop();
     state_ = State::Idle;
+    held_ = false;
     done_ = 0;
 }
 
@@ -51,6 +52,8 @@ SlicedFrame::Full SlicedFrame::Paint(bool sliceable)
         Abandon();
         return Full::Draw;
     }
+    // The full picture is wanted now: a frame begun ahead is no longer held.
+    held_ = false;
     if (state_ == State::Slicing)
         return Full::Slicing;
     if (state_ == State::Done) {
@@ -72,6 +75,35 @@ SlicedFrame::Full SlicedFrame::Paint(bool sliceable)
         timedStart_ = std::chrono::steady_clock::now();
         return Full::Draw;
     }
+    Start();
+    return Full::Slicing;
+}
+
+void SlicedFrame::BeginAhead()
+{
+    Abandon();
+    if (!enabled_ || unsupported_)
+        return;
+    // Binds the view's framebuffer, whose samples the target copies.
+    view_.makeCurrent();
+    ElementCounter counter;
+    steps_.walk(counter);
+    if (counter.Total() == 0)
+        return;
+    Start();
+    held_ = true;
+}
+
+void SlicedFrame::Show()
+{
+    held_ = false;
+    // A frame in slices asks for its paint once complete.
+    if (state_ != State::Slicing)
+        view_.update();
+}
+
+void SlicedFrame::Start()
+{
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     const qreal ratio = view_.devicePixelRatioF();
@@ -82,7 +114,6 @@ SlicedFrame::Full SlicedFrame::Paint(bool sliceable)
     done_ = 0;
     slices_ = 0;
     timer_.start();
-    return Full::Slicing;
 }
 
 void SlicedFrame::OneShotDrawn()
@@ -120,7 +151,8 @@ void SlicedFrame::Step()
     glBindFramebuffer(GL_FRAMEBUFFER, view_.defaultFramebufferObject());
     if (cursor.Finished()) {
         state_ = State::Done;
-        view_.update();
+        if (!held_)
+            view_.update();
     } else {
         timer_.start();
     }

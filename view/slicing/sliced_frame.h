@@ -64,6 +64,18 @@ public:
     // In paintGL, the view's framebuffer bound, when the full picture is
     // wanted; sliceable: the frame is the model drawn from buffers.
     Full Paint(bool sliceable);
+    // Begins the full frame in slices now, between paints, while the view
+    // still shows another picture: complete, it is held until Show. Any
+    // request for a frame abandons it as it does a frame begun in a paint.
+    // Nothing begins when slicing is off or refused, or the frame draws
+    // nothing.
+    void BeginAhead();
+    // Whether the frame in progress, or complete, was begun ahead and waits.
+    bool Held() const { return held_ && state_ != State::Idle; }
+    // The picture may change to the full one: asks for a paint now, or, for
+    // a frame still in slices, once it is complete; a frame begun ahead
+    // goes on.
+    void Show();
     // After a one-shot full frame that Paint asked for: the time of a
     // costly one keeps the rates true.
     void OneShotDrawn();
@@ -75,6 +87,7 @@ public:
     void Forget();
 
 private:
+    void Start();
     void Step();
 
     QOpenGLWidget& view_;
@@ -85,6 +98,7 @@ private:
     bool enabled_ = false;
     bool unsupported_ = false;  // the GL refused the target or the copy
     State state_ = State::Idle;
+    bool held_ = false;  // begun ahead: shown only once allowed
     std::size_t fixed_ = 0;
     std::size_t done_ = 0;
     int slices_ = 0;
