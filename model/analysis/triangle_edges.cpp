@@ -58,11 +58,11 @@ TriangleEdgeKeys TakeTriangleEdges(const Surface& surface, const EdgeGroups& gro
 void BuildTriangleEdges(Surface& surface, TriangleEdgeKeys keys)
 {
     surface.triangleEdges.Clear();
-    if (keys.inThreadOrder && AssignPairsInThreadOrder(surface.triangleEdges, surface.vertices, keys.pairs))
+    if (keys.inThreadOrder && surface.triangleEdges.AssignInThreadOrder(surface.vertices, keys.pairs))
         return;
-    // Keys in thread order are distinct: one at a time (when memory ran out
-    // for the bulk build) they give the same set.
-    InsertPairs(surface.triangleEdges, surface.vertices, keys.pairs);
+    // Keys in thread order are distinct: one at a time they give the same
+    // edges.
+    surface.triangleEdges.InsertPairs(surface.vertices, keys.pairs);
 }
 
 }  // namespace tarvelle

@@ -1,7 +1,7 @@
 #pragma once
-// The persistent edge set of a surface's triangle edges: an ordered tree of
-// EdgeKey under the geometric comparison, walked in thread order by the
-// drawing code. Its bulk build is in edge_set_internal.h.
+// EdgeSet: an ordered tree of EdgeKey under the geometric comparison, whose
+// thread order is the order a surface's edges are walked in (edge_list.h
+// keeps them); its bulk build is in edge_set_internal.h.
 
 #include <cstdint>
 
@@ -11,7 +11,6 @@
 namespace tarvelle {
 
 using EdgeSet = OrderedSet<EdgeKey>;
-using TriangleEdgeSet = EdgeSet;
 
 // Packs the numbers of a canonical key's vertices, first (greater) high.
 inline std::uint64_t PackEdgeNumbers(std::int32_t first, std::int32_t second)

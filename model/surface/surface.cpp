@@ -30,7 +30,7 @@ struct SurfaceExtras {
     ChunkedVector<TexCoord> texCoords;
     ChunkedVector<TexCoordTriple> texCoordTriples;
     std::vector<std::uint64_t> faceEdgeQueue;
-    FaceEdgeList faceEdges;
+    EdgeList faceEdges;
     // Made on the first FindOrAdd call past the scan limit, caught up there
     // with points appended since and rebuilt after a translation; null after
     // FinishEditing.
@@ -352,13 +352,13 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
     }
 }
 
-const FaceEdgeList& Surface::FaceEdges()
+const EdgeList& Surface::FaceEdges()
 {
     CommitFaceEdges();
     return Extras().faceEdges;
 }
 
-const FaceEdgeList& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
+const EdgeList& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
 
 bool Surface::HasQueuedFaceEdges() const { return extras_ && !extras_->faceEdgeQueue.empty(); }
 
@@ -378,7 +378,7 @@ void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
     if (!surface.HasQueuedFaceEdges())
         return;
     std::vector<std::uint64_t>& queue = surface.extras_->faceEdgeQueue;
-    FaceEdgeList& list = surface.extras_->faceEdges;
+    EdgeList& list = surface.extras_->faceEdges;
     const ChunkedVector<Vertex>& vertices = surface.vertices;
     if (ranks.Size() != vertices.Size()) {
         surface.CommitFaceEdges();

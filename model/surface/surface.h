@@ -19,7 +19,7 @@
 #include "geom/point2d.h"
 #include "geom/vector3d.h"
 #include "model/edges/edge_set.h"
-#include "model/edges/face_edge_list.h"
+#include "model/edges/edge_list.h"
 #include "model/surface/tex_coord.h"
 #include "model/surface/triangle.h"
 #include "geom/vertex.h"
@@ -49,7 +49,7 @@ public:
     // Starts with room for one: many surfaces hold a single triangle.
     ChunkedVector<Triangle, 0> triangles;
     // Distinct edges of all triangles; filled by BuildTriangleEdges.
-    TriangleEdgeSet triangleEdges{CompareEdges};
+    EdgeList triangleEdges;
     // Each material ever made current here, once, in order of first use.
     IndexedList<Material*> materialsUsed;
     Material* currentMaterial = nullptr;
@@ -105,11 +105,11 @@ public:
     // one at a time into an EdgeSet. Null vertices are ignored.
     void AddFaceEdge(const Vertex* a, const Vertex* b);
     // The outline edges recorded so far, committed first.
-    const FaceEdgeList& FaceEdges();
+    const EdgeList& FaceEdges();
     // The committed outline edges: all of them once the post-load analysis
     // (or FinishEditing, or CommitFaceEdges) has run since the last
     // AddFaceEdge.
-    const FaceEdgeList& FaceEdges() const;
+    const EdgeList& FaceEdges() const;
     void CommitFaceEdges();
     bool HasQueuedFaceEdges() const;
 

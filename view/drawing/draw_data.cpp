@@ -92,7 +92,7 @@ std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
     return pairs;
 }
 
-std::vector<std::uint32_t> EdgePairs(const FaceEdgeList& edges)
+std::vector<std::uint32_t> EdgePairs(const EdgeList& edges)
 {
     std::vector<std::uint32_t> pairs;
     pairs.reserve(static_cast<std::size_t>(edges.Count()) * 2);

@@ -157,11 +157,9 @@ public:
             const std::vector<std::uint32_t> pairs = OpenEdgePairs(surface);
             for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
                 AddLine(surface.vertices[pairs[i]], surface.vertices[pairs[i + 1]]);
-        } else if (pass == DrawPass::TriangleEdges) {
-            for (const auto& node : surface.triangleEdges)
-                AddLine(*node.key.first, *node.key.second);
         } else {
-            surface.FaceEdges().ForEach([this](const Vertex& first, const Vertex& second) { AddLine(first, second); });
+            (pass == DrawPass::TriangleEdges ? surface.triangleEdges : surface.FaceEdges())
+                .ForEach([this](const Vertex& first, const Vertex& second) { AddLine(first, second); });
         }
         SendLines();
     }

@@ -83,16 +83,12 @@ void SendLines(const Surface& surface, DrawPass pass)
     if (pass == DrawPass::OpenEdges) {
         for (const std::uint32_t number : OpenEdgePairs(surface))
             SendVertex(surface.vertices[number]);
-    } else if (pass == DrawPass::TriangleEdges) {
-        for (const auto& node : surface.triangleEdges) {
-            SendVertex(*node.key.first);
-            SendVertex(*node.key.second);
-        }
     } else {
-        surface.FaceEdges().ForEach([](const Vertex& first, const Vertex& second) {
-            SendVertex(first);
-            SendVertex(second);
-        });
+        (pass == DrawPass::TriangleEdges ? surface.triangleEdges : surface.FaceEdges())
+            .ForEach([](const Vertex& first, const Vertex& second) {
+                SendVertex(first);
+                SendVertex(second);
+            });
     }
     glEnd();
 }

@@ -250,7 +250,7 @@ std::vector<std::pair<int, int>> EdgeNumbers(const EdgeSet& set)
     return numbers;
 }
 
-std::vector<std::pair<int, int>> EdgeNumbers(const FaceEdgeList& list)
+std::vector<std::pair<int, int>> EdgeNumbers(const EdgeList& list)
 {
     std::vector<std::pair<int, int>> numbers;
     list.ForEach([&](const Vertex& first, const Vertex& second) { numbers.emplace_back(first.number, second.number); });

@@ -27,7 +27,7 @@ std::vector<EdgeKey> ThreadOrder(const EdgeSet& set)
     return keys;
 }
 
-std::vector<EdgeKey> ThreadOrder(const FaceEdgeList& list)
+std::vector<EdgeKey> ThreadOrder(const EdgeList& list)
 {
     std::vector<EdgeKey> keys;
     list.ForEach([&](const Vertex& first, const Vertex& second) { keys.push_back(EdgeKey{&first, &second}); });

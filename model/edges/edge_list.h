@@ -1,8 +1,9 @@
 #pragma once
-// FaceEdgeList: the committed face outline edges of a surface, walked in
-// the thread order an EdgeSet holding them would give. Nothing looks them up
-// by key, so edges committed in one go are kept as their distinct pairs of
-// vertex numbers in that order, 8 bytes an edge against a tree node's 40.
+// EdgeList: the edges of a surface's triangles or of its faces' outlines,
+// walked in the thread order an EdgeSet holding them would give. Nothing
+// looks them up by key, so edges committed in one go are kept as their
+// distinct pairs of vertex numbers in that order, 8 bytes an edge against a
+// tree node's 40.
 // Edges that went in one at a time stay in the tree they went into: where a
 // later edge goes, or whether it is left out, can depend on that tree's
 // shape (vertices within tolerance of each other, or without a consistent
@@ -17,9 +18,10 @@
 
 namespace tarvelle {
 
-class FaceEdgeList {
+class EdgeList {
 public:
     int Count() const { return inserted_.Count() > 0 ? inserted_.Count() : static_cast<int>(pairs_.size()); }
+    void Clear();
 
     // Calls visit(first, second) with the vertices of every edge, in thread
     // order.

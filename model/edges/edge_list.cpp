@@ -1,4 +1,4 @@
-#include "model/edges/face_edge_list.h"
+#include "model/edges/edge_list.h"
 
 #include <climits>
 
@@ -6,7 +6,13 @@
 
 namespace tarvelle {
 
-bool FaceEdgeList::AssignInThreadOrder(const ChunkedVector<Vertex>& vertices, std::vector<std::uint64_t>& pairs)
+void EdgeList::Clear()
+{
+    inserted_.Clear();
+    std::vector<std::uint64_t>().swap(pairs_);
+}
+
+bool EdgeList::AssignInThreadOrder(const ChunkedVector<Vertex>& vertices, std::vector<std::uint64_t>& pairs)
 {
     if (pairs.size() > static_cast<std::size_t>(INT_MAX))
         return false;
@@ -17,7 +23,7 @@ bool FaceEdgeList::AssignInThreadOrder(const ChunkedVector<Vertex>& vertices, st
     return true;
 }
 
-bool FaceEdgeList::InsertPairs(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs)
+bool EdgeList::InsertPairs(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs)
 {
     // The tree the list's edges would be in had they been assigned to one in
     // bulk: the same shape, so later keys land where they would have.
