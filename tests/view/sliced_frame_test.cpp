@@ -9,6 +9,7 @@
 #include <string>
 
 #include "edit_camera.h"
+#include "sliced_cases.h"
 #include "view_fixture.h"
 
 namespace tarvelle {
@@ -37,29 +38,10 @@ QImage SlicedImage(ViewScene& scene)
     return image;
 }
 
-struct SlicedCase {
-    const char* name;
-    std::string sample;
-    std::function<void(ViewScene&)> setUp;
-};
-
 TEST(SlicedFrame, ShowsTheOneShotPixelsExactly)
 {
-    const SlicedCase cases[] = {
-        {"materials and face edges", "groups_and_materials.obj",
-         [](ViewScene& s) { EditCamera(*s.view, [](Camera& c) { c.distance = -12.0f; }); }},
-        {"texture, unlit, overlay", "textured_cube.obj",
-         [](ViewScene& s) {
-             EditCamera(*s.view, [](Camera& c) { c.distance = -2.5f; });
-             s.view->SetLightsOn(false);
-             s.view->SetOverlayCallback([] {});
-         }},
-        {"every line pass and the points", "polygons.obj",
-         [](ViewScene& s) {
-             s.view->AddRotation(30.0f, 40.0f, 0.0f);
-             s.view->SetDrawOpenEdges(true);
-             s.model.display.drawTriangleEdges = s.model.display.drawNormals = s.model.display.drawPoints = 1;
-         }},
+    std::vector<SlicedCase> cases = PassStateCases();
+    cases.insert(cases.end(), {
         {"vertex colours", std::string(TARVELLE_TEST_DATA_DIR) + "/vertex_colours.obj", [](ViewScene& s) { s.Frame(); }},
         {"smooth shading", "view/small_torus.obj",
          [](ViewScene& s) {
@@ -73,7 +55,7 @@ TEST(SlicedFrame, ShowsTheOneShotPixelsExactly)
              s.view->AddRotation(-50.0f, 20.0f, 10.0f);
              s.view->SetDrawOpenEdges(true);
          }},
-    };
+    });
     for (const SlicedCase& c : cases) {
         for (const std::size_t slice : {1u, 2u, 5u}) {
             ViewScene scene(c.sample);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/view/edit_camera.h"
+#include "tests/view/sliced_cases.h"
 #include "tests/view/view_fixture.h"
 
 namespace tarvelle {
@@ -49,31 +50,9 @@ void ShowLightPicture(ViewScene& scene, std::size_t slice)
 
 bool Slicing(GLView& view) { return view.Sliced().Current() == SlicedFrame::State::Slicing; }
 
-struct AheadCase {
-    const char* name;
-    std::string sample;
-    std::function<void(ViewScene&)> setUp;
-};
-
 TEST(EarlyFullFrame, BegunInThePauseItShowsAtRestTheOneShotPixels)
 {
-    const AheadCase cases[] = {
-        {"materials and face edges", "groups_and_materials.obj",
-         [](ViewScene& s) { EditCamera(*s.view, [](Camera& c) { c.distance = -12.0f; }); }},
-        {"texture, unlit, overlay", "textured_cube.obj",
-         [](ViewScene& s) {
-             EditCamera(*s.view, [](Camera& c) { c.distance = -2.5f; });
-             s.view->SetLightsOn(false);
-             s.view->SetOverlayCallback([] {});
-         }},
-        {"every line pass and the points", "polygons.obj",
-         [](ViewScene& s) {
-             s.view->AddRotation(30.0f, 40.0f, 0.0f);
-             s.view->SetDrawOpenEdges(true);
-             s.model.display.drawTriangleEdges = s.model.display.drawNormals = s.model.display.drawPoints = 1;
-         }},
-    };
-    for (const AheadCase& c : cases) {
+    for (const SlicedCase& c : PassStateCases()) {
         SCOPED_TRACE(c.name);
         ViewScene scene(c.sample);
         c.setUp(scene);
