@@ -12,7 +12,7 @@ constexpr std::array Rows{
                "FILE, open the window empty",
                ""},
     CommandRow{CliCommand::Screenshot, "--screenshot", "", 1, true,
-               "[--scale F|auto] --screenshot OUT.png|OUTDIR/ [picture options] PATH...",
+               "[--scale F|auto] [--force] --screenshot OUT.png|OUTDIR/ [picture options] PATH...",
                "--screenshot OUT.png",
                "load PATH as the window does and write one\n"
                "frame of the view to OUT.png, no display needed;\n"
@@ -96,8 +96,8 @@ constexpr std::array Rows{
                "as smaller than that tolerance",
                ""},
     CommandRow{std::nullopt, "", "", 0, false, "", "--force",
-               "let an export write over the model, its\n"
-               "libraries or its textures",
+               "let an export or a picture write over the\n"
+               "model, its libraries or its textures",
                ""},
     CommandRow{CliCommand::Help, "--help", "-h", 0, false, "--help | --version", "--help", "show this text", ""},
     CommandRow{CliCommand::Version, "--version", "", 0, false, "", "--version", "show the version",

@@ -14,6 +14,7 @@
 #include "app/commands/json_lines.h"
 #include "app/commands/model_collection.h"
 #include "app/commands/scale_search.h"
+#include "app/output/interruption.h"
 #include "app/report/json_report.h"
 #include "app/report/model_report.h"
 #include "app/report/model_summary.h"
@@ -32,6 +33,7 @@ using namespace tarvelle;
 
 bool WriteOut(std::string_view text)
 {
+    const WholeWrite whole;
     if (!text.empty())
         std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -67,12 +69,14 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     }
 
     if (options.command == CliCommand::Info) {
+        const WholeWrite whole;
         WriteModelReport(load.result.tree,
                          [](std::string_view block) { std::fwrite(block.data(), 1, block.size(), stdout); });
         return WriteOut({}) ? 0 : 1;
     }
     if (options.command == CliCommand::Json)
         return WriteOut(JsonReport(options.input, load.scale, report, &load.result.tree)) ? 0 : 1;
+    const WholeWrite whole;
     return ExportModel(options, *load.result.model, report.filesRead, stderr);
 }
 
@@ -133,6 +137,7 @@ int main(int argc, char** argv)
         std::printf("tarvelle %s\n", TARVELLE_VERSION);
         return 0;
     default:
+        CatchInterruptions();
         if (WantsJsonLines(parsed.options))
             return RunJsonLines(parsed.options, CollectModels(parsed.options.inputs), stdout, stderr,
                                 isatty(STDERR_FILENO) == 1);

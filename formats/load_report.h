@@ -4,6 +4,7 @@
 // the triangles refused as degenerate, and how long each stage took.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct LoadReport {
     double keepingGrowth = 1.0;
     // The model, its libraries and their textures, as resolved, each once.
     std::vector<std::string> filesRead;
+    std::uintmax_t modelBytes = 0;  // the bytes of the model's file that were read (see ObjReadResult)
     std::array<double, LoadStageCount> stageSeconds{};  // indexed by LoadStage
 
     bool Succeeded() const { return status == ObjStatus::Ok; }

@@ -86,6 +86,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     report.refusedForSize = read.refusedSmall.Count();
     report.keepingGrowth = read.refusedSmall.Growth();
     report.filesRead = std::move(read.filesRead);
+    report.modelBytes = read.bytesRead;
     if (!report.Succeeded()) {
         report.reason = read.failureReason.empty() ? DescribeObjStatus(report.status) : read.failureReason;
         return;

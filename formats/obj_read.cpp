@@ -90,6 +90,7 @@ private:
 
     long long lineNumber_ = 0;
     long long linesRead_ = 0;  // pieces of lines, as the progress counts them
+    std::uintmax_t bytesRead_ = 0;
     std::string failureReason_;
 };
 
@@ -126,6 +127,7 @@ ObjReadResult ObjRead::Result(ObjStatus status)
     result.refusedTriangles = triangulator_.RefusedTriangles();
     result.refusedSmall = triangulator_.RefusedSmall();
     result.filesRead = session_.FilesRead();
+    result.bytesRead = bytesRead_;
     return result;
 }
 
@@ -168,6 +170,14 @@ ObjStatus ObjRead::ReadAll(LineReader& lines, const char* path, Model& model)
         if (status == ObjStatus::Cancelled)
             failureReason_ = DescribeObjStatus(status);
     }
+    bytesRead_ = lines.AtEnd() ? lines.BytesRead() : lines.OpenedSize();
+    // A file being written while it is read gives a model that is neither
+    // the old one nor the new.
+    if (status == ObjStatus::Ok && lines.ChangedSize())
+        session_.Warn(options_.warnings,
+                      LoadWarning{LoadWarning::Kind::ModelChangedSize, path, 0, MtlStatus::Ok,
+                                  std::to_string(lines.OpenedSize()) + " bytes when opened, " +
+                                      std::to_string(lines.BytesRead()) + " read"});
     lines.Close();
     return status;
 }

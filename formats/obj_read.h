@@ -6,6 +6,7 @@
 // the caller's next stage. Each call keeps its state to itself.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ struct ObjReadResult {
     // for text held in memory), its libraries and their textures, as
     // resolved.
     std::vector<std::string> filesRead;
+    // The bytes of the model's file that were read: all of them after a
+    // read to the end, its size when opened otherwise.
+    std::uintmax_t bytesRead = 0;
 };
 
 // Reads path into model, which the caller has cleared.

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/commands/batch_loads.h"
+#include "app/commands/collected_files.h"
 #include "app/commands/scale_search.h"
+#include "app/output/interruption.h"
 #include "app/progress/batch_progress.h"
 #include "app/report/json_report.h"
 #include "app/report/terminal_text.h"
@@ -36,14 +38,15 @@ Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
         request.read.recordFaceEdges = false;
         // A pipe given is read once, also by the loads of --scale auto.
         const DiskFileSource disk;
-        const ReplayFileSource files(disk);
+        const CollectedFiles collected(disk, model);
+        const ReplayFileSource files(collected);
         request.read.files = &files;
         const ScaledLoad load =
             options.autoScale ? LoadAtAutoScale(request) : ScaledLoad{options.scale, LoadModel(request)};
         const LoadReport& report = load.result.report;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         record.line = JsonLinesRecord(model.path, load.scale, report,
-                                      report.Succeeded() ? &load.result.tree : nullptr, {model.bytes, seconds});
+                                      report.Succeeded() ? &load.result.tree : nullptr, {report.modelBytes, seconds});
         if (!report.Succeeded())
             record.failure = report.FailureText(model.path);
     }
@@ -79,7 +82,12 @@ int RunJsonLines(const CliOptions& options, const ModelCollection& collection, s
                 progress.Clear();
                 std::fprintf(err, "tarvelle: %s\n", EscapeControls(record.failure).c_str());
             }
-            written = std::fwrite(record.line.data(), 1, record.line.size(), out) == record.line.size();
+            {
+                // Each record reaches out whole before the next model is told.
+                const WholeWrite whole;
+                written = std::fwrite(record.line.data(), 1, record.line.size(), out) == record.line.size() &&
+                          std::fflush(out) == 0;
+            }
             progress.Done(!record.failure.empty());
             return written;
         });

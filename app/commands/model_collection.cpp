@@ -68,7 +68,7 @@ void Walk(const std::string& folder, const std::string& below, std::vector<Colle
         const std::string full = Joined(folder, path);
         if (fs::is_directory(full, kindError))
             continue;
-        models.push_back({full, path, SizeOf(full)});
+        models.push_back({full, path, SizeOf(full), true});
     }
 }
 

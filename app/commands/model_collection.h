@@ -14,6 +14,9 @@ struct CollectedModel {
     std::string path;   // as it is opened: the folder given joined with below
     std::string below;  // the path below the folder given; the file's name for a file given
     std::uintmax_t bytes = 0;  // the file's size; 0 when it cannot be told
+    // Found by walking a folder rather than named: read only if it is a
+    // regular file (see CollectedFiles).
+    bool walked = false;
 };
 
 struct ModelCollection {

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 #include "model/geometry_item.h"
 #include "model/model_group.h"
 #include "model/surface/surface.h"
@@ -27,8 +31,60 @@ const char* WarningKindName(LoadWarning::Kind kind)
         return "texture too large";
     case LoadWarning::Kind::TextureUnnamed:
         return "texture unnamed";
+    case LoadWarning::Kind::ModelChangedSize:
+        return "model changed size";
     }
     return "unknown";
+}
+
+// Well-formed UTF-8 as JSON text needs it: no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        int follow = 0;
+        unsigned low = 0x80, high = 0xbf;  // the bounds of the first follower
+        if (byte < 0x80) {
+            follow = 0;
+        } else if (byte >= 0xc2 && byte <= 0xdf) {
+            follow = 1;
+        } else if (byte >= 0xe0 && byte <= 0xef) {
+            follow = 2;
+            low = byte == 0xe0 ? 0xa0 : 0x80;
+            high = byte == 0xed ? 0x9f : 0xbf;
+        } else if (byte >= 0xf0 && byte <= 0xf4) {
+            follow = 3;
+            low = byte == 0xf0 ? 0x90 : 0x80;
+            high = byte == 0xf4 ? 0x8f : 0xbf;
+        } else {
+            return false;
+        }
+        if (text.size() - i - 1 < static_cast<std::size_t>(follow))
+            return false;
+        for (int k = 1; k <= follow; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
+                return false;
+        }
+        i += static_cast<std::size_t>(follow) + 1;
+    }
+    return true;
+}
+
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            text += k <= n ? Digits[(group >> (18 - 6 * k)) & 63u] : '=';
+    }
+    return text;
 }
 
 ordered_json SurfaceJson(const SurfaceEntry& surface)
@@ -98,6 +154,10 @@ ordered_json LoadDocument(const std::string& path, double scale, const LoadRepor
 {
     ordered_json json;
     json["file"] = path;
+    // The readable name has U+FFFD for its bad bytes, so that two names can
+    // read alike: the exact bytes go beside it, only then.
+    if (!IsUtf8(path))
+        json["fileBytes"] = Base64(path);
     if (facts) {
         json["bytes"] = facts->bytes;
         json["seconds"] = facts->seconds;

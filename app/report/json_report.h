@@ -13,12 +13,13 @@
 namespace tarvelle {
 
 // tree is null after a failed load. Text that is not valid UTF-8 has its
-// bad bytes replaced by U+FFFD, as JSON holds only Unicode text.
+// bad bytes replaced by U+FFFD, as JSON holds only Unicode text; a path so
+// changed has its exact bytes in base64 as "fileBytes" after "file".
 std::string JsonReport(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree);
 
 // What a record of a collection tells beyond the document of one load.
 struct CollectionFacts {
-    std::uintmax_t bytes = 0;  // the file's size
+    std::uintmax_t bytes = 0;  // the bytes of the model's file that were read
     double seconds = 0.0;      // the whole load's wall time
 };
 

@@ -8,14 +8,15 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QSaveFile>
 #include <QStatusBar>
 
 #include "app/window/dialogs/about_box.h"
 #include "app/window/main_dialog.h"
+#include "app/window/screenshot/png_bytes.h"
 #include "formats/export/export_guard.h"
 #include "formats/export/obj_writer.h"
 #include "formats/export/points_writer.h"
+#include "formats/files/text_file_writer.h"
 #include "view/gl_view.h"
 
 namespace tarvelle {
@@ -144,15 +145,19 @@ bool MainDialog::SaveViewTo(const QString& path)
     if (!MayWrite(SavePngCaption, {path.toStdString()}))
         return false;
     const QImage frame = view_->GrabFullFrame();
-    QSaveFile file(path);
-    if (frame.isNull() || !file.open(QIODevice::WriteOnly)) {
-        Report(SavePngCaption,
-               QString("%1: %2").arg(path, frame.isNull() ? "no frame could be drawn" : file.errorString()));
+    const QByteArray bytes = frame.isNull() ? QByteArray() : PngBytes(frame);
+    if (bytes.isEmpty()) {
+        Report(SavePngCaption, QString("%1: %2").arg(path, frame.isNull() ? "no frame could be drawn"
+                                                                           : "cannot encode the picture"));
         return false;
     }
-    // Written whole or not at all: the old file stays until the new one is.
-    if (!frame.convertToFormat(QImage::Format_RGB888).save(&file, "PNG") || !file.commit()) {
-        Report(SavePngCaption, QString("%1: %2").arg(path, file.errorString()));
+    // Written as the exports are: the old file stays until the new one is
+    // whole and synced.
+    TextFileWriter file;
+    if (file.Create(path.toStdString().c_str()))
+        file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!file.Commit()) {
+        Report(SavePngCaption, QString("%1: %2").arg(path, QString::fromStdString(file.Error())));
         return false;
     }
     statusBar()->showMessage(QString("Wrote %1").arg(path), 5000);

@@ -115,6 +115,7 @@ bool LineReader::OpenDescriptor(int fd)
         close(fd);
         return false;
     }
+    openedSize_ = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     // Reads come in whole blocks; a stdio buffer would only copy them twice.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     file_ = std::move(file);
@@ -127,6 +128,7 @@ void LineReader::OpenMemory(const char* data, std::size_t size)
     Close();
     memory_ = data ? data : "";
     memorySize_ = data ? size : 0;
+    openedSize_ = memorySize_;
     // At least two bytes, so that a held "\r" leaves room for the next byte.
     block_.resize(std::max<std::size_t>(2, std::min(BlockSize, memorySize_ + 1)));
 }
@@ -136,6 +138,7 @@ void LineReader::Close()
     file_.reset();
     memory_ = nullptr;
     memorySize_ = 0;
+    openedSize_ = 0;
     block_ = {};
     start_ = 0;
     Rewind();
@@ -148,6 +151,7 @@ void LineReader::Rewind()
         std::fseek(file_.get(), static_cast<long>(start_), SEEK_SET);
     }
     memoryPos_ = std::min(start_, memorySize_);
+    offset_ = start_;
     pos_ = 0;
     end_ = 0;
     heldReturn_ = false;
@@ -157,12 +161,16 @@ void LineReader::Rewind()
 
 std::size_t LineReader::ReadRaw(char* into, std::size_t size)
 {
-    if (file_)
-        return std::fread(into, 1, size, file_.get());
+    if (file_) {
+        const std::size_t got = std::fread(into, 1, size, file_.get());
+        offset_ += got;
+        return got;
+    }
     const std::size_t count = std::min(size, memorySize_ - memoryPos_);
     if (count > 0)
         std::memcpy(into, memory_ + memoryPos_, count);
     memoryPos_ += count;
+    offset_ += count;
     return count;
 }
 
@@ -280,6 +288,15 @@ std::size_t LineReader::Size() const
         return 0;
     const auto size = static_cast<std::size_t>(info.st_size);
     return size - std::min(start_, size);
+}
+
+bool LineReader::ChangedSize() const
+{
+    if (!file_)
+        return false;
+    struct stat info {};
+    const bool now = fstat(fileno(file_.get()), &info) == 0 && static_cast<std::size_t>(info.st_size) != openedSize_;
+    return now || offset_ != openedSize_;
 }
 
 }  // namespace tarvelle

@@ -90,6 +90,13 @@ public:
     long long CountLines() const;
     // The bytes of the input that lines come from.
     std::size_t Size() const;
+    // The size of the input when it was opened, and how far into it reading
+    // has come (the whole input once AtEnd).
+    std::size_t OpenedSize() const { return openedSize_; }
+    std::size_t BytesRead() const { return offset_; }
+    // Once AtEnd: the file was not as large when opened as what was read, or
+    // is not now; it changed while it was read.
+    bool ChangedSize() const;
 
 private:
     struct CloseFile {
@@ -106,6 +113,8 @@ private:
     std::size_t memorySize_ = 0;
     std::size_t memoryPos_ = 0;
     std::size_t start_ = 0;
+    std::size_t openedSize_ = 0;
+    std::size_t offset_ = 0;  // of the next raw byte
 
     std::vector<char> block_;
     std::size_t pos_ = 0;

@@ -9,22 +9,6 @@
 
 namespace tarvelle {
 
-namespace {
-
-struct FileIdentity {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::string path;  // for a file that does not exist yet
-
-    bool operator==(const FileIdentity& other) const
-    {
-        if (exists != other.exists)
-            return false;
-        return exists ? device == other.device && inode == other.inode : path == other.path;
-    }
-};
-
 FileIdentity IdentityOf(const std::string& path)
 {
     FileIdentity identity;
@@ -40,8 +24,6 @@ FileIdentity IdentityOf(const std::string& path)
     identity.path = error ? path : absolute.lexically_normal().string();
     return identity;
 }
-
-}  // namespace
 
 std::string ExportConflict::Text() const
 {

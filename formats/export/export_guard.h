@@ -6,10 +6,30 @@
 // to an input is caught; an output that does not exist yet is compared by
 // its absolute path with links in its folders followed.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 namespace tarvelle {
+
+// A file as the guard compares it.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;  // for a file that does not exist yet
+
+    bool operator==(const FileIdentity& other) const
+    {
+        if (exists != other.exists)
+            return false;
+        return exists ? device == other.device && inode == other.inode : path == other.path;
+    }
+};
+
+// The identity of the file path names, links followed.
+FileIdentity IdentityOf(const std::string& path);
 
 enum class ExportConflictKind { None, OverwritesInput, OutputsCoincide };
 

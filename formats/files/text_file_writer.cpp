@@ -18,9 +18,8 @@ namespace {
 
 constexpr std::size_t FlushSize = 1 << 16;
 
-// A name beside the target that no other file has yet: a leading dot keeps
-// it out of plain listings for the moment it exists.
-std::string TemporaryName(const std::string& target)
+// A random suffix for a temporary name.
+std::string RandomSuffix()
 {
     static constexpr char Digits[] = "0123456789abcdef";
     std::random_device random;
@@ -30,8 +29,7 @@ std::string TemporaryName(const std::string& target)
         for (int k = 0; k < 4; ++k, value >>= 4)
             suffix += Digits[value & 15u];
     }
-    const std::string folder = SystemFolderOf(target);
-    return (folder == "/" ? "" : folder) + "/." + SystemNameOf(target) + "." + suffix + ".tmp";
+    return suffix;
 }
 
 // Linking an unnamed file into a folder goes through /proc for users
@@ -47,7 +45,20 @@ void TextFileWriter::Fail(const std::string& what, int errorNumber)
     failed_ = true;
 }
 
-bool TextFileWriter::Create(const char* path)
+std::string TextFileWriter::FolderPath() const
+{
+    return folder_ == AT_FDCWD ? SystemFolderOf(target_) : ".";
+}
+
+// A name beside the target that no other file has yet: a leading dot keeps
+// it out of plain listings for the moment it exists.
+std::string TextFileWriter::TemporaryName() const
+{
+    const std::string folder = FolderPath();
+    return (folder == "/" ? "" : folder) + "/." + SystemNameOf(target_) + "." + RandomSuffix() + ".tmp";
+}
+
+void TextFileWriter::Reset()
 {
     Abandon();
     failed_ = false;
@@ -55,6 +66,12 @@ bool TextFileWriter::Create(const char* path)
     buffer_.clear();
     finished_ = false;
     inPlace_ = false;
+    folder_ = AT_FDCWD;
+}
+
+bool TextFileWriter::Create(const char* path)
+{
+    Reset();
     if (!path || !*path) {
         Fail("cannot create", ENOENT);
         return false;
@@ -90,10 +107,37 @@ bool TextFileWriter::Create(const char* path)
         Fail("cannot write", errno);
         return false;
     }
+    return Start(exists ? &old : nullptr);
+}
 
-    const std::string folder = SystemFolderOf(target_);
+bool TextFileWriter::CreateIn(int folder, const std::string& name)
+{
+    Reset();
+    if (name.empty() || name.find('/') != std::string::npos) {
+        Fail("cannot create", EINVAL);
+        return false;
+    }
+    folder_ = folder;
+    target_ = name;
+    struct stat old;
+    const bool exists = fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        Fail("cannot create", EISDIR);
+        return false;
+    }
+    const bool regular = exists && S_ISREG(old.st_mode);
+    if (regular && faccessat(folder, name.c_str(), W_OK, 0) != 0) {
+        Fail("cannot write", errno);
+        return false;
+    }
+    return Start(regular ? &old : nullptr);
+}
+
+bool TextFileWriter::Start(const struct stat* old)
+{
+    const std::string folder = FolderPath();
     if (CanNameUnnamedFiles())
-        fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd_ = openat(folder_, folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS) {
             Fail("cannot create", errno);
@@ -101,8 +145,8 @@ bool TextFileWriter::Create(const char* path)
         }
         // The file system has no unnamed files: a named one stands in.
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            temporary_ = TemporaryName(target_);
-            fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            temporary_ = TemporaryName();
+            fd_ = openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd_ < 0 && errno != EEXIST)
                 break;
         }
@@ -112,7 +156,7 @@ bool TextFileWriter::Create(const char* path)
             return false;
         }
     }
-    if (exists && fchmod(fd_, old.st_mode & 07777) != 0) {
+    if (old && fchmod(fd_, old->st_mode & 07777) != 0) {
         Fail("cannot set the permissions", errno);
         Abandon();
         return false;
@@ -199,8 +243,8 @@ bool TextFileWriter::Commit()
         // Give the unnamed file a name beside the target, then move it over.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = TemporaryName(target_);
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const std::string name = TemporaryName();
+            if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 temporary_ = name;
                 break;
             }
@@ -222,14 +266,14 @@ bool TextFileWriter::Commit()
     }
     if (inPlace_)
         return true;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) {
         Fail("cannot replace the file", errno);
         Abandon();
         return false;
     }
     temporary_.clear();
     // The new name itself must survive a power cut too.
-    const int folder = open(SystemFolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = openat(folder_, FolderPath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
@@ -244,7 +288,7 @@ void TextFileWriter::Abandon()
         fd_ = -1;
     }
     if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
+        unlinkat(folder_, temporary_.c_str(), 0);
         temporary_.clear();
     }
     buffer_.clear();

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "view/textures/picture_decoder.h"
-#include "view/textures/texture_errors.h"
 
 namespace tarvelle {
 

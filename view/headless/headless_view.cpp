@@ -22,6 +22,15 @@ HeadlessView::~HeadlessView()
     context_.Release();
 }
 
+bool HeadlessView::CanHold(int w, int h)
+{
+    if (!context_.MakeCurrent())
+        return false;
+    const bool bound = target_.Bind(w, h);
+    context_.Release();
+    return bound;
+}
+
 QImage HeadlessView::Draw(const Model& model, const FrameLook& look, int w, int h)
 {
     if (!context_.MakeCurrent())

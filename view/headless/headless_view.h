@@ -40,6 +40,9 @@ public:
     // False when EGL cannot be had; Problem() says why.
     bool Ready() const { return context_.State() == EglContext::Status::Ready; }
     std::string Problem() const { return context_.Problem(); }
+    // Whether the GL gives a target of w by h pixels (within its limits, and
+    // with the memory its samples take); the target is kept for the frames.
+    bool CanHold(int w, int h);
 
     // One frame of model, w by h pixels, drawn piece by piece with no
     // buffers kept (draw_stream.h); its textures are uploaded for the frame

@@ -31,6 +31,9 @@ public:
     // False when neither EGL nor a display can be had; Problem() says why.
     bool Ready() const { return problem_.empty(); }
     const std::string& Problem() const { return problem_; }
+    // Whether a picture of w by h pixels can be drawn; on a display, where
+    // it cannot be told before, true.
+    bool CanHold(int w, int h) { return !headless_ || headless_->CanHold(w, h); }
 
     // One frame of model, w by h; a null image after saying why on stderr.
     QImage Draw(const Model& model, const FrameLook& look, int w, int h);

@@ -12,7 +12,7 @@
 namespace tarvelle {
 
 LoadRequest PictureRequest(const std::string& path, const PictureLook& look, const PictureScale& scale,
-                           const TextureDecoder& decoder, TextureErrors& textureErrors)
+                           const TextureDecoder& decoder, TextureWarnings& textureWarnings)
 {
     LoadRequest request;
     request.path = path;
@@ -21,9 +21,9 @@ LoadRequest PictureRequest(const std::string& path, const PictureLook& look, con
     request.read.recordFaceEdges = NeedsFaceEdges(look);
     if (!NeedsTriangleEdges(look))
         request.analyse = AnalyseForPicture;
-    request.read.warnings = [&textureErrors](const LoadWarning& warning) {
+    request.read.warnings = [&textureWarnings](const LoadWarning& warning) {
         if (warning.kind == LoadWarning::Kind::TextureNotOpened || warning.kind == LoadWarning::Kind::TextureNotDecoded)
-            textureErrors.Add(warning.path, warning.reason);
+            textureWarnings.push_back(warning.Text());
         else
             std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(warning.Text()).c_str());
     };
@@ -38,7 +38,7 @@ AfterLoad FollowScale(const PictureScale& scale, const LoadRequest& request, Rul
 }
 
 std::optional<LoadResult> EndPictureLoad(LoadResult loaded, const std::string& path, const PictureScale& scale,
-                                         const RuleOutcome& outcome, const TextureErrors& textureErrors)
+                                         const RuleOutcome& outcome, const TextureWarnings& textureWarnings)
 {
     if (!loaded.report.Succeeded()) {
         std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(loaded.report.FailureText(path)).c_str());
@@ -63,9 +63,8 @@ std::optional<LoadResult> EndPictureLoad(LoadResult loaded, const std::string& p
         if (summary.triangles == 0)
             std::fprintf(stderr, "tarvelle: warning: %s\n", NothingToDrawText(shown, report.refusedTriangles).c_str());
     }
-    if (!textureErrors.Empty())
-        std::fprintf(stderr, "tarvelle: warning: %s: %s\n", TextureErrorCaption,
-                     textureErrors.Text().toStdString().c_str());
+    for (const std::string& text : textureWarnings)
+        std::fprintf(stderr, "tarvelle: warning: %s\n", EscapeControls(text).c_str());
     return loaded;
 }
 
@@ -73,7 +72,7 @@ PictureLoad::PictureLoad(const std::string& path, const PictureLook& look, const
                          const TextureDecoder& decoder)
     : path_(path), scale_(scale)
 {
-    LoadRequest request = PictureRequest(path, look, scale, decoder, textureErrors_);
+    LoadRequest request = PictureRequest(path, look, scale, decoder, textureWarnings_);
     AfterLoad follow = FollowScale(scale, request, outcome_);
     worker_.emplace(std::move(request), std::move(follow));
 }
@@ -89,7 +88,7 @@ std::optional<LoadResult> PictureLoad::Finish()
 {
     LoadResult loaded = ended_ ? std::move(*ended_) : worker_->Take();
     ended_.reset();
-    return EndPictureLoad(std::move(loaded), path_, scale_, outcome_, textureErrors_);
+    return EndPictureLoad(std::move(loaded), path_, scale_, outcome_, textureWarnings_);
 }
 
 }  // namespace tarvelle

@@ -1,16 +1,16 @@
 #pragma once
 // The screenshot's load of a model. The analysis is the picture's own
 // unless the edges asked for need the triangle edge sets; warnings are
-// printed as they come, the textures that cannot be opened gathered into
-// one message, as the window shows them.
+// printed as they come, those of the textures that cannot be opened or
+// decoded after the load, in the words of the window's list.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/commands/scale_search.h"
 #include "app/window/screenshot/picture_look.h"
 #include "formats/load_worker.h"
-#include "view/textures/texture_errors.h"
 
 namespace tarvelle {
 
@@ -23,18 +23,21 @@ struct PictureScale {
     ScaleRule rule = ScaleRule::SmallUnits;
 };
 
-// The request of a picture's load of path; the textures that cannot be
-// opened or decoded are gathered in textureErrors, other warnings printed.
+// The texts of the warnings of textures that could not be opened or decoded.
+using TextureWarnings = std::vector<std::string>;
+
+// The request of a picture's load of path; the warnings of textures are
+// gathered in textureWarnings, others printed.
 LoadRequest PictureRequest(const std::string& path, const PictureLook& look, const PictureScale& scale,
-                           const TextureDecoder& decoder, TextureErrors& textureErrors);
+                           const TextureDecoder& decoder, TextureWarnings& textureWarnings);
 // Settles the scale after the first load, on the load's thread, as the
 // window does (see FollowScaleRule).
 AfterLoad FollowScale(const PictureScale& scale, const LoadRequest& request, RuleOutcome& outcome);
 // The model analysed and centred, after telling the scale chosen, the
-// refused triangles, a model with no faces and the textures in
-// textureErrors; or, after saying why the load failed, nothing.
+// refused triangles, a model with no faces and textureWarnings; or, after
+// saying why the load failed, nothing.
 std::optional<LoadResult> EndPictureLoad(LoadResult loaded, const std::string& path, const PictureScale& scale,
-                                         const RuleOutcome& outcome, const TextureErrors& textureErrors);
+                                         const RuleOutcome& outcome, const TextureWarnings& textureWarnings);
 
 // One model loaded on a worker, for a caller that waits until the load's
 // memory has passed its peak before it takes memory of its own.
@@ -57,7 +60,7 @@ public:
 private:
     std::string path_;
     PictureScale scale_;
-    TextureErrors textureErrors_;
+    TextureWarnings textureWarnings_;
     RuleOutcome outcome_;  // the worker's until the result is taken
     std::optional<LoadResult> ended_;
     // Last: it runs while the members above are in use.

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,12 +13,19 @@
 #include <vector>
 
 #include "app/commands/batch_loads.h"
+#include "app/commands/collected_files.h"
 #include "app/commands/model_collection.h"
+#include "app/output/interruption.h"
+#include "app/output/output_folder.h"
+#include "app/output/run_inputs.h"
 #include "app/report/terminal_text.h"
 #include "app/window/screenshot/picture_canvas.h"
 #include "app/window/screenshot/picture_load.h"
 #include "app/window/screenshot/picture_look.h"
+#include "app/window/screenshot/png_bytes.h"
 #include "app/window/screenshot/screenshot_options.h"
+#include "formats/files/disk_file_source.h"
+#include "formats/files/text_file_writer.h"
 #include "model/model.h"
 #include "view/textures/picture_decoder.h"
 
@@ -39,12 +46,12 @@ std::optional<ScreenshotOptions> Parse(int argc, char** argv)
 
 // The picture of a model below the folder given: its path there, ".obj"
 // replaced by ".png".
-std::string PictureNameOf(const std::string& folder, const std::string& below)
+std::string PictureBelow(const std::string& below)
 {
     std::string name = below;
     if (name.size() > 4 && QString::fromStdString(name.substr(name.size() - 4)).toLower() == ".obj")
         name.resize(name.size() - 4);
-    return folder + name + ".png";
+    return name + ".png";
 }
 
 // Without --scale, a model drawn in small units is loaded larger, as the
@@ -55,6 +62,14 @@ PictureScale ScaleOf(const ScreenshotOptions& o)
         return {1.0, ScaleRule::Search};
     return {o.scale, o.scaleGiven ? ScaleRule::Given : ScaleRule::SmallUnits};
 }
+
+// Where one picture goes: the file the user named, or a place below the
+// folder of pictures.
+struct PictureTarget {
+    std::string shown;  // the path told, and written when there is no folder
+    OutputFolder* folder = nullptr;
+    std::string below;  // within folder
+};
 
 // The one canvas of the run, made at the first picture; loads, draws and
 // saves each model's.
@@ -67,6 +82,8 @@ public:
 
     const QtTextureDecoder& Decoder() const { return decoder_; }
     const PictureScale& Scale() const { return scale_; }
+    // The size asked for is more than the GL can draw.
+    bool SizeRefused() const { return sizeRefused_; }
 
     // One picture: the canvas is made once the load has passed its peak of
     // memory (not at all when it fails first), so that its context's memory
@@ -78,18 +95,43 @@ public:
         if (!load.Failed() && !CanDraw())
             return false;
         std::optional<LoadResult> loaded = load.Finish();
-        return loaded && DrawAndSave(*loaded->model, picture);
+        if (!loaded)
+            return false;
+        RunInputs inputs;
+        inputs.Add(loaded->report.filesRead);
+        return MayWrite(inputs, picture) && DrawAndSave(*loaded->model, PictureTarget{picture, nullptr, {}});
+    }
+
+    // False, after saying so, when the picture would replace a file read.
+    bool MayWrite(const RunInputs& inputs, const std::string& picture) const
+    {
+        if (options_.force)
+            return true;
+        const ExportConflict conflict = inputs.Check(picture);
+        if (conflict.kind == ExportConflictKind::None)
+            return true;
+        std::fprintf(stderr, "tarvelle: %s (--force allows it)\n", EscapeControls(conflict.Text()).c_str());
+        return false;
     }
 
     // False when the model is not drawn, after saying why on stderr.
-    bool DrawAndSave(Model& model, const std::string& picture)
+    bool DrawAndSave(Model& model, const PictureTarget& target)
     {
         if (!CanDraw())
             return false;
+        // A place refused is told before the frame is drawn for nothing.
+        PlaceBelow place;
+        if (target.folder) {
+            place = target.folder->PlaceOf(target.below);
+            if (!place.Ok()) {
+                std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(place.error).c_str());
+                return false;
+            }
+        }
         SetFlags(options_.look, model.display);
         const QImage frame =
             canvas_->Draw(model, FrameLookOf(options_.look, options_.fit, model), options_.width, options_.height);
-        return !frame.isNull() && Save(frame, picture);
+        return !frame.isNull() && Save(frame, target, place);
     }
 
     // Makes the canvas at the first call; says once why it cannot draw.
@@ -99,18 +141,41 @@ public:
             canvas_ = std::make_unique<PictureCanvas>(argc_, argv_);
             if (!canvas_->Ready())
                 std::fprintf(stderr, "tarvelle: %s\n", canvas_->Problem().c_str());
+            if (canvas_->Ready() && !canvas_->CanHold(options_.width, options_.height)) {
+                std::fprintf(stderr, "tarvelle: --size %dx%d is larger than the GL here can draw\n", options_.width,
+                             options_.height);
+                sizeRefused_ = true;
+            }
         }
-        return canvas_->Ready();
+        return canvas_->Ready() && !sizeRefused_;
     }
 
 private:
-    static bool Save(const QImage& frame, const std::string& path)
+    // Written as the exports write: whole and synced, then renamed over the
+    // old file, so a full disk or a kill leaves the old file or none.
+    static bool Save(const QImage& frame, const PictureTarget& target, const PlaceBelow& place)
     {
-        const QString file = QString::fromStdString(path);
-        if (QDir().mkpath(QFileInfo(file).absolutePath()) &&
-            frame.convertToFormat(QImage::Format_RGB888).save(file, "PNG"))
+        const QByteArray bytes = PngBytes(frame);
+        const WholeWrite whole;
+        TextFileWriter file;
+        bool created = false;
+        if (target.folder) {
+            created = file.CreateIn(place.folder.Fd(), place.name);
+        } else {
+            const QString path = QString::fromStdString(target.shown);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            created = file.Create(target.shown.c_str());
+        }
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "tarvelle: %s: cannot encode the picture\n", EscapeControls(target.shown).c_str());
+            return false;
+        }
+        if (created)
+            file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (created && file.Commit())
             return true;
-        std::fprintf(stderr, "tarvelle: %s: cannot write\n", EscapeControls(path).c_str());
+        std::fprintf(stderr, "tarvelle: %s: %s\n", EscapeControls(target.shown).c_str(),
+                     EscapeControls(file.Error()).c_str());
         return false;
     }
 
@@ -120,12 +185,13 @@ private:
     char** argv_;
     const QtTextureDecoder decoder_;
     std::unique_ptr<PictureCanvas> canvas_;
+    bool sizeRefused_ = false;
 };
 
-// A model's load done on a worker, with the textures it could not decode
-// and how its scale was settled.
+// A model's load done on a worker, with the warnings of textures it could
+// not open or decode and how its scale was settled.
 struct FolderLoad {
-    std::unique_ptr<TextureErrors> textureErrors = std::make_unique<TextureErrors>();
+    std::unique_ptr<TextureWarnings> textureWarnings = std::make_unique<TextureWarnings>();
     LoadResult loaded;
     RuleOutcome outcome;
 };
@@ -139,6 +205,17 @@ bool TakeFolder(const ScreenshotOptions& options, Screenshots& screenshots)
     for (const std::string& folder : collection.emptyFolders)
         std::fprintf(stderr, "tarvelle: %s: no *.obj model in this folder\n", EscapeControls(folder).c_str());
     bool failed = !collection.emptyFolders.empty();
+    OutputFolder pictures(options.output);
+    if (std::string error; !collection.models.empty() && !pictures.Open(error)) {
+        std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(error).c_str());
+        return false;
+    }
+    // Every model of the run is an input before it is loaded, so that no
+    // picture replaces a model still to come; each model's libraries and
+    // textures join as it is loaded.
+    RunInputs inputs;
+    for (const CollectedModel& model : collection.models)
+        inputs.Add(model.path);
     BatchOptions batch;
     batch.jobs = options.jobs > 0 ? options.jobs : CoreCount();
     batch.byteBudget = DefaultByteBudget(collection.models);
@@ -147,24 +224,31 @@ bool TakeFolder(const ScreenshotOptions& options, Screenshots& screenshots)
         collection.models, batch,
         [&](const CollectedModel& model) {
             FolderLoad load;
-            const LoadRequest request = PictureRequest(model.path, options.look, screenshots.Scale(),
-                                                       screenshots.Decoder(), *load.textureErrors);
+            const DiskFileSource disk;
+            const CollectedFiles files(disk, model);
+            LoadRequest request = PictureRequest(model.path, options.look, screenshots.Scale(),
+                                                 screenshots.Decoder(), *load.textureWarnings);
+            request.read.files = &files;
             load.loaded = LoadModel(request);
             const std::atomic<bool> running{false};
             FollowScale(screenshots.Scale(), request, load.outcome)(load.loaded, running);
             return load;
         },
         [&](const CollectedModel& model, FolderLoad& load) {
+            inputs.Add(load.loaded.report.filesRead);
             std::optional<LoadResult> loaded = EndPictureLoad(std::move(load.loaded), model.path, screenshots.Scale(),
-                                                              load.outcome, *load.textureErrors);
-            const std::string picture = PictureNameOf(options.output, model.below);
+                                                              load.outcome, *load.textureWarnings);
+            const PictureTarget target{options.output + PictureBelow(model.below), &pictures,
+                                       PictureBelow(model.below)};
             // Two models of one name, given as files from two folders.
-            if (loaded && !written.insert(picture).second) {
+            if (loaded && !written.insert(target.shown).second) {
                 std::fprintf(stderr, "tarvelle: %s: its picture %s is another model's\n",
-                             EscapeControls(model.path).c_str(), EscapeControls(picture).c_str());
+                             EscapeControls(model.path).c_str(), EscapeControls(target.shown).c_str());
                 loaded.reset();
             }
-            if (!loaded || !screenshots.DrawAndSave(*loaded->model, picture))
+            if (loaded && !screenshots.MayWrite(inputs, target.shown))
+                loaded.reset();
+            if (!loaded || !screenshots.DrawAndSave(*loaded->model, target))
                 failed = true;
             // Nothing to draw with stops the run.
             return !loaded || screenshots.CanDraw();
@@ -179,9 +263,12 @@ int RunScreenshot(int argc, char** argv)
     const std::optional<ScreenshotOptions> options = Parse(argc, argv);
     if (!options)
         return 2;
+    CatchInterruptions();
     Screenshots screenshots(*options, argc, argv);
     const bool written = options->ToFolder() ? TakeFolder(*options, screenshots)
                                              : screenshots.TakeOne(options->inputs.front(), options->output);
+    if (screenshots.SizeRefused())
+        return 2;
     return written ? 0 : 1;
 }
 

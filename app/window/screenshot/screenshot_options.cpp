@@ -99,6 +99,8 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
             return fail(std::string(arg) + " needs a value");
         if (arg == command.option) {
             o.output = args[++i];
+        } else if (arg == "--force") {
+            o.force = true;
         } else if (arg == "--scale" || arg.starts_with("--scale=")) {
             std::string_view value = arg.substr(std::string_view("--scale").size());
             if (value.empty()) {

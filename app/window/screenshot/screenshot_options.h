@@ -26,6 +26,8 @@ struct ScreenshotOptions {
     double scale = 1.0;
     bool scaleGiven = false;
     bool autoScale = false;
+    // A picture may replace a file a model of the run read.
+    bool force = false;
     PictureLook look;
 
     bool ToFolder() const { return output.ends_with('/'); }
