@@ -10,10 +10,12 @@ this machine (no network needed); given a scheduler's address (tcp://host:8786)
 the same code runs on that cluster, whose workers must see the models and
 the program (TARVELLE) at the same paths. PATHs are files and folders, the
 folders searched for *.obj files at any depth in sorted order, as tarvelle
-searches them. Exit status: 0 when every model loaded, 1 when any failed.
+searches them. Exit status: 0 when every model loaded, 1 when any failed or
+crashed.
 """
 import argparse
 import os
+import stat
 import subprocess
 import sys
 
@@ -53,11 +55,24 @@ def collect(paths):
     return models
 
 
+def not_regular(path):
+    """A pipe, device or socket: tarvelle refuses one found in a folder
+    unopened, and given by name it would wait for a writer."""
+    try:
+        return not stat.S_ISREG(os.stat(path).st_mode)
+    except OSError:
+        return False  # its load tells why
+
+
 def table_rows(program, files):
-    """One task: the rows of a batch of files, from one tarvelle process."""
+    """One task: the rows of a batch of files, from one tarvelle process. A
+    file left without its record (the process died part way) is a row too,
+    "crashed" with how the process ended."""
+    regular = [path for path in files if not not_regular(path)]
     # A lone file gives one document rather than a record; json_table reads both.
-    run = subprocess.run([program, "--jobs", "1", "--json", "--", *files], capture_output=True, text=True)
-    return [json_table.row_of(d) for d in json_table.documents(run.stdout)]
+    run = subprocess.run([program, "--jobs", "1", "--json", "--", *regular], capture_output=True, text=True)
+    told = iter(json_table.batch_rows(run.stdout, regular, run.returncode))
+    return [next(told) if path in regular else json_table.not_regular_row(path) for path in files]
 
 
 def batches(items, count):
@@ -90,7 +105,7 @@ def main():
         futures = client.map(table_rows, [TARVELLE] * len(groups), groups, pure=False)
         rows = [row for batch in client.gather(futures) for row in batch]
     json_table.write_table(rows, sys.stdout)
-    return 0 if all(row["status"] == 1 for row in rows) else 1
+    return 0 if json_table.all_loaded(rows) else 1
 
 
 if __name__ == "__main__":

@@ -5,8 +5,11 @@ Needs TARVELLE, the built program, in the environment."""
 import csv
 import io
 import os
+import shutil
+import stat
 import subprocess
 import sys
+import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -71,6 +74,85 @@ class Recipes(unittest.TestCase):
                              capture_output=True, text=True, env=env, timeout=240)
         self.assertEqual(run.returncode, 1, run.stderr)
         self.assertEqual(run.stdout, self.expected)
+
+
+# Stands in for tarvelle and dies as an out-of-memory kill would: the files
+# before the first named "*dies_here*" are told by the real program, then a
+# record is begun and the process is killed.
+DYING = """#!/usr/bin/python3
+import os, signal, subprocess, sys
+args = sys.argv[1:]
+end = args.index("--") + 1
+files = args[end:]
+cut = next((k for k, f in enumerate(files) if "dies_here" in f), len(files))
+if cut:
+    subprocess.run([%r, *args[:end], *files[:cut]])
+if cut < len(files):
+    sys.stdout.write('{"file": "')
+    sys.stdout.flush()
+    os.kill(os.getpid(), signal.SIGKILL)
+"""
+
+
+class RecipesWhenTarvelleDies(unittest.TestCase):
+    """A batch whose program dies part way still gives one row per model:
+    those it told as it told them, the others "crashed"."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="tarvelle-recipes-")
+        cls.models = []
+        for k in range(1, 10):
+            name = "m%d%s.obj" % (k, "_dies_here" if k == 5 else "")
+            shutil.copy(os.path.join(ROOT, "samples", "unit_cube.obj"), os.path.join(cls.folder, name))
+            cls.models.append(os.path.join(cls.folder, name))
+        cls.wrapper = os.path.join(cls.folder, "dying_tarvelle")
+        with open(cls.wrapper, "w") as out:
+            out.write(DYING % TARVELLE)
+        os.chmod(cls.wrapper, stat.S_IRWXU)
+        cls.expected = list(csv.DictReader(io.StringIO(one_run_table(cls.models))))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def check_rows(self, run):
+        self.assertEqual(run.returncode, 1, run.stderr)
+        rows = list(csv.DictReader(io.StringIO(run.stdout)))
+        self.assertEqual([row["file"] for row in rows], self.models)
+        crashed = [k for k, row in enumerate(rows) if row["status"] != "1"]
+        # The model it died at is crashed, and only models of its batch after it may be.
+        self.assertIn(4, crashed)
+        self.assertEqual(crashed, list(range(4, crashed[-1] + 1)))
+        for k, row in enumerate(rows):
+            if k in crashed:
+                self.assertEqual(row["status"], "crashed (signal 9)")
+                self.assertEqual(row["triangles"], "")
+            else:
+                self.assertEqual(row, self.expected[k])
+
+    def test_parallel_gives_every_row(self):
+        env = dict(os.environ, TARVELLE=self.wrapper)
+        self.check_rows(subprocess.run([os.path.join(RECIPES, "parallel_table"), "-j", "2", "-n", "3"],
+                                       input="\n".join(self.models) + "\n", capture_output=True, text=True,
+                                       env=env))
+
+    def test_dask_gives_every_row(self):
+        env = dict(os.environ, TARVELLE=self.wrapper)
+        self.check_rows(subprocess.run(["/usr/bin/python3", os.path.join(RECIPES, "dask_table.py"), "--workers", "2",
+                                        self.folder], capture_output=True, text=True, env=env, timeout=240))
+
+    def test_null_measures_are_empty_cells(self):
+        # An area past the largest double is null in JSON.
+        huge = os.path.join(self.folder, "huge_area.obj")
+        with open(huge, "w") as out:
+            out.write("v 0 0 0\nv 1e300 0 0\nv 0 1e300 0\nf 1 2 3\n")
+        try:
+            rows = list(csv.DictReader(io.StringIO(one_run_table([huge, self.models[0]]))))
+        finally:
+            os.remove(huge)
+        self.assertEqual([rows[0][k] for k in ("status", "triangles", "closed", "area")], ["1", "1", "no", ""])
+        self.assertEqual(rows[1]["area"], "6.0")
 
 
 if __name__ == "__main__":
