@@ -133,6 +133,7 @@ ObjReadResult ObjRead::Result(ObjStatus status)
 
 ObjStatus ObjRead::ReadFrom(LineReader& lines, const char* path, Model& model)
 {
+    bytesRead_ = lines.OpenedSize();
     char head[4];
     const std::string_view start(head, lines.ReadHead(head, sizeof head));
     if (const char* encoding = WideEncodingOf(start)) {
@@ -170,7 +171,8 @@ ObjStatus ObjRead::ReadAll(LineReader& lines, const char* path, Model& model)
         if (status == ObjStatus::Cancelled)
             failureReason_ = DescribeObjStatus(status);
     }
-    bytesRead_ = lines.AtEnd() ? lines.BytesRead() : lines.OpenedSize();
+    if (lines.AtEnd())
+        bytesRead_ = lines.BytesRead();
     // A file being written while it is read gives a model that is neither
     // the old one nor the new.
     if (status == ObjStatus::Ok && lines.ChangedSize())

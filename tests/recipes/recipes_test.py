@@ -144,13 +144,8 @@ class RecipesWhenTarvelleDies(unittest.TestCase):
 
     def test_null_measures_are_empty_cells(self):
         # An area past the largest double is null in JSON.
-        huge = os.path.join(self.folder, "huge_area.obj")
-        with open(huge, "w") as out:
-            out.write("v 0 0 0\nv 1e300 0 0\nv 0 1e300 0\nf 1 2 3\n")
-        try:
-            rows = list(csv.DictReader(io.StringIO(one_run_table([huge, self.models[0]]))))
-        finally:
-            os.remove(huge)
+        huge = os.path.join(ROOT, "tests", "data", "area_overflows_to_null.obj")
+        rows = list(csv.DictReader(io.StringIO(one_run_table([huge, self.models[0]]))))
         self.assertEqual([rows[0][k] for k in ("status", "triangles", "closed", "area")], ["1", "1", "no", ""])
         self.assertEqual(rows[1]["area"], "6.0")
 
