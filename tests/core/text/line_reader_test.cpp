@@ -186,6 +186,43 @@ TEST(LineReader, ReadsFilesAndCountsLineFeeds)
     std::filesystem::remove(path);
 }
 
+// The bytes read are counted from the start of the file; a file that grows
+// or shrinks while it is read is told once the reading has ended.
+TEST(LineReader, TellsAFileThatChangesSizeWhileItIsRead)
+{
+    const std::string path = TempPath("growing.obj");
+    // More than one block, so that the rest is read after the change.
+    const std::string content(std::size_t{1} << 19, '\n');
+    const struct {
+        const char* name;
+        std::size_t size;  // of the file once the first line is read
+        bool changed;
+    } cases[] = {{"unchanged", content.size(), false},
+                 {"grown", content.size() + 100, true},
+                 {"shrunk", content.size() / 2 + 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, content);
+        LineReader reader;
+        ASSERT_TRUE(reader.Open(path.c_str()));
+        EXPECT_EQ(reader.OpenedSize(), content.size());
+        char line[8];
+        reader.ReadLine(line, sizeof line);
+        std::filesystem::resize_file(path, c.size);
+        while (!reader.AtEnd())
+            reader.ReadLine(line, sizeof line);
+        EXPECT_EQ(reader.BytesRead(), c.size);
+        EXPECT_EQ(reader.ChangedSize(), c.changed);
+    }
+    // Memory holds still.
+    LineReader memory;
+    memory.OpenMemory(content.data(), 10);
+    ReadAll(memory);
+    EXPECT_EQ(memory.BytesRead(), 10u);
+    EXPECT_FALSE(memory.ChangedSize());
+    std::filesystem::remove(path);
+}
+
 TEST(LineReader, CountLinesOfMemoryInput)
 {
     LineReader reader;

@@ -85,6 +85,9 @@ bool SurvivesRounding(const Surface& surface)
 // Rounding moves each corner by at most 0.00005 per coordinate.
 bool CloseMeasure(double original, double copy)
 {
+    // Equal infinities too (a measure past the largest double).
+    if (original == copy)
+        return true;
     if (std::isnan(original) || std::isnan(copy))
         return std::isnan(original) && std::isnan(copy);
     return std::fabs(original - copy) <= 1e-3 * std::max(1.0, std::fabs(original));

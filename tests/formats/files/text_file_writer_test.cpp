@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -191,6 +192,41 @@ TEST_F(TextFileWriterTest, LinkedTargetIsReplacedBehindTheLink)
     ASSERT_TRUE(out.Commit());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFile(real), "new");
+}
+
+// Created in an open folder, nothing at the name is followed: a link, a pipe
+// or a regular file there is replaced, the link's target and the pipe's
+// readers untouched; a folder there is refused.
+TEST_F(TextFileWriterTest, InAFolderWhateverIsAtTheNameIsReplacedNotFollowed)
+{
+    std::filesystem::create_directory(folder_ / "room");
+    std::ofstream(PathOf("victim.txt")) << "victim";
+    std::filesystem::create_symlink("../victim.txt", folder_ / "room" / "link.png");
+    ASSERT_EQ(mkfifo(PathOf("room/pipe.png").c_str(), 0600), 0);
+    std::ofstream(PathOf("room/plain.png")) << "old";
+    std::filesystem::create_directory(folder_ / "room" / "folder.png");
+    const int room = open(PathOf("room").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(room, 0);
+    for (const char* name : {"link.png", "pipe.png", "plain.png", "new.png"}) {
+        SCOPED_TRACE(name);
+        TextFileWriter out;
+        ASSERT_TRUE(out.CreateIn(room, name)) << out.Error();
+        out.Write(name);
+        ASSERT_TRUE(out.Commit()) << out.Error();
+        const std::string path = PathOf(std::string("room/") + name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_EQ(ReadFile(path), name);
+    }
+    EXPECT_EQ(ReadFile(PathOf("victim.txt")), "victim");
+    TextFileWriter out;
+    EXPECT_FALSE(out.CreateIn(room, "folder.png"));
+    EXPECT_FALSE(out.CreateIn(room, "../escape.png"));
+    close(room);
+    // Nothing else was left in the folder.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_ / "room"))
+        ++entries;
+    EXPECT_EQ(entries, 5u);
 }
 
 TEST_F(TextFileWriterTest, ReadOnlyFileOrFolderIsNotWritten)

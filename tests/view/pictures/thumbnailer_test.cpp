@@ -32,9 +32,13 @@ TEST(Thumbnailer, InstalledEntryDrawsTheThumbnail)
     for (const QString& line : lines.mid(1))
         entry.insert(line.section('=', 0, 0), line.section('=', 1));
     EXPECT_EQ(entry.value("MimeType"), "model/obj;");
-    EXPECT_EQ(entry.value("TryExec"), "tarvelle");
+    // The installed program by its full path: a file manager's PATH need not
+    // hold the prefix's bin.
+    const QString program = QDir(prefix.filePath("bin")).filePath("tarvelle");
+    EXPECT_EQ(entry.value("TryExec"), program);
     const QStringList exec = entry.value("Exec").split(' ', Qt::SkipEmptyParts);
     ASSERT_FALSE(exec.isEmpty());
+    EXPECT_EQ(exec.front(), program);
 
     // A name with a blank, which only a shell would split.
     const QString model = prefix.filePath("my model.obj");
@@ -50,8 +54,7 @@ TEST(Thumbnailer, InstalledEntryDrawsTheThumbnail)
     environment.remove("WAYLAND_DISPLAY");
     QProcess thumbnailer;
     thumbnailer.setProcessEnvironment(environment);
-    // Found on the PATH of an installed system: here, the prefix's bin.
-    thumbnailer.start(QDir(prefix.filePath("bin")).filePath(exec.front()), args);
+    thumbnailer.start(exec.front(), args);
     ASSERT_TRUE(thumbnailer.waitForFinished(60000));
     EXPECT_EQ(thumbnailer.exitCode(), 0) << thumbnailer.readAllStandardError().toStdString();
 
