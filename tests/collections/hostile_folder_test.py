@@ -172,6 +172,14 @@ class HostileFolder(unittest.TestCase):
         self.assertNotIn("fileBytes", records[1])
         self.assertEqual(list(records[1])[:3], ["file", "bytes", "seconds"])
 
+    def test_texture_warnings_in_plain_words(self):
+        os.remove(os.path.join(self.models, "d.png"))
+        done = run("--screenshot", os.path.join(self.root, "d.png"), "--size", "32x32",
+                   os.path.join(self.models, "d.obj"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(lines_of(done.stderr), ["tarvelle: warning: cannot open texture %s: No such file or directory"
+                                                 % os.path.join(self.models, "d.png")])
+
     def test_size_past_the_gl_is_refused_at_once(self):
         done = run("--screenshot", os.path.join(self.out, "big.png"), "--size", "16384x16384",
                    os.path.join(self.models, "a.obj"))
