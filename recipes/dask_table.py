@@ -70,7 +70,9 @@ def table_rows(program, files):
     "crashed" with how the process ended."""
     regular = [path for path in files if not not_regular(path)]
     # A lone file gives one document rather than a record; json_table reads both.
-    run = subprocess.run([program, "--jobs", "1", "--json", "--", *regular], capture_output=True, text=True)
+    # A run cut off may end inside a character.
+    run = subprocess.run([program, "--jobs", "1", "--json", "--", *regular], capture_output=True, text=True,
+                         errors="replace")
     told = iter(json_table.batch_rows(run.stdout, regular, run.returncode))
     return [next(told) if path in regular else json_table.not_regular_row(path) for path in files]
 

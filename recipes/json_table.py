@@ -163,7 +163,8 @@ def main(args):
     try:
         with open(args[1], encoding="utf-8", errors="surrogateescape") as listed:
             files = [line.rstrip("\n") for line in listed if line.rstrip("\n")]
-        rows = job_rows(sys.stdin.read(), files)
+        # A job cut off may end inside a character.
+        rows = job_rows(sys.stdin.buffer.read().decode("utf-8", "replace"), files)
         write_table(rows, sys.stdout)
     except (OSError, ValueError, KeyError, IndexError) as error:
         print("json_table.py: %s" % error, file=sys.stderr)
