@@ -566,6 +566,11 @@ TEST(MainDialog, SavesTheViewAsPng)
     EXPECT_FALSE(w.dialog->SaveViewTo(w.folder.filePath("no/such/view.png")));
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages[0].contains("no/such/view.png"));
+    // A full disk is told, not reported as written (the replacement agreed to).
+    w.answer = 0;
+    EXPECT_FALSE(w.dialog->SaveViewTo("/dev/full"));
+    ASSERT_EQ(w.messages.size(), 2);
+    EXPECT_TRUE(w.messages[1].contains("No space left on device")) << w.messages[1].toStdString();
 }
 
 }  // namespace
