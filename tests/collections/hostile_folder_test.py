@@ -224,9 +224,11 @@ class Interrupted(unittest.TestCase):
         with open(big, "w") as out:
             out.write(cube_with_groups(400))
         process = self.start("--json", big, self.model)
-        time.sleep(1.0)
+        # Its first bytes are out: the rest of the record waits in the write.
+        first = process.stdout.read1(1)
         process.send_signal(signal.SIGINT)
-        out, _ = process.communicate(timeout=30)
+        rest, _ = process.communicate(timeout=30)
+        out = first + rest
         self.assertEqual(process.returncode, 130)
         records = [json.loads(line) for line in out.decode().splitlines()]
         self.assertEqual([r["file"] for r in records], [big])
