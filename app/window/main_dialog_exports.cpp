@@ -12,7 +12,7 @@
 
 #include "app/window/dialogs/about_box.h"
 #include "app/window/main_dialog.h"
-#include "app/window/screenshot/png_bytes.h"
+#include "app/window/screenshot/picture_file.h"
 #include "formats/export/export_guard.h"
 #include "formats/export/obj_writer.h"
 #include "formats/export/points_writer.h"

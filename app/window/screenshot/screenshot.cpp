@@ -1,7 +1,6 @@
 #include "app/window/screenshot/screenshot.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QString>
 
 #include <atomic>
 #include <cstdio>
@@ -16,16 +15,14 @@
 #include "app/commands/collected_files.h"
 #include "app/commands/model_collection.h"
 #include "app/output/interruption.h"
-#include "app/output/output_folder.h"
 #include "app/output/run_inputs.h"
 #include "app/report/terminal_text.h"
 #include "app/window/screenshot/picture_canvas.h"
+#include "app/window/screenshot/picture_file.h"
 #include "app/window/screenshot/picture_load.h"
 #include "app/window/screenshot/picture_look.h"
-#include "app/window/screenshot/png_bytes.h"
 #include "app/window/screenshot/screenshot_options.h"
 #include "formats/files/disk_file_source.h"
-#include "formats/files/text_file_writer.h"
 #include "model/model.h"
 #include "view/textures/picture_decoder.h"
 
@@ -62,14 +59,6 @@ PictureScale ScaleOf(const ScreenshotOptions& o)
         return {1.0, ScaleRule::Search};
     return {o.scale, o.scaleGiven ? ScaleRule::Given : ScaleRule::SmallUnits};
 }
-
-// Where one picture goes: the file the user named, or a place below the
-// folder of pictures.
-struct PictureTarget {
-    std::string shown;  // the path told, and written when there is no folder
-    OutputFolder* folder = nullptr;
-    std::string below;  // within folder
-};
 
 // The one canvas of the run, made at the first picture; loads, draws and
 // saves each model's.
@@ -131,7 +120,7 @@ public:
         SetFlags(options_.look, model.display);
         const QImage frame =
             canvas_->Draw(model, FrameLookOf(options_.look, options_.fit, model), options_.width, options_.height);
-        return !frame.isNull() && Save(frame, target, place);
+        return !frame.isNull() && WritePicture(frame, target, place);
     }
 
     // Makes the canvas at the first call; says once why it cannot draw.
@@ -151,34 +140,6 @@ public:
     }
 
 private:
-    // Written as the exports write: whole and synced, then renamed over the
-    // old file, so a full disk or a kill leaves the old file or none.
-    static bool Save(const QImage& frame, const PictureTarget& target, const PlaceBelow& place)
-    {
-        const QByteArray bytes = PngBytes(frame);
-        const WholeWrite whole;
-        TextFileWriter file;
-        bool created = false;
-        if (target.folder) {
-            created = file.CreateIn(place.folder.Fd(), place.name);
-        } else {
-            const QString path = QString::fromStdString(target.shown);
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            created = file.Create(target.shown.c_str());
-        }
-        if (bytes.isEmpty()) {
-            std::fprintf(stderr, "tarvelle: %s: cannot encode the picture\n", EscapeControls(target.shown).c_str());
-            return false;
-        }
-        if (created)
-            file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        if (created && file.Commit())
-            return true;
-        std::fprintf(stderr, "tarvelle: %s: %s\n", EscapeControls(target.shown).c_str(),
-                     EscapeControls(file.Error()).c_str());
-        return false;
-    }
-
     const ScreenshotOptions& options_;
     const PictureScale scale_ = ScaleOf(options_);
     int& argc_;
