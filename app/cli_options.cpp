@@ -12,7 +12,7 @@ bool ParseScaleValue(std::string_view text, double& value)
         text.remove_prefix(1);
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value != 0.0;
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value > 0.0;
 }
 
 namespace {
@@ -118,7 +118,7 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
             }
             options.autoScale = value == "auto";
             if (!options.autoScale && !ParseScaleValue(value, options.scale))
-                return fail("--scale needs a finite, non-zero number or \"auto\", not '" + std::string(value) + "'");
+                return fail("--scale needs a finite number greater than zero or \"auto\", not '" + std::string(value) + "'");
             if (options.autoScale)
                 options.scale = 1.0;
             continue;

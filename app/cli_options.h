@@ -26,7 +26,7 @@ struct CliParseResult {
     std::string error;  // what was wrong, when not ok
 };
 
-// The number of "--scale F": finite and not zero, with or without a sign.
+// The number of "--scale F": finite and greater than zero, "+" allowed.
 bool ParseScaleValue(std::string_view text, double& value);
 
 // args are the arguments after the program name.

@@ -57,8 +57,9 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     }
     if (options.autoScale)
         std::fprintf(stderr, "tarvelle: --scale auto chose %.0f\n", load.scale);
-    if (NoFacesRead(report, SummarizeModel(*load.result.model, load.result.tree)))
-        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path).c_str());
+    const ModelSummary summary = SummarizeModel(*load.result.model, load.result.tree, report);
+    if (NoFacesRead(report, summary))
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path, summary.points).c_str());
     if (report.refusedTriangles > 0) {
         request.read.scale = load.scale;
         const long long forSize = options.autoScale ? 0 : RefusedForSize(request, report.refusedTriangles);

@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/load_warning.h"
 #include "formats/obj/small_triangles.h"
+#include "geom/vector3d.h"
 #include "formats/reader_status.h"
 #include "model/analysis/load_stage.h"
 
@@ -70,6 +72,11 @@ struct ObjReadResult {
     long long refusedTriangles = 0;
     // Of those, the ones a larger scale would keep.
     SmallTriangles refusedSmall;
+    // The "v" lines read, and when some were but no triangle was kept, the
+    // box of their positions (at the read's scale): a file of points has no
+    // other.
+    long long pointsRead = 0;
+    std::optional<ModelBounds> pointBox;
     // The files read, each once, in the order first read: the model (not
     // for text held in memory), its libraries and their textures, as
     // resolved.

@@ -27,6 +27,8 @@ const char* WarningKindName(LoadWarning::Kind kind)
         return "texture too large";
     case LoadWarning::Kind::TextureUnnamed:
         return "texture unnamed";
+    case LoadWarning::Kind::MeasureOverflow:
+        return "measure overflow";
     }
     return "unknown";
 }
