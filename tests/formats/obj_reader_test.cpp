@@ -17,6 +17,7 @@
 #include "model/analysis/measures.h"
 #include "model/model.h"
 #include "model/topology/closedness.h"
+#include "model/tree/surface_info.h"
 
 namespace tarvelle {
 namespace {
@@ -733,6 +734,61 @@ int TrianglesOf(const ModelGroup& group)
     for (const GeometryItem* item : group.items)
         count += item->geometry->TriangleCount();
     return count;
+}
+
+// A unit sphere of 200 rings of 250 segments: 99,500 triangles, those by
+// the poles under 1e-4 in twice their area, every one well shaped.
+TEST(ObjRead, FineMeshOfAUnitSphereKeepsEveryTriangle)
+{
+    constexpr int Rings = 200;
+    constexpr int Segments = 250;
+    const double pi = std::acos(-1.0);
+    std::vector<Vector3D> points{{0, 0, 1}};
+    for (int r = 1; r < Rings; ++r) {
+        const double polar = pi * r / Rings;
+        for (int s = 0; s < Segments; ++s) {
+            const double around = 2 * pi * s / Segments;
+            points.push_back({std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around), std::cos(polar)});
+        }
+    }
+    points.push_back({0, 0, -1});
+    std::vector<std::array<int, 3>> faces;  // numbered from 1, outward
+    const auto at = [](int ring, int segment) { return 2 + (ring - 1) * Segments + segment % Segments; };
+    const int south = static_cast<int>(points.size());
+    for (int s = 0; s < Segments; ++s) {
+        faces.push_back({1, at(1, s), at(1, s + 1)});
+        for (int r = 1; r + 1 < Rings; ++r) {
+            faces.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1)});
+            faces.push_back({at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+        }
+        faces.push_back({south, at(Rings - 1, s + 1), at(Rings - 1, s)});
+    }
+    std::string text;
+    char line[96];
+    for (const Vector3D& p : points) {
+        std::snprintf(line, sizeof line, "v %.9f %.9f %.9f\n", p.x, p.y, p.z);
+        text += line;
+    }
+    double volume = 0.0;
+    for (const auto& f : faces) {
+        std::snprintf(line, sizeof line, "f %d %d %d\n", f[0], f[1], f[2]);
+        text += line;
+        const Vector3D& a = points[static_cast<std::size_t>(f[0] - 1)];
+        const Vector3D& b = points[static_cast<std::size_t>(f[1] - 1)];
+        const Vector3D& c = points[static_cast<std::size_t>(f[2] - 1)];
+        volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+    }
+    ASSERT_EQ(faces.size(), 99500u);
+
+    Loaded l;
+    ASSERT_EQ(l.Load(text), ObjStatus::Ok);
+    EXPECT_EQ(l.reader.RefusedTriangles(), 0);
+    SurfaceInfo info;
+    ASSERT_TRUE(FillSurfaceInfo(*l.model.items.ElementAt(0), info));
+    EXPECT_EQ(info.triangleCount, 99500);
+    EXPECT_TRUE(info.closed);
+    EXPECT_NEAR(info.volume, volume, 1e-3);
+    EXPECT_NEAR(volume, 4 * pi / 3, 1e-3);
 }
 
 TEST(ObjRead, ObjectsAreGroupsFromTheirFirstFace)
