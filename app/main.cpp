@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {
-        std::fprintf(stderr, "tarvelle: %s\n%s", EscapeControls(parsed.error).c_str(), UsageText().c_str());
+        std::fprintf(stderr, "tarvelle: %s\n%s", EscapeControls(parsed.error).c_str(),
+                     parsed.badValue ? "" : UsageText().c_str());
         return 2;
     }
     switch (parsed.options.command) {

@@ -23,7 +23,7 @@ std::string LoadWarning::Text() const
     case Kind::TextureTooLarge:
         return "texture " + path + " " + reason;
     case Kind::MeasureOverflow:
-        return "the " + reason + " of " + path + " is too large for a number: it shows as inf";
+        return "the " + reason + " of \"" + path + "\" is too large for a number";
     case Kind::TextureUnnamed:
         return "material library " + path + ":" + std::to_string(line) + ": a \"map_Kd\" line has options but no file name";
     }

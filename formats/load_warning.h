@@ -20,7 +20,7 @@ struct LoadWarning {
         TextureNotDecoded, // a "map_Kd" file was read but holds no picture the decoder reads
         TextureUnnamed,    // a "map_Kd" line holds options but no file name
         TextureTooLarge,   // a "map_Kd" picture is larger than the view holds; reason says how large
-        MeasureOverflow,   // path: a surface's name; reason: which measure ("volume") overflowed
+        MeasureOverflow,   // path: the group's name; reason: which measure ("volume") overflowed
     };
     Kind kind = Kind::LibraryNotOpened;
     std::string path;

@@ -43,13 +43,14 @@ ObjReadOptions ReadOptionsOf(const LoadRequest& request, LoadReport& report)
 
 bool Raised(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
-// A volume or an area beyond the largest double is measured as infinity:
-// each is told, as the tree alone would show it only as "inf".
+// A volume or an area beyond the largest double is measured as infinity
+// (a volume, summed from infinite parts, may come out as no number): each
+// is told, as the tree alone would show it only as "inf" or "N/A".
 void TellOverflows(const GroupEntry& entry, const WarningCallback& warn)
 {
     for (const SurfaceEntry& surface : entry.surfaces) {
-        const char* name = surface.item->name.CStr();
-        if (std::isinf(surface.info.volume))
+        const char* name = entry.Name();
+        if (surface.info.closed && !std::isfinite(surface.info.volume))
             warn(LoadWarning{LoadWarning::Kind::MeasureOverflow, name, 0, MtlStatus::Ok, "volume"});
         if (std::isinf(surface.info.area))
             warn(LoadWarning{LoadWarning::Kind::MeasureOverflow, name, 0, MtlStatus::Ok, "surface area"});
