@@ -49,7 +49,7 @@ TEST_F(Cli, InfoPrintsTheTreeOfEverySample)
         {"unit_cube.obj", "unit_cube\n  cube\n" + cube},
         {"textured_cube.obj", "textured_cube\n  crate\n" + cube},
         {"groups_and_materials.obj",
-         "groups_and_materials\n  town\n" + Measurements("    ", 2, 4, 5, false, "N/A", "36.0000") + "  base\n" +
+         "groups_and_materials\n" + Measurements("  ", 2, 4, 5, false, "N/A", "36.0000") + "  base\n" +
              Measurements("    ", 12, 8, 18, true, "16.0000", "48.0000") + "  tower\n" +
              Measurements("    ", 12, 8, 18, true, "8.0000", "24.0000") + "  roof\n" +
              Measurements("    ", 6, 5, 9, true, "1.3333", "9.6569")},
