@@ -30,25 +30,23 @@ inline char* FileCoordinateText(char* text, double value, double scale, double o
 {
     char* const end = text + 400;
     const double file = (value - offset) / scale;
-    // Beyond 2^53 no decimal is needed; what cannot be read back as a
-    // number is spelled as it is.
-    if (!std::isfinite(file) || std::fabs(file) >= 9007199254740992.0)
-        return std::to_chars(text, end, file).ptr;
-    for (int decimals = 0; decimals <= 17; ++decimals) {
-        char* const written = std::to_chars(text, end, file, std::chars_format::fixed, decimals).ptr;
-        double read = 0.0;
-        std::from_chars(text, written, read);
-        if ((scale != 1.0 ? read * scale : read) + offset != value)
-            continue;
-        // "-0" and "-0.00" read as 0.
-        if (read == 0.0 && text[0] == '-') {
-            std::char_traits<char>::move(text, text + 1, static_cast<std::size_t>(written - text - 1));
-            return written - 1;
+    // Below 2^52 the decimal of n digits after the point reads as digits /
+    // 10^n, one correctly rounded division, and prints back as those
+    // digits; so each count of decimals is tried by arithmetic alone.
+    constexpr double Exact = 4503599627370496.0;
+    if (std::isfinite(file) && std::fabs(file) < Exact) {
+        double power = 1.0;
+        for (int decimals = 0; decimals <= 17; ++decimals, power *= 10.0) {
+            const double digits = std::nearbyint(file * power);
+            if (std::fabs(digits) >= Exact)
+                break;
+            const double read = digits / power;
+            if ((scale != 1.0 ? read * scale : read) + offset == value)
+                return std::to_chars(text, end, read == 0.0 ? 0.0 : read, std::chars_format::fixed, decimals).ptr;
         }
-        return written;
     }
-    // The centring's rounding left no decimal that reads back exactly: the
-    // shortest text of the value in the file's units.
+    // No decimal reads back exactly (the centring's rounding), or the value
+    // is beyond them: its shortest text in the file's units.
     return std::to_chars(text, end, file).ptr;
 }
 
