@@ -80,6 +80,31 @@ TEST_F(ModelLoad, SuccessMeasuresBeforeCentringAndReportsEveryStageInOrder)
         EXPECT_GE(seconds, 0.0);
 }
 
+// A file of points has no surface to measure: the load counts its points
+// and keeps their box, at the load's scale. A file with kept triangles has
+// its surfaces' box instead.
+TEST_F(ModelLoad, PointsWithoutFacesAreCountedAndBoxed)
+{
+    LoadRequest request;
+    request.path = std::string(TARVELLE_TEST_DATA_DIR) + "/points_only.obj";
+    request.read.scale = 2.0;
+    const LoadResult points = LoadModel(request);
+    ASSERT_TRUE(points.report.Succeeded());
+    EXPECT_EQ(points.report.pointsRead, 3);
+    ASSERT_TRUE(points.report.pointBox.has_value());
+    EXPECT_EQ(points.report.pointBox->min.x, -2.0);
+    EXPECT_EQ(points.report.pointBox->min.y, 1.0);
+    EXPECT_EQ(points.report.pointBox->min.z, -4.0);
+    EXPECT_EQ(points.report.pointBox->max.x, 8.0);
+    EXPECT_EQ(points.report.pointBox->max.y, 4.0);
+    EXPECT_EQ(points.report.pointBox->max.z, 6.0);
+
+    request.path = Write("faces.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const LoadResult faces = LoadModel(request);
+    EXPECT_EQ(faces.report.pointsRead, 3);
+    EXPECT_FALSE(faces.report.pointBox.has_value());
+}
+
 TEST_F(ModelLoad, FailureKeepsThePartialModelWithoutAnalysisOrTree)
 {
     LoadRequest request;
