@@ -1,6 +1,7 @@
 #pragma once
 // ReadObj: reads one OBJ file into a Model: vertices, texture coordinates,
-// groups ("g"), faces ("f") as triangles of one surface per group, material
+// groups ("g", and "o" objects from their first face unless a "g" names them
+// first), faces ("f") as triangles of one surface per group, material
 // selections ("usemtl") and material libraries ("mtllib"). Faces record
 // their outline edges unless the caller never draws. Reading only: the post-load analysis is
 // the caller's next stage. Each call keeps its state to itself.
