@@ -12,7 +12,7 @@ bool ParseScaleValue(std::string_view text, double& value)
         text.remove_prefix(1);
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value != 0.0;
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value > 0.0;
 }
 
 namespace {
@@ -73,6 +73,10 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
         result.error = std::move(message);
         return result;
     };
+    auto badValue = [&fail, &result](std::string message) {
+        result.badValue = true;
+        return fail(std::move(message));
+    };
     auto setCommand = [&](CliCommand command) {
         if (haveCommand)
             return false;
@@ -118,7 +122,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
             }
             options.autoScale = value == "auto";
             if (!options.autoScale && !ParseScaleValue(value, options.scale))
-                return fail("--scale needs a finite, non-zero number or \"auto\", not '" + std::string(value) + "'");
+                return badValue("--scale needs a finite number greater than zero or \"auto\", not '" +
+                                std::string(value) + "'");
             if (options.autoScale)
                 options.scale = 1.0;
             continue;
@@ -133,8 +138,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                 value = arg.substr(7);
             }
             if (!ParseJobs(value, options.jobs))
-                return fail("--jobs needs a whole number from 1 to " + std::to_string(MaxJobs) + ", not '" +
-                            std::string(value) + "'");
+                return badValue("--jobs needs a whole number from 1 to " + std::to_string(MaxJobs) + ", not '" +
+                                std::string(value) + "'");
             continue;
         }
         return fail("unknown option '" + std::string(arg) + "'");

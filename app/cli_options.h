@@ -24,9 +24,12 @@ struct CliParseResult {
     bool ok = false;
     CliOptions options;
     std::string error;  // what was wrong, when not ok
+    // The error is a value an option cannot take: one line tells it all,
+    // without the usage.
+    bool badValue = false;
 };
 
-// The number of "--scale F": finite and not zero, with or without a sign.
+// The number of "--scale F": finite and greater than zero, "+" allowed.
 bool ParseScaleValue(std::string_view text, double& value);
 
 // args are the arguments after the program name.

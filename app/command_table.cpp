@@ -76,7 +76,8 @@ constexpr std::array Rows{
     CommandRow{CliCommand::ExportObj, "--export-obj", "", 2, false, "[--scale F|auto] [--force] --export-obj OUT FILE",
                "--export-obj OUT FILE",
                "load FILE and write it to OUT as OBJ, with its\n"
-               "material library beside OUT; texture coordinates\n"
+               "material library beside OUT: the file's values,\n"
+               "places and group names; texture coordinates\n"
                "and textures are kept, normals are never read",
                "--export-obj and --export-points need OUT and FILE"},
     CommandRow{CliCommand::ExportPoints, "--export-points", "", 2, false,
@@ -85,10 +86,11 @@ constexpr std::array Rows{
                "\"x y z\" line each",
                "--export-obj and --export-points need OUT and FILE"},
     CommandRow{std::nullopt, "", "", 0, false, "", "--scale F",
-               "multiply every coordinate by F while reading;\n"
-               "points closer than 0.0001 are welded into one,\n"
-               "so enlarge models drawn in small units; the\n"
-               "measures printed stay in the file's own units",
+               "multiply every coordinate by F (above 0) while\n"
+               "reading; points closer than 0.0001 are welded\n"
+               "into one, so enlarge models drawn in units that\n"
+               "small; the measures printed and the exports stay\n"
+               "in the file's own units",
                ""},
     CommandRow{std::nullopt, "", "", 0, false, "", "--scale auto",
                "load at the smallest power of ten from 1 to\n"

@@ -59,8 +59,9 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     }
     if (options.autoScale)
         std::fprintf(stderr, "tarvelle: --scale auto chose %.0f\n", load.scale);
-    if (NoFacesRead(report, SummarizeModel(*load.result.model, load.result.tree)))
-        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path).c_str());
+    const ModelSummary summary = SummarizeModel(*load.result.model, load.result.tree, report);
+    if (NoFacesRead(report, summary))
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(path, summary.points).c_str());
     if (report.refusedTriangles > 0) {
         request.read.scale = load.scale;
         const long long forSize = options.autoScale ? 0 : RefusedForSize(request, report.refusedTriangles);
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CliParseResult parsed = ParseCliOptions(args);
     if (!parsed.ok) {
-        std::fprintf(stderr, "tarvelle: %s\n%s", EscapeControls(parsed.error).c_str(), UsageText().c_str());
+        std::fprintf(stderr, "tarvelle: %s\n%s", EscapeControls(parsed.error).c_str(),
+                     parsed.badValue ? "" : UsageText().c_str());
         return 2;
     }
     switch (parsed.options.command) {

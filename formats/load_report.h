@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/load_warning.h"
 #include "formats/reader_status.h"
+#include "geom/vector3d.h"
 #include "model/analysis/load_stage.h"
 
 namespace tarvelle {
@@ -25,6 +27,10 @@ struct LoadReport {
     // (1 when none is).
     long long refusedForSize = 0;
     double keepingGrowth = 1.0;
+    // The "v" lines read, and when some were but no triangle was kept, the
+    // box of their positions at the load's scale.
+    long long pointsRead = 0;
+    std::optional<ModelBounds> pointBox;
     // The model, its libraries and their textures, as resolved, each once.
     std::vector<std::string> filesRead;
     std::uintmax_t modelBytes = 0;  // the bytes of the model's file that were read (see ObjReadResult)

@@ -24,6 +24,8 @@ std::string LoadWarning::Text() const
         return "texture " + path + " " + reason;
     case Kind::ModelChangedSize:
         return path + " changed size while it was read (" + reason + "): what was read may be incomplete";
+    case Kind::MeasureOverflow:
+        return "the " + reason + " of \"" + path + "\" is too large for a number";
     case Kind::TextureUnnamed:
         return "material library " + path + ":" + std::to_string(line) + ": a \"map_Kd\" line has options but no file name";
     }

@@ -21,6 +21,7 @@ struct LoadWarning {
         TextureUnnamed,    // a "map_Kd" line holds options but no file name
         TextureTooLarge,   // a "map_Kd" picture is larger than the view holds; reason says how large
         ModelChangedSize,  // the model's file grew or shrank while it was read; reason says by how much
+        MeasureOverflow,   // path: the group's name; reason: which measure ("volume") overflowed
     };
     Kind kind = Kind::LibraryNotOpened;
     std::string path;

@@ -1,6 +1,7 @@
 #include "formats/model_load.h"
 
 #include <chrono>
+#include <cmath>
 #include <new>
 
 #include "formats/obj_read.h"
@@ -42,6 +43,22 @@ ObjReadOptions ReadOptionsOf(const LoadRequest& request, LoadReport& report)
 
 bool Raised(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
+// A volume or an area beyond the largest double is measured as infinity
+// (a volume, summed from infinite parts, may come out as no number): each
+// is told, as the tree alone would show it only as "inf" or "N/A".
+void TellOverflows(const GroupEntry& entry, const WarningCallback& warn)
+{
+    for (const SurfaceEntry& surface : entry.surfaces) {
+        const char* name = entry.Name();
+        if (surface.info.closed && !std::isfinite(surface.info.volume))
+            warn(LoadWarning{LoadWarning::Kind::MeasureOverflow, name, 0, MtlStatus::Ok, "volume"});
+        if (std::isinf(surface.info.area))
+            warn(LoadWarning{LoadWarning::Kind::MeasureOverflow, name, 0, MtlStatus::Ok, "surface area"});
+    }
+    for (const GroupEntry& child : entry.children)
+        TellOverflows(child, warn);
+}
+
 // Analyse, take the tree (only after the full analysis), centre: each stage
 // told as it ends. False when cancelled, with the tree left empty.
 bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& ended, const std::atomic<bool>* cancel,
@@ -79,12 +96,15 @@ void Load(const LoadRequest& request, LoadResult& result)
             request.stages(stage, done, total);
     };
 
-    ObjReadResult read = ReadObj(request.path.c_str(), ReadOptionsOf(request, report), model);
+    const ObjReadOptions options = ReadOptionsOf(request, report);
+    ObjReadResult read = ReadObj(request.path.c_str(), options, model);
     report.status = read.status;
     report.line = read.stoppedAtLine;
     report.refusedTriangles = read.refusedTriangles;
     report.refusedForSize = read.refusedSmall.Count();
     report.keepingGrowth = read.refusedSmall.Growth();
+    report.pointsRead = read.pointsRead;
+    report.pointBox = read.pointBox;
     report.filesRead = std::move(read.filesRead);
     report.modelBytes = read.bytesRead;
     if (!report.Succeeded()) {
@@ -97,7 +117,9 @@ void Load(const LoadRequest& request, LoadResult& result)
                 result.tree)) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
+        return;
     }
+    TellOverflows(result.tree, options.warnings);
 }
 
 }  // namespace

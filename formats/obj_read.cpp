@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,7 @@ private:
     static constexpr std::size_t LargeFileBytes = std::size_t{1} << 19;
     ObjStatus ApplyLine(const LineBlock& block, const LineBlock::Line& line, Model& model);
     ObjStatus ApplyVertex(const LineBlock& block, const LineBlock::Line& line);
+    void StartGroup(std::string_view name);
     bool StartFace();
     ObjStatus ApplyFace(const LineBlock& block, const LineBlock::Line& line);
     ObjStatus FaceFault(const LineBlock& block, const LineBlock::Line& line);
@@ -81,6 +83,8 @@ private:
     std::string folder_;
     std::vector<std::string_view> tokens_;
     std::string name_;
+    // The name of an "o" line whose object has had no face yet.
+    std::optional<std::string> pendingObject_;
     struct Library {
         ParsedLibrary parsed;
         std::vector<Material*> materials;  // of its "newmtl" steps, once applied
@@ -126,6 +130,15 @@ ObjReadResult ObjRead::Result(ObjStatus status)
     result.failureReason = std::move(failureReason_);
     result.refusedTriangles = triangulator_.RefusedTriangles();
     result.refusedSmall = triangulator_.RefusedSmall();
+    const std::span<const Vector3D> points = welder_.FileVertices();
+    result.pointsRead = static_cast<long long>(points.size());
+    if (triangulator_.StoredTriangles() == 0 && !points.empty()) {
+        ModelBounds box;
+        box.Set(points.front(), points.front());
+        for (const Vector3D& point : points)
+            box.Extend(point);
+        result.pointBox = box;
+    }
     result.filesRead = session_.FilesRead();
     result.bytesRead = bytesRead_;
     return result;
@@ -162,6 +175,7 @@ ObjStatus ObjRead::ReadAll(LineReader& lines, const char* path, Model& model)
 {
     folder_ = FolderOf(path);
     model.SetName(SplitPath(path).baseName.Data());
+    model.readScale = options_.scale;
     rootGroup_ = &model;
     currentGroup_ = &model;
     currentMaterial_ = model.GetDefaultMaterial();
@@ -259,18 +273,21 @@ ObjStatus ObjRead::ReadWords(std::string_view line, Model& model)
     const std::string_view keyword = tokens_[0];
     if (keyword == "g") {
         // A "g" without a name makes a group with an empty name.
-        name_.assign(count > 1 ? tokens_[1] : std::string_view());
-        // A group that cannot be allocated is not made; faces stay where they were.
-        if (ModelGroup* group = rootGroup_->AddGroup(name_.c_str()))
-            currentGroup_ = group;
-        currentSurface_ = nullptr;
+        StartGroup(count > 1 ? tokens_[1] : std::string_view());
+        // Exporters that write both name one part twice: the "g" wins.
+        pendingObject_.reset();
+        return ObjStatus::Ok;
+    }
+    if (keyword == "o") {
+        // An object is a group from its first face on; one that gets no
+        // face before the next "o", "g" or the end makes none.
+        pendingObject_.emplace(count > 1 ? tokens_[1] : std::string_view());
         return ObjStatus::Ok;
     }
     if (keyword == "usemtl") {
-        if (count < 2) {
-            failureReason_ = "a \"usemtl\" line without a material name";
-            return ObjStatus::UsemtlWithoutName;
-        }
+        // Without a name the current material stays.
+        if (count < 2)
+            return ObjStatus::Ok;
         // Stored names are cut to 63 characters; a long name is looked up
         // the same way, or its material would never be found.
         name_.assign(tokens_[1].substr(0, NameCapacity - 1));
@@ -310,8 +327,21 @@ ObjStatus ObjRead::ApplyVertex(const LineBlock& block, const LineBlock::Line& li
     }
 }
 
+void ObjRead::StartGroup(std::string_view name)
+{
+    name_.assign(name);
+    // A group that cannot be allocated is not made; faces stay where they were.
+    if (ModelGroup* group = rootGroup_->AddGroup(name_.c_str()))
+        currentGroup_ = group;
+    currentSurface_ = nullptr;
+}
+
 bool ObjRead::StartFace()
 {
+    if (pendingObject_) {
+        StartGroup(*pendingObject_);
+        pendingObject_.reset();
+    }
     // The surface exists from the group's first face on, even when that face
     // adds nothing.
     if (!currentSurface_) {

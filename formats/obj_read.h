@@ -1,6 +1,7 @@
 #pragma once
 // ReadObj: reads one OBJ file into a Model: vertices, texture coordinates,
-// groups ("g"), faces ("f") as triangles of one surface per group, material
+// groups ("g", and "o" objects from their first face unless a "g" names them
+// first), faces ("f") as triangles of one surface per group, material
 // selections ("usemtl") and material libraries ("mtllib"). Faces record
 // their outline edges unless the caller never draws. Reading only: the post-load analysis is
 // the caller's next stage. Each call keeps its state to itself.
@@ -8,12 +9,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/load_warning.h"
 #include "formats/obj/small_triangles.h"
+#include "geom/vector3d.h"
 #include "formats/reader_status.h"
 #include "model/analysis/load_stage.h"
 
@@ -71,6 +74,11 @@ struct ObjReadResult {
     long long refusedTriangles = 0;
     // Of those, the ones a larger scale would keep.
     SmallTriangles refusedSmall;
+    // The "v" lines read, and when some were but no triangle was kept, the
+    // box of their positions (at the read's scale): a file of points has no
+    // other.
+    long long pointsRead = 0;
+    std::optional<ModelBounds> pointBox;
     // The files read, each once, in the order first read: the model (not
     // for text held in memory), its libraries and their textures, as
     // resolved.

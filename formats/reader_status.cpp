@@ -17,8 +17,6 @@ const char* DescribeObjStatus(ObjStatus status)
         return "a face corner is not a vertex index from 1 to the number of vertices read so far";
     case ObjStatus::BadTexCoord:
         return "a face corner's texture index is not an integer";
-    case ObjStatus::UsemtlWithoutName:
-        return "a \"usemtl\" line without a material name";
     case ObjStatus::Cancelled:
         return "cancelled";
     case ObjStatus::OutOfMemory:

@@ -13,7 +13,6 @@ enum class ObjStatus : int {
     VertexNotNumber = -3,    // a "v" value that is not a number
     BadCorner = -4,          // a face corner with a bad part count or vertex index
     BadTexCoord = -5,        // a face corner whose texture part is not an integer
-    UsemtlWithoutName = -8,  // a "usemtl" line without a name
     Cancelled = -20,         // the caller asked the load to stop
     OutOfMemory = -21,       // an allocation failed part-way
 };

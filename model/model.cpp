@@ -42,6 +42,8 @@ void Model::Clear()
     parent = nullptr;
     visible = 1;
     display.drawColour = DefaultDrawColour;
+    readScale = 1.0;
+    readOffset = Vector3D();
 }
 
 Material* Model::FindMaterial(const char* materialName) const

@@ -36,13 +36,18 @@ public:
     IndexedList<Material*> materials;
     ModelBounds bounds;
     Vector3D centre;
+    // How the file's coordinates became the model's: each "v" coordinate was
+    // multiplied by readScale as it was read, then moved by readOffset when
+    // the model was centred. Exports undo both.
+    double readScale = 1.0;
+    Vector3D readOffset;
     DisplaySettings display;
 
     // A new visible child group of the model, name cut to 63 characters.
     ModelGroup* AddGroup(const char* groupName) { return AddChild(groupName); }
 
     // Empties the model for the next load. Display flags, bounds, centre and
-    // the two name counters are kept.
+    // the two name counters are kept; the read's scale and offset are reset.
     void Clear();
 
     // The first material whose name equals the text exactly. A material's

@@ -33,6 +33,8 @@ const char* WarningKindName(LoadWarning::Kind kind)
         return "texture unnamed";
     case LoadWarning::Kind::ModelChangedSize:
         return "model changed size";
+    case LoadWarning::Kind::MeasureOverflow:
+        return "measure overflow";
     }
     return "unknown";
 }

@@ -34,11 +34,12 @@ std::string Number(double value)
 
 }  // namespace
 
-ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree, double scale)
+ModelSummary SummarizeModel(const Model& model, const GroupEntry& tree, const LoadReport& report, double scale)
 {
     ModelSummary summary;
     summary.triangles = CountTriangles(tree);
-    const ModelBounds& box = model.bounds;
+    summary.points = report.pointsRead;
+    const ModelBounds& box = report.pointBox ? *report.pointBox : model.bounds;
     summary.size = Vector3D((box.max.x - box.min.x) / scale, (box.max.y - box.min.y) / scale,
                             (box.max.z - box.min.z) / scale);
     return summary;
@@ -49,8 +50,10 @@ bool NoFacesRead(const LoadReport& report, const ModelSummary& summary)
     return report.Succeeded() && summary.triangles == 0 && report.refusedTriangles == 0;
 }
 
-std::string NoFacesText(const std::string& path)
+std::string NoFacesText(const std::string& path, long long points)
 {
+    if (points > 0)
+        return std::to_string(points) + (points == 1 ? " point" : " points") + " and no faces were read from " + path;
     return "no faces were read from " + path + ": is it an OBJ file?";
 }
 

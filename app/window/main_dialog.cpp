@@ -517,7 +517,6 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     view_->DrawFrame();
     setWindowTitle(QString("Tarvelle:  ") + bundle.path + (incomplete ? " (incomplete)" : ""));
     modelPath_ = bundle.path;
-    modelScale_ = bundle.scale;
     filesRead_ = result.report.filesRead;
     for (QAction* action : modelActions_)
         action->setEnabled(true);
@@ -535,7 +534,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     old.reset();
 
     if (NoFacesRead(result.report, bundle.summary))
-        Report(Caption, QString::fromStdString(NoFacesText(bundle.path.toStdString())));
+        Report(Caption, QString::fromStdString(NoFacesText(bundle.path.toStdString(), bundle.summary.points)));
     else if (!incomplete)
         scaleBar_->Offer(bundle);
 }

@@ -149,7 +149,6 @@ private:
     std::unique_ptr<Model> model_;
     GroupEntry shownTree_;  // the model's entries, which the tree lists
     QString modelPath_;  // the model shown, after a load that showed one
-    double modelScale_ = 1.0;  // the scale it was loaded at
     std::vector<std::string> filesRead_;  // what that load read: no command writes over them
     bool lastLoadShown_ = false;
     RecentFiles recent_;

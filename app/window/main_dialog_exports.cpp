@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "app/window/dialogs/about_box.h"
+#include "app/window/dialogs/save_path.h"
 #include "app/window/main_dialog.h"
 #include "app/window/screenshot/picture_file.h"
 #include "formats/export/export_guard.h"
@@ -33,13 +34,15 @@ constexpr const char* ObjExportLeavesOut =
     "and texture. Not kept: normals, which are never read.";
 
 // The file dialog's own question would come before the guard's answer.
-// note: a line under the dialog's own controls, when given.
+// suffix: given to a name typed without one ("obj"). note: a line under the
+// dialog's own controls, when given.
 QString AskForOutput(QWidget* parent, const char* caption, const QString& suggested, const char* filter,
-                     const char* note = nullptr)
+                     const char* suffix, const char* note = nullptr)
 {
     QFileDialog dialog(parent, caption, QFileInfo(suggested).absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(suffix);
     dialog.selectFile(QFileInfo(suggested).fileName());
     if (note) {
         // A dialog of the system's own has no room for it.
@@ -50,8 +53,10 @@ QString AskForOutput(QWidget* parent, const char* caption, const QString& sugges
             grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
         }
     }
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                    : QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    // A dialog of the system's own may not add it.
+    return WithDefaultSuffix(dialog.selectedFiles().first(), suffix);
 }
 
 }  // namespace
@@ -65,7 +70,7 @@ QString MainDialog::SuggestedPath(const char* suffix) const
 void MainDialog::ExportObj()
 {
     const QString path = AskForOutput(this, ExportObjCaption, SuggestedPath("-export.obj"),
-                                      "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)", ObjExportLeavesOut);
+                                      "OBJ Wavefront File (*.obj *.OBJ);;All Files(*.*) (*)", "obj", ObjExportLeavesOut);
     if (!path.isEmpty())
         ExportObjTo(path);
 }
@@ -73,14 +78,15 @@ void MainDialog::ExportObj()
 void MainDialog::ExportPoints()
 {
     const QString path =
-        AskForOutput(this, ExportPointsCaption, SuggestedPath(".txt"), "Point List (*.txt);;All Files(*.*) (*)");
+        AskForOutput(this, ExportPointsCaption, SuggestedPath(".txt"), "Point List (*.txt);;All Files(*.*) (*)",
+                     "txt");
     if (!path.isEmpty())
         ExportPointsTo(path);
 }
 
 void MainDialog::SaveViewAsPng()
 {
-    const QString path = AskForOutput(this, SavePngCaption, SuggestedPath(".png"), "PNG Image (*.png)");
+    const QString path = AskForOutput(this, SavePngCaption, SuggestedPath(".png"), "PNG Image (*.png)", "png");
     if (!path.isEmpty())
         SaveViewTo(path);
 }
@@ -128,10 +134,9 @@ bool MainDialog::WriteModelFile(const QString& path, bool obj)
     if (!MayWrite(caption, ExportOutputs(target, obj)))
         return false;
     std::string error;
-    // A model the window loaded at a scale goes out in its file's units.
-    const ExportUnits units{modelScale_};
-    const int written =
-        obj ? WriteObj(target.c_str(), *model_, &error, units) : WritePoints(target.c_str(), *model_, &error, units);
+    // The model goes out in its file's units and place, whatever scale it
+    // was loaded at.
+    const int written = obj ? WriteObj(target.c_str(), *model_, &error) : WritePoints(target.c_str(), *model_, &error);
     if (written != 1) {
         Report(caption, QString::fromStdString(error));
         return false;

@@ -15,6 +15,33 @@ std::string ExportItemName(const GeometryItem& item, int position)
     return text;
 }
 
+ExportSurfaceNames::ExportSurfaceNames(const Model& model)
+{
+    // The model's own items are not under a group the file named.
+    for (const ModelGroup* child : model.children)
+        Walk(*child);
+}
+
+void ExportSurfaceNames::Walk(const ModelGroup& group)
+{
+    if (!group.name.Empty()) {
+        for (const GeometryItem* item : group.items) {
+            if (item->SurfaceOrNull()) {
+                named_.emplace(item, &group);
+                break;
+            }
+        }
+    }
+    for (const ModelGroup* child : group.children)
+        Walk(*child);
+}
+
+std::string ExportSurfaceNames::NameOf(const GeometryItem& item, int position) const
+{
+    const auto found = named_.find(&item);
+    return found != named_.end() ? std::string(found->second->name.CStr()) : ExportItemName(item, position);
+}
+
 ExportMaterialNames::ExportMaterialNames(const Model& model)
 {
     int position = 0;

@@ -12,6 +12,7 @@
 namespace tarvelle {
 
 class Model;
+class ModelGroup;
 struct GeometryItem;
 struct Material;
 
@@ -19,6 +20,23 @@ struct Material;
 inline constexpr const char* DefaultMaterialName = "DefaultMaterial";
 
 std::string ExportItemName(const GeometryItem& item, int position);
+
+// The name each shown surface is written under, so that reading the export
+// back gives the same tree: the name of its group for the group's first
+// surface; the item's own name (see ExportItemName) for a surface of the
+// model itself, of a group without a name, or a second one of a group.
+class ExportSurfaceNames {
+public:
+    explicit ExportSurfaceNames(const Model& model);
+
+    // position: the item's place among the shown items.
+    std::string NameOf(const GeometryItem& item, int position) const;
+
+private:
+    void Walk(const ModelGroup& group);
+
+    std::unordered_map<const GeometryItem*, const ModelGroup*> named_;
+};
 
 class ExportMaterialNames {
 public:

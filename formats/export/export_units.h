@@ -1,42 +1,65 @@
 #pragma once
-// The units an export writes coordinates in. A model loaded at a scale (to
-// keep the triangles of a model drawn in small units) is written back in its
-// file's units: each coordinate divided by the scale, with one decimal more
-// for each power of ten in the scale, so that no digit the loaded model had
-// is rounded away.
+// The units and the place an export writes coordinates in: the file's. The
+// model's coordinates were multiplied by the scale of the load (a way to
+// read a model drawn in small units, not a conversion) and moved by its
+// centring; an export undoes both. Each coordinate is written as the
+// shortest decimal that, read back and scaled and moved the same way, gives
+// the very value the model holds: a file written with six decimals comes
+// back with its six-decimal values, and integers stay integers.
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "formats/files/text_file_writer.h"
+#include "model/model.h"
 
 namespace tarvelle {
 
 struct ExportUnits {
-    double scale = 1.0;  // the scale the model was loaded at
+    double scale = 1.0;  // what the read multiplied each coordinate by
+    Vector3D offset;     // what the centring then added
 
-    // Decimals after the point: 4 at scale 1 or less, as the files have always had.
-    int Decimals() const
-    {
-        if (!(scale > 1.0) || !std::isfinite(scale))
-            return 4;
-        // A scale of 1000 moves three digits behind the point; 1500 needs four.
-        return 4 + static_cast<int>(std::fmin(std::ceil(std::log10(scale) - 1e-9), 20.0));
-    }
+    static ExportUnits Of(const Model& model) { return {model.readScale, model.readOffset}; }
 };
 
-// "x y z" in units.
-inline void WritePoint(TextFileWriter& out, double x, double y, double z, const ExportUnits& units)
+// The file's text for one coordinate that the model holds as value, the read
+// having multiplied it by scale and added offset; answers the text's end.
+// text must hold 400 characters.
+inline char* FileCoordinateText(char* text, double value, double scale, double offset)
 {
-    if (units.scale == 1.0) {
-        out.WriteFixed4Triple(x, y, z);
-        return;
+    char* const end = text + 400;
+    const double file = (value - offset) / scale;
+    // Below 2^52 the decimal of n digits after the point reads as digits /
+    // 10^n, one correctly rounded division, and prints back as those
+    // digits; so each count of decimals is tried by arithmetic alone.
+    constexpr double Exact = 4503599627370496.0;
+    if (std::isfinite(file) && std::fabs(file) < Exact) {
+        double power = 1.0;
+        for (int decimals = 0; decimals <= 17; ++decimals, power *= 10.0) {
+            const double digits = std::nearbyint(file * power);
+            if (std::fabs(digits) >= Exact)
+                break;
+            const double read = digits / power;
+            if ((scale != 1.0 ? read * scale : read) + offset == value)
+                return std::to_chars(text, end, read == 0.0 ? 0.0 : read, std::chars_format::fixed, decimals).ptr;
+        }
     }
-    const int decimals = units.Decimals();
-    out.WriteFixed(x / units.scale, decimals);
-    out.Write(" ");
-    out.WriteFixed(y / units.scale, decimals);
-    out.Write(" ");
-    out.WriteFixed(z / units.scale, decimals);
+    // No decimal reads back exactly (the centring's rounding), or the value
+    // is beyond them: its shortest text in the file's units.
+    return std::to_chars(text, end, file).ptr;
+}
+
+// "x y z" of point in the file's units.
+inline void WritePoint(TextFileWriter& out, const Vector3D& point, const ExportUnits& units)
+{
+    char text[400];
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axis > 0)
+            out.Write(" ");
+        const char* const end = FileCoordinateText(text, point[axis], units.scale, units.offset[axis]);
+        out.Write(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
 }
 
 }  // namespace tarvelle

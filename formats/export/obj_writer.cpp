@@ -5,6 +5,7 @@
 #include "core/text/path_parts.h"
 #include "formats/export/export_header.h"
 #include "formats/export/export_names.h"
+#include "formats/export/export_units.h"
 #include "formats/files/file_path.h"
 #include "formats/export/mtl_writer.h"
 #include "formats/files/text_file_writer.h"
@@ -57,7 +58,7 @@ void WriteFace(TextFileWriter& out, const Triangle& triangle, long long base, lo
     out.Write("\n");
 }
 
-void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model& model, const ExportUnits& units)
+void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model& model)
 {
     out.Write("# OBJ Waveform File\n");
     out.Write(ExportCreditLine);
@@ -67,6 +68,8 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
     out.Write(".mtl\n\n");
 
     FaceMaterials materials(model);
+    const ExportSurfaceNames names(model);
+    const ExportUnits units = ExportUnits::Of(model);
     // Numbers run across the file; a vertex's number within its surface is
     // its position in the surface's list, so base + number + 1 names it.
     long long written = 0;
@@ -74,7 +77,7 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
     int position = 0;
     for (const GeometryItem* item : model.VisibleItems()) {
         out.Write("g ");
-        out.Write(ExportItemName(*item, position++));
+        out.Write(names.NameOf(*item, position++));
         out.Write("\n");
         const Surface* surface = item->SurfaceOrNull();
         if (!surface || surface->triangles.Empty())
@@ -84,7 +87,7 @@ void WriteObjText(TextFileWriter& out, const std::string& baseName, const Model&
         const long long base = written;
         for (const Vertex& vertex : surface->vertices) {
             out.Write("v ");
-            WritePoint(out, vertex.x, vertex.y, vertex.z, units);
+            WritePoint(out, vertex, units);
             if (const VertexColour* colour = surface->ColourOf(vertex)) {
                 out.Write(" ");
                 out.WriteFixed4Triple(colour->r, colour->g, colour->b);
@@ -128,7 +131,7 @@ std::string ObjLibraryPath(const char* path)
     return std::string(parts.folder.Data()) + parts.baseName.Data() + ".mtl";
 }
 
-int WriteObj(const char* path, const Model& model, std::string* error, ExportUnits units)
+int WriteObj(const char* path, const Model& model, std::string* error)
 {
     const std::string libraryPath = ObjLibraryPath(path);
     TextFileWriter out;
@@ -152,7 +155,7 @@ int WriteObj(const char* path, const Model& model, std::string* error, ExportUni
         if (!library.Finish())
             return fail(library);
     }
-    WriteObjText(out, SplitPath(path).baseName.Data(), model, units);
+    WriteObjText(out, SplitPath(path).baseName.Data(), model);
     if (!out.Finish())
         return fail(out);
     // The file that names the library goes in place last, so that it never

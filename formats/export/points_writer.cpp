@@ -1,12 +1,14 @@
 #include "formats/export/points_writer.h"
 
+#include "formats/export/export_units.h"
 #include "formats/files/text_file_writer.h"
 #include "model/model.h"
 
 namespace tarvelle {
 
-int WritePoints(const char* path, const Model& model, std::string* error, ExportUnits units)
+int WritePoints(const char* path, const Model& model, std::string* error)
 {
+    const ExportUnits units = ExportUnits::Of(model);
     TextFileWriter out;
     if (out.Create(path)) {
         for (const GeometryItem* item : model.VisibleItems()) {
@@ -14,7 +16,7 @@ int WritePoints(const char* path, const Model& model, std::string* error, Export
             if (!surface || surface->triangles.Empty())
                 continue;
             for (const Vertex& vertex : surface->vertices) {
-                WritePoint(out, vertex.x, vertex.y, vertex.z, units);
+                WritePoint(out, vertex, units);
                 out.Write("\n");
             }
         }

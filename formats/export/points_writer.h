@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "formats/export/export_units.h"
-
 namespace tarvelle {
 
 class Model;
@@ -13,7 +11,7 @@ class Model;
 // The model is not changed. 1 on success; 0 when the file cannot be created
 // or a write fails, the old file then left as it was and error (when given)
 // holding the file and the reason.
-// Coordinates are written in units (by default as the model holds them).
-int WritePoints(const char* path, const Model& model, std::string* error = nullptr, ExportUnits units = {});
+// Coordinates are written in the file's units and place (see ExportUnits).
+int WritePoints(const char* path, const Model& model, std::string* error = nullptr);
 
 }  // namespace tarvelle

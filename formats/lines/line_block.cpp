@@ -189,28 +189,34 @@ void ParseFace(std::string_view afterKeyword, LineBlock& block, LineBlock::Line&
 bool GoodValueCount(std::uint32_t values) { return values == 3 || values == 4 || values == 6; }
 
 // The fault of the words after a "v", in the order the rules check: the
-// count of values, then a word that is no number, then a coordinate too
-// large.
+// count of values, then a word that is no number (a colour's words excepted),
+// then a coordinate too large.
 void MarkVertexFault(std::string_view afterKeyword, LineBlock& block, LineBlock::Line& line)
 {
     const char* p = afterKeyword.data();
     const char* const end = p + afterKeyword.size();
-    const char* notNumber = nullptr;
+    const char* positionNotNumber = nullptr;
+    const char* extraNotNumber = nullptr;  // the first after the position
     const char* tooLarge = nullptr;
     std::uint32_t values = 0;
     while ((p = SkipBlanks(p, end)) < end) {
         const char* const word = p;
         double value = 0.0;
-        if (values < 6 && !notNumber) {
-            if (!TakeNumber(p, end, value))
-                notNumber = word;
-            else if (values < 3 && std::isinf(value) && !tooLarge)
+        if (values < 6 && !positionNotNumber) {
+            if (!TakeNumber(p, end, value)) {
+                if (values < 3)
+                    positionNotNumber = word;
+                else if (!extraNotNumber)
+                    extraNotNumber = word;
+            } else if (values < 3 && std::isinf(value) && !tooLarge) {
                 tooLarge = word;
+            }
         } else {
             p = SkipWord(p, end);
         }
         ++values;
     }
+    const char* const notNumber = positionNotNumber ? positionNotNumber : values != 6 ? extraNotNumber : nullptr;
     line.values = static_cast<std::uint16_t>(values);
     if (!GoodValueCount(values))
         line.fault = Fault::ValueCount;
@@ -230,25 +236,38 @@ void ParseVertex(std::string_view afterKeyword, double scale, LineBlock& block, 
     const char* const end = p + afterKeyword.size();
     double values[6];
     std::uint32_t count = 0;
+    // A colour part that is no number ("nan", a word) leaves the vertex
+    // without a colour; the position's rules stay.
+    bool colourNotNumber = false;
     while ((p = SkipBlanks(p, end)) < end) {
-        if (count == 6 || !TakeNumber(p, end, values[count]) || (count < 3 && std::isinf(values[count]))) {
+        if (count == 6) {
+            MarkVertexFault(afterKeyword, block, line);
+            return;
+        }
+        if (!TakeNumber(p, end, values[count])) {
+            if (count < 3) {
+                MarkVertexFault(afterKeyword, block, line);
+                return;
+            }
+            colourNotNumber = true;
+        } else if (count < 3 && std::isinf(values[count])) {
             MarkVertexFault(afterKeyword, block, line);
             return;
         }
         ++count;
     }
-    if (!GoodValueCount(count)) {
+    if (!GoodValueCount(count) || (colourNotNumber && count != 6)) {
         MarkVertexFault(afterKeyword, block, line);
         return;
     }
-    line.values = static_cast<std::uint16_t>(count);
+    line.values = static_cast<std::uint16_t>(colourNotNumber ? 3 : count);
     if (scale != 1.0) {
         for (int k = 0; k < 3; ++k)
             values[k] *= scale;
     }
     line.first = static_cast<std::uint32_t>(block.numbers.size());
     block.numbers.insert(block.numbers.end(), values, values + 3);
-    if (count == 6) {
+    if (line.values == 6) {
         for (int k = 3; k < 6; ++k)
             block.numbers.push_back(std::clamp(values[k], 0.0, 1.0));
     }

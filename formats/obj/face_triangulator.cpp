@@ -159,13 +159,18 @@ void FaceTriangulator::AddPolygon(FileWelder& welder, Surface& surface, bool tex
 {
     Vector3D normal;
     Vector3D centroid;
-    // A face that is not flat adds nothing.
-    if (!PlaneFit(positions_, normal, centroid, PlanarityTolerance))
-        return;
+    // A face that is not flat is cut on the plane fitted to it as a flat
+    // one is, unless its outline crosses itself there: then it is fanned
+    // from its first corner. A flat face that crosses itself adds nothing.
+    const bool flat = PlaneFit(positions_, normal, centroid, PlanarityTolerance);
     Polygon2D polygon(FlattenFace(positions_, normal, centroid));
-    // A face that crosses itself adds nothing either.
-    if (!polygon.IsSimple())
+    if (!polygon.IsSimple()) {
+        if (!flat) {
+            for (int i = 1; i + 1 < static_cast<int>(positions_.size()); ++i)
+                AddTriangle(welder, surface, 0, i, i + 1, textured);
+        }
         return;
+    }
     if (polygon.MakeCounterClockwise()) {
         std::reverse(positions_.begin(), positions_.end());
         std::reverse(fileVertices_.begin(), fileVertices_.end());
@@ -243,6 +248,7 @@ const Triangle* FaceTriangulator::StoreWelded(Surface& surface, Vertex* const (&
         ++refused_;
         return nullptr;
     }
+    ++stored_;
     if (t0 && t1 && t2)
         stored->texCoords = surface.AddTexCoordTriple(*t0, *t1, *t2);
     return stored;

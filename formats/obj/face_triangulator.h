@@ -2,10 +2,12 @@
 // FaceTriangulator: turns an OBJ face of three or more corners into
 // triangles of the current surface, and records its outline edges when
 // asked. Three corners make one triangle, four make two over the diagonal
-// from the first corner. From five on, a flat, simple face is flattened to
-// 2D; a convex one is fanned around its centroid (which becomes a vertex), a
-// concave one is cut by ear clipping. Faces that are not flat or that cross
-// themselves add no triangles but still count as read.
+// from the first corner. From five on, a face is flattened to 2D on the
+// plane fitted to its corners; a convex one is fanned around its centroid
+// (which becomes a vertex), a concave one is cut by ear clipping. A face
+// that is not flat and whose outline crosses itself on that plane is fanned
+// from its first corner; a flat one that crosses itself adds no triangles
+// but still counts as read.
 //
 // It owns the small-face shortcut, a branch of its one entry: a face of three
 // or four corners is stored in place, its outline taken from the triangles it
@@ -45,6 +47,8 @@ public:
 
     // Triangles the surface refused as degenerate, over every call.
     long long RefusedTriangles() const { return refused_; }
+    // Triangles stored, over every call.
+    long long StoredTriangles() const { return stored_; }
     // Of those, the ones only too small, by their corners as read.
     const SmallTriangles& RefusedSmall() const { return small_; }
 
@@ -71,6 +75,7 @@ private:
     std::vector<const Vertex*> known_;  // per corner: its vertex, once a stored triangle tells
     std::vector<const Vertex*> found_;
     long long refused_ = 0;
+    long long stored_ = 0;
     SmallTriangles small_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geom/triangle_size.h"
+
 namespace tarvelle {
 
 namespace {
@@ -18,13 +20,12 @@ double Apart(const Vector3D& p, const Vector3D& q)
 double GrowthThatKeeps(const Vector3D& a, const Vector3D& b, const Vector3D& c)
 {
     const double apart = std::min({Apart(a, b), Apart(a, c), Apart(b, c)});
-    const Vector3D u(b.x - a.x, b.y - a.y, b.z - a.z);
-    const Vector3D v(c.x - a.x, c.y - a.y, c.z - a.z);
-    const Vector3D n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
-    // The normal's length grows with the square of the scale.
-    const double area = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    const double normal = TriangleNormal(a, b, c).Length();
+    const double longest = LongestEdge(a, b, c);
+    // Lengths grow with the scale, the normal's length with its square.
     for (double growth = 10.0; growth <= LargestScaleGrowth; growth *= 10.0) {
-        if (apart * growth > GeometryTolerance && area * growth * growth > GeometryTolerance)
+        if (apart * growth > GeometryTolerance &&
+            normal * growth * growth > GeometryTolerance * std::min(1.0, longest * growth))
             return growth;
     }
     return 0.0;

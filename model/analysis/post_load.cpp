@@ -248,6 +248,7 @@ void CentreModel(Model& model)
         if (Surface* surface = item->SurfaceOrNull())
             surface->TranslateSurface(offset);
     }
+    model.readOffset += offset;
     ComputeBounds(model);
 }
 

@@ -44,7 +44,8 @@ bool AnalyseForPicture(Model& model, const StageCallback& steps = {}, const std:
 void ComputeBounds(Model& model);
 
 // Moves the shown surfaces so that the centre lies at the origin, then
-// recomputes the bounds; nothing when the centre is exactly the origin.
+// recomputes the bounds and adds the move to readOffset; nothing when the
+// centre is exactly the origin.
 void CentreModel(Model& model);
 
 }  // namespace tarvelle

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "geom/triangle_size.h"
+
 namespace tarvelle {
 
 Vector3D Triangle::Normal(bool scaled) const
@@ -39,7 +41,7 @@ bool Triangle::IsValidTriangle(double tolerance) const
     if (corner[0]->ApproxEqual(*corner[1], tolerance) || corner[0]->ApproxEqual(*corner[2], tolerance) ||
         corner[1]->ApproxEqual(*corner[2], tolerance))
         return false;
-    return Normal().Length() > tolerance;
+    return HasSignificantNormal(Normal().Length(), *corner[0], *corner[1], *corner[2], tolerance);
 }
 
 }  // namespace tarvelle

@@ -46,7 +46,8 @@ struct Triangle {
     }
 
     // False for repeated or coincident corners (pairs 0-1, 0-2, 1-2) and for a
-    // normal no longer than the tolerance.
+    // normal no longer than the tolerance times the longest edge, when that
+    // edge is under one unit (see HasSignificantNormal).
     bool IsValidTriangle(double tolerance) const;
 
     bool HasDistinctCorners() const

@@ -22,11 +22,11 @@ std::string WithInteger(const char* label, std::int32_t value)
     return std::string(label).append(digits, result.ptr);
 }
 
-// Four decimals leave a small part of a unit blank (0.0000): such a
-// measure gets as many decimals as four significant digits take.
+// Four decimals leave little of a measure under one unit (0.0005): one
+// taken at a scale gets as many decimals as four significant digits take.
 int DecimalsFor(double value, bool significant)
 {
-    if (!significant || value >= 0.00005)
+    if (!significant || value >= 1.0)
         return 4;
     // The exponent after rounding to four digits: 0.0000099999 is 1.000e-05.
     char scientific[32];
@@ -37,7 +37,7 @@ int DecimalsFor(double value, bool significant)
         ++exponent;
     int power = 0;
     std::from_chars(exponent, written.ptr, power);
-    return 3 - power;
+    return std::max(4, 3 - power);
 }
 
 std::string WithMeasure(const char* label, double value, bool significant)

@@ -40,9 +40,8 @@ bool FillSurfaceInfo(const GeometryItem& item, SurfaceInfo& info, const ModelAna
 
 // "Type: ", "No Triangles: ", "No Points: ", "No Edges: ", "Closed: Yes/No",
 // "Volume: " and "Surface Area: " lines; a volume or area that is not
-// greater than 0 shows as "N/A". Measures show with four decimals, except
-// that one taken at a scale which four decimals would show as 0.0000 shows
-// with four significant digits. Numbers use the C conventions whatever the
+// greater than 0 shows as "N/A". Measures show with four decimals; one
+// taken at a scale shows with at least four significant digits (0.0005236). Numbers use the C conventions whatever the
 // process locale.
 std::array<std::string, 7> SurfaceInfoLines(const SurfaceInfo& info);
 

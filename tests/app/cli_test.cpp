@@ -90,7 +90,6 @@ TEST_F(Cli, FailedLoadNamesFileLineAndStatus)
         {"f 1 2 3\n", 1, -4, "face corner"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\n\nf 1 2 -4\n", 5, -4, "\"-4\""},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/a 2 3\n", 4, -5, "texture"},
-        {"v 0 0 0\nusemtl\n", 2, -8, "usemtl"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 2 2 0\nf 1 2 3 4 9\n", 6, -4, "face corner"},
     };
     for (const auto& c : cases) {
@@ -128,12 +127,20 @@ TEST_F(Cli, UnopenableFileIsStatusZero)
 TEST_F(Cli, UsageHelpAndVersion)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--info"}, {"--bogus"}, {"--export-obj", "only-one"}, {"--scale", "0", "--info", "x.obj"}}) {
+             {"--info"}, {"--bogus"}, {"--export-obj", "only-one"}}) {
         const ProgramRun run = RunTarvelle(args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("tarvelle: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find("usage: tarvelle"), std::string::npos);
+    }
+    // A value an option cannot take is told in one line.
+    for (const char* scale : {"0", "-1", "inf", "nan", "x"}) {
+        const ProgramRun run = RunTarvelle({"--scale", scale, "--info", "x.obj"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("tarvelle: --scale needs a finite number greater than zero or \"auto\", not '") +
+                               scale + "'\n");
     }
     const ProgramRun help = RunTarvelle({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -216,20 +223,28 @@ TEST_F(Cli, UnopenableLibraryAndTextureAreWarningsNotFailures)
 // to the absolute weld tolerance: the user is told, and --scale mends it.
 TEST_F(Cli, SmallUnitsWarnAndScaleMends)
 {
-    // A 2 mm square drawn in metres.
-    const std::string path = Write("tiny.obj", "v 0 0 0\nv 0.002 0 0\nv 0.002 0.002 0\nv 0 0.002 0\nf 1 2 3 4\n");
+    // A square of 50 micrometres drawn in metres: its corners weld into one.
+    const std::string path =
+        Write("tiny.obj", "v 0 0 0\nv 0.00005 0 0\nv 0.00005 0.00005 0\nv 0 0.00005 0\nf 1 2 3 4\n");
     const ProgramRun plain = RunTarvelle({"--info", path});
     EXPECT_EQ(plain.exitCode, 0);
-    EXPECT_EQ(plain.out, "tiny\n" + Measurements("  ", 0, 4, 0, false, "N/A", "N/A"));
+    EXPECT_EQ(plain.out, "tiny\n" + Measurements("  ", 0, 1, 0, false, "N/A", "N/A"));
     EXPECT_EQ(plain.err, "tarvelle: warning: " + path +
                              ": 2 degenerate triangles refused, 2 of them only for being small: the tolerance of "
                              "0.0001 is absolute (--scale auto finds a scale that keeps them)\n");
 
-    // The measures are the file's: 4 square millimetres.
+    // The measures are the file's: 2.5e-9 square metres.
     const ProgramRun scaled = RunTarvelle({"--scale", "1000", "--info", path});
     EXPECT_EQ(scaled.exitCode, 0);
-    EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "0.000004000"));
+    EXPECT_EQ(scaled.out, "tiny\n" + Measurements("  ", 2, 4, 5, false, "N/A", "0.000000002500"));
     EXPECT_EQ(scaled.err, "");
+
+    // A 2 mm square is small but no sliver: kept as it is.
+    const std::string millimetres =
+        Write("mm.obj", "v 0 0 0\nv 0.002 0 0\nv 0.002 0.002 0\nv 0 0.002 0\nf 1 2 3 4\n");
+    const ProgramRun kept = RunTarvelle({"--info", millimetres});
+    EXPECT_EQ(kept.out, "mm\n" + Measurements("  ", 2, 4, 5, false, "N/A", "0.0000"));
+    EXPECT_EQ(kept.err, "");
 }
 
 // At a scale, the JSON's numbers are in the file's units as its lines are;
@@ -241,16 +256,16 @@ TEST_F(Cli, JsonAtAScaleMeasuresInTheFilesUnits)
     EXPECT_EQ(json.at("scale"), 10.0);
     const nlohmann::json& surface = json.at("tree").at("groups").at(0).at("surfaces").at(0);
     EXPECT_EQ(surface.at("triangles"), 12);
-    EXPECT_NEAR(surface.at("volume").get<double>(), 1e-9, 1e-15);
-    EXPECT_NEAR(surface.at("area").get<double>(), 6e-6, 1e-12);
-    EXPECT_EQ(surface.at("lines").at(5), "Volume: 0.000000001000");
-    EXPECT_EQ(surface.at("lines").at(6), "Surface Area: 0.000006000");
+    EXPECT_NEAR(surface.at("volume").get<double>(), 1.25e-13, 1e-18);
+    EXPECT_NEAR(surface.at("area").get<double>(), 1.5e-8, 1e-13);
+    EXPECT_EQ(surface.at("lines").at(5), "Volume: 0.0000000000001250");
+    EXPECT_EQ(surface.at("lines").at(6), "Surface Area: 0.00000001500");
     const nlohmann::json plain = nlohmann::json::parse(RunTarvelle({"--json", Samples + "/unit_cube.obj"}).out);
     EXPECT_EQ(plain.at("tree").at("groups").at(0).at("surfaces").at(0).at("lines").at(6), "Surface Area: 6.0000");
 }
 
 // A file that gives no face is probably no OBJ file: a warning says so, and
-// the load still counts as a success.
+// the load still counts as a success. One that read points says how many.
 TEST_F(Cli, FilesWithoutFacesWarnWithTheStatusUnchanged)
 {
     for (const char* name : {"no_faces_empty.obj", "no_faces_binary.obj", "no_faces_other_format.obj",
@@ -258,9 +273,29 @@ TEST_F(Cli, FilesWithoutFacesWarnWithTheStatusUnchanged)
         const std::string path = DataDir + "/window/" + name;
         const ProgramRun run = RunTarvelle({"--info", path});
         EXPECT_EQ(run.exitCode, 0) << name;
-        EXPECT_EQ(run.err, "tarvelle: warning: no faces were read from " + path + ": is it an OBJ file?\n");
+        if (std::string(name) == "no_faces_points_only.obj")
+            EXPECT_EQ(run.err, "tarvelle: warning: 3 points and no faces were read from " + path + "\n");
+        else
+            EXPECT_EQ(run.err, "tarvelle: warning: no faces were read from " + path + ": is it an OBJ file?\n");
         EXPECT_EQ(run.out, std::string(name).substr(0, std::string(name).size() - 4) + "\n");
     }
+}
+
+// A measure beyond the largest number is told, on stderr and among the
+// load's warnings.
+TEST_F(Cli, MeasuresThatOverflowAreTold)
+{
+    const std::string path = Write("vast.obj", "v 0 0 0\nv 1e200 0 0\nv 0 1e200 0\nv 0 0 1e200\ng vast\n"
+                                               "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n");
+    const ProgramRun run = RunTarvelle({"--info", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Surface Area: inf\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "tarvelle: warning: the volume of \"vast\" is too large for a number\n"
+                       "tarvelle: warning: the surface area of \"vast\" is too large for a number\n");
+    const nlohmann::json json = nlohmann::json::parse(RunTarvelle({"--json", path}).out);
+    const nlohmann::json& warnings = json.at("load").at("warnings");
+    ASSERT_EQ(warnings.size(), 2u) << warnings;
+    EXPECT_EQ(warnings.at(1).at("kind"), "measure overflow");
 }
 
 // No scale saves a triangle whose corners lie on one line: none is offered.
@@ -293,7 +328,8 @@ TEST_F(Cli, ScaleAutoFindsTheScaleOfASmallUnitsModel)
     // scale saves stops where the count stopped falling.
     EXPECT_EQ(RunTarvelle({"--scale", "auto", "--info", Samples + "/unit_cube.obj"}).err,
               "tarvelle: --scale auto chose 1\n");
-    const std::string mixed = Write("mixed.obj", "v 0 0 0\nv 0.0002 0 0\nv 0 0.0002 0\nv 0.0004 0 0\nf 1 2 3\nf 1 2 4\n");
+    const std::string mixed =
+        Write("mixed.obj", "v 0 0 0\nv 0.000002 0 0\nv 0 0.000002 0\nv 0.000004 0 0\nf 1 2 3\nf 1 2 4\n");
     const ProgramRun stopped = RunTarvelle({"--scale", "auto", "--info", mixed});
     EXPECT_EQ(stopped.exitCode, 0);
     EXPECT_EQ(stopped.err, "tarvelle: --scale auto chose 100\ntarvelle: warning: " + mixed +
@@ -441,38 +477,36 @@ TEST_F(Cli, ProgressIsCappedAtOneHundred)
     EXPECT_NE(run.out.find(label + "100.00 %\x1b[K"), std::string::npos);
 }
 
-// Exports write the centred model, as the window's export commands do.
+// Exports give back the file's values at its place and in its units, under
+// its group names, whatever scale the model was loaded at.
 TEST_F(Cli, ExportObjAndPoints)
 {
     const std::string obj = PathOf("cube.obj");
-    const ProgramRun run = RunTarvelle({"--export-obj", obj, Samples + "/unit_cube.obj"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(obj), "# OBJ Waveform File\n# Exported by Trellim, the Tarvelle model library\n\n"
-                         "mtllib cube.mtl\n\n"
-                         "g surf1\n"
-                         "\nusemtl DefaultMaterial\n"
-                         "v -0.5000 -0.5000 -0.5000\n"
-                         "v -0.5000 0.5000 -0.5000\n"
-                         "v 0.5000 0.5000 -0.5000\n"
-                         "v 0.5000 -0.5000 -0.5000\n"
-                         "v -0.5000 -0.5000 0.5000\n"
-                         "v 0.5000 -0.5000 0.5000\n"
-                         "v 0.5000 0.5000 0.5000\n"
-                         "v -0.5000 0.5000 0.5000\n"
-                         "\n"
-                         "f 1 2 3\nf 1 3 4\nf 5 6 7\nf 5 7 8\nf 1 4 6\nf 1 6 5\n"
-                         "f 3 2 8\nf 3 8 7\nf 1 5 8\nf 1 8 2\nf 4 3 7\nf 4 7 6\n");
+    const std::string expected = "# OBJ Waveform File\n# Exported by Trellim, the Tarvelle model library\n\n"
+                                 "mtllib cube.mtl\n\n"
+                                 "g cube\n"
+                                 "\nusemtl DefaultMaterial\n"
+                                 "v 0 0 0\nv 0 1 0\nv 1 1 0\nv 1 0 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                                 "\n"
+                                 "f 1 2 3\nf 1 3 4\nf 5 6 7\nf 5 7 8\nf 1 4 6\nf 1 6 5\n"
+                                 "f 3 2 8\nf 3 8 7\nf 1 5 8\nf 1 8 2\nf 4 3 7\nf 4 7 6\n";
+    for (const char* scale : {"1", "100", "0.5"}) {
+        SCOPED_TRACE(scale);
+        const ProgramRun run = RunTarvelle({"--scale", scale, "--export-obj", obj, Samples + "/unit_cube.obj"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadFile(obj), expected);
+    }
     EXPECT_EQ(ReadFile(PathOf("cube.mtl")), "# OBJ Model File\n# Exported by Trellim, the Tarvelle model library\n\n"
                                         "newmtl DefaultMaterial\n"
                                         "Ka 0.2000 0.2000 0.2000\n"
                                         "Kd 0.7843 0.3922 0.3922\n");
 
     const std::string points = PathOf("cube.txt");
-    ASSERT_EQ(RunTarvelle({"--export-points", points, Samples + "/unit_cube.obj"}).exitCode, 0);
-    EXPECT_EQ(ReadFile(points), "-0.5000 -0.5000 -0.5000\n-0.5000 0.5000 -0.5000\n0.5000 0.5000 -0.5000\n"
-                            "0.5000 -0.5000 -0.5000\n-0.5000 -0.5000 0.5000\n0.5000 -0.5000 0.5000\n"
-                            "0.5000 0.5000 0.5000\n-0.5000 0.5000 0.5000\n");
+    for (const char* scale : {"1", "100"}) {
+        ASSERT_EQ(RunTarvelle({"--scale", scale, "--export-points", points, Samples + "/unit_cube.obj"}).exitCode, 0);
+        EXPECT_EQ(ReadFile(points), "0 0 0\n0 1 0\n1 1 0\n1 0 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1\n") << scale;
+    }
 
     const std::string unwritable = PathOf("missing/cube.obj");
     const ProgramRun failed = RunTarvelle({"--export-obj", unwritable, Samples + "/unit_cube.obj"});

@@ -80,6 +80,31 @@ TEST_F(ModelLoad, SuccessMeasuresBeforeCentringAndReportsEveryStageInOrder)
         EXPECT_GE(seconds, 0.0);
 }
 
+// A file of points has no surface to measure: the load counts its points
+// and keeps their box, at the load's scale. A file with kept triangles has
+// its surfaces' box instead.
+TEST_F(ModelLoad, PointsWithoutFacesAreCountedAndBoxed)
+{
+    LoadRequest request;
+    request.path = std::string(TARVELLE_TEST_DATA_DIR) + "/points_only.obj";
+    request.read.scale = 2.0;
+    const LoadResult points = LoadModel(request);
+    ASSERT_TRUE(points.report.Succeeded());
+    EXPECT_EQ(points.report.pointsRead, 3);
+    ASSERT_TRUE(points.report.pointBox.has_value());
+    EXPECT_EQ(points.report.pointBox->min.x, -2.0);
+    EXPECT_EQ(points.report.pointBox->min.y, 1.0);
+    EXPECT_EQ(points.report.pointBox->min.z, -4.0);
+    EXPECT_EQ(points.report.pointBox->max.x, 8.0);
+    EXPECT_EQ(points.report.pointBox->max.y, 4.0);
+    EXPECT_EQ(points.report.pointBox->max.z, 6.0);
+
+    request.path = Write("faces.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const LoadResult faces = LoadModel(request);
+    EXPECT_EQ(faces.report.pointsRead, 3);
+    EXPECT_FALSE(faces.report.pointBox.has_value());
+}
+
 TEST_F(ModelLoad, FailureKeepsThePartialModelWithoutAnalysisOrTree)
 {
     LoadRequest request;
@@ -329,10 +354,12 @@ TEST_F(ModelLoad, RefusedTrianglesTellWhichAreOnlySmall)
         long long forSize;
         double growth;
     } cases[] = {
-        // 5e-5 apart with an area of 2.5e-9: kept from a thousand times on.
-        {"v 5 5 5\nv 5.00005 5 5\nv 5 5.00005 5\nf 1 2 3\n", 1, 1, 1000.0},
-        // 2e-4 apart, area 4e-8: the area needs a hundred.
-        {"v 0 0 0\nv 0.0002 0 0\nv 0 0.0002 0\nf 1 2 3\n", 1, 1, 100.0},
+        // 5e-5 apart: kept from ten times on.
+        {"v 5 5 5\nv 5.00005 5 5\nv 5 5.00005 5\nf 1 2 3\n", 1, 1, 10.0},
+        // 2e-4 apart, twice the area 4e-8: small but no sliver, kept.
+        {"v 0 0 0\nv 0.0002 0 0\nv 0 0.0002 0\nf 1 2 3\n", 0, 0, 1.0},
+        // A sliver 5e-5 high on a base of 1e-3: kept from ten times on.
+        {"v 0 0 0\nv 0.001 0 0\nv 0.0005 0.00005 0\nf 1 2 3\n", 1, 1, 10.0},
         // On one line, or one point twice: no scale keeps them.
         {"v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\nf 1 1 2\n", 2, 0, 1.0},
         // A quad whose second half is a sliver 2e-5 wide.
@@ -340,7 +367,7 @@ TEST_F(ModelLoad, RefusedTrianglesTellWhichAreOnlySmall)
         // A tiny convex pentagon fanned around its centroid.
         {"v 0 0 0\nv 0.00004 0 0\nv 0.00005 0.00003 0\nv 0.00002 0.00005 0\nv -0.00001 0.00003 0\n"
          "f 1 2 3 4 5\n",
-         5, 5, 1000.0},
+         5, 5, 10.0},
     };
     for (const auto& c : cases) {
         LoadRequest request;

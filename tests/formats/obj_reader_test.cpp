@@ -17,6 +17,7 @@
 #include "model/analysis/measures.h"
 #include "model/model.h"
 #include "model/topology/closedness.h"
+#include "model/tree/surface_info.h"
 
 namespace tarvelle {
 namespace {
@@ -79,7 +80,10 @@ TEST(ObjRead, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
         {"# c\nv 1 2 x\n", ObjStatus::VertexNotNumber, 2, "the \"v\" value \"x\" is not a number"},
         {"v 1e999 2\x01" "3 x\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"2?3\" is not a number"},
         {"v 1 -1e999 1e999\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"-1e999\" is too large for a number"},
-        {"v 1 2 3 0.5 0.5 red\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"red\" is not a number"},
+        {"v 1 2 3 red\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"red\" is not a number"},
+        {"v 1 2 3 0.5 red\n", ObjStatus::VertexValueCount, 1,
+         "a \"v\" line has 5 values instead of three, four or six"},
+        {"v nan 2 3 0.5 0.5 0.5\n", ObjStatus::VertexNotNumber, 1, "the \"v\" value \"nan\" is not a number"},
         {"f 1 2 3\n", ObjStatus::BadCorner, 1, "face corner \"1\": no vertex has been read yet"},
         {sq + "f -1 -2 -5\n", ObjStatus::BadCorner, 5,
          "face corner \"-5\": the vertex index counts back past the first of the 4 vertices read"},
@@ -105,8 +109,6 @@ TEST(ObjRead, FailingLinesStopTheLoadWithTheirStatusLineAndWords)
          "face corner \"" + std::string(40, '9') + "...\": the vertex index is not an integer"},
         // Fewer than three corners are never read.
         {sq + "f 1 x\nf 1 2 x\n", ObjStatus::BadCorner, 6, "face corner \"x\": the vertex index is not an integer"},
-        {"usemtl\n", ObjStatus::UsemtlWithoutName, 1, "a \"usemtl\" line without a material name"},
-        {"  usemtl   \n", ObjStatus::UsemtlWithoutName, 1, "a \"usemtl\" line without a material name"},
     };
     for (const auto& c : cases) {
         Loaded l;
@@ -465,9 +467,10 @@ TEST(ObjRead, ScaleMultipliesCoordinatesBeforeWelding)
     const std::string tiny = "v 0 0 0\nv 0.001 0 0\nv 0 0.001 0\nv 0.00005 0 0\nf 1 2 3\nf 1 4 3\n";
     Loaded plain;
     ASSERT_EQ(plain.Load(tiny), ObjStatus::Ok);
-    // Twice the area is 1e-6, under the tolerance: refused.
-    EXPECT_EQ(plain.FirstSurface().TriangleCount(), 0);
-    EXPECT_EQ(plain.reader.RefusedTriangles(), 2);
+    // The first is small but well shaped: kept. The second's first two
+    // corners weld: refused.
+    EXPECT_EQ(plain.FirstSurface().TriangleCount(), 1);
+    EXPECT_EQ(plain.reader.RefusedTriangles(), 1);
 
     Loaded scaled;
     scaled.reader.SetScale(1000.0);
@@ -709,6 +712,146 @@ TEST(ObjRead, WorstFacesALineCanHoldLoad)
     EXPECT_EQ(same.Load("v 0 0 0\n" + worst + "\n"), ObjStatus::Ok);
     Loaded round;
     EXPECT_EQ(round.Load(nonagon + wound + "\n"), ObjStatus::Ok);
+}
+
+}  // namespace
+}  // namespace tarvelle
+
+namespace tarvelle {
+namespace {
+
+std::vector<std::string> GroupNames(const Model& model)
+{
+    std::vector<std::string> names;
+    for (const ModelGroup* group : model.children)
+        names.emplace_back(group->name.CStr());
+    return names;
+}
+
+int TrianglesOf(const ModelGroup& group)
+{
+    int count = 0;
+    for (const GeometryItem* item : group.items)
+        count += item->geometry->TriangleCount();
+    return count;
+}
+
+// A unit sphere of 200 rings of 250 segments: 99,500 triangles, those by
+// the poles under 1e-4 in twice their area, every one well shaped.
+TEST(ObjRead, FineMeshOfAUnitSphereKeepsEveryTriangle)
+{
+    constexpr int Rings = 200;
+    constexpr int Segments = 250;
+    const double pi = std::acos(-1.0);
+    std::vector<Vector3D> points{{0, 0, 1}};
+    for (int r = 1; r < Rings; ++r) {
+        const double polar = pi * r / Rings;
+        for (int s = 0; s < Segments; ++s) {
+            const double around = 2 * pi * s / Segments;
+            points.push_back({std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around), std::cos(polar)});
+        }
+    }
+    points.push_back({0, 0, -1});
+    std::vector<std::array<int, 3>> faces;  // numbered from 1, outward
+    const auto at = [](int ring, int segment) { return 2 + (ring - 1) * Segments + segment % Segments; };
+    const int south = static_cast<int>(points.size());
+    for (int s = 0; s < Segments; ++s) {
+        faces.push_back({1, at(1, s), at(1, s + 1)});
+        for (int r = 1; r + 1 < Rings; ++r) {
+            faces.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1)});
+            faces.push_back({at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+        }
+        faces.push_back({south, at(Rings - 1, s + 1), at(Rings - 1, s)});
+    }
+    std::string text;
+    char line[96];
+    for (const Vector3D& p : points) {
+        std::snprintf(line, sizeof line, "v %.9f %.9f %.9f\n", p.x, p.y, p.z);
+        text += line;
+    }
+    double volume = 0.0;
+    for (const auto& f : faces) {
+        std::snprintf(line, sizeof line, "f %d %d %d\n", f[0], f[1], f[2]);
+        text += line;
+        const Vector3D& a = points[static_cast<std::size_t>(f[0] - 1)];
+        const Vector3D& b = points[static_cast<std::size_t>(f[1] - 1)];
+        const Vector3D& c = points[static_cast<std::size_t>(f[2] - 1)];
+        volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+    }
+    ASSERT_EQ(faces.size(), 99500u);
+
+    Loaded l;
+    ASSERT_EQ(l.Load(text), ObjStatus::Ok);
+    EXPECT_EQ(l.reader.RefusedTriangles(), 0);
+    SurfaceInfo info;
+    ASSERT_TRUE(FillSurfaceInfo(*l.model.items.ElementAt(0), info));
+    EXPECT_EQ(info.triangleCount, 99500);
+    EXPECT_TRUE(info.closed);
+    EXPECT_NEAR(info.volume, volume, 1e-3);
+    EXPECT_NEAR(volume, 4 * pi / 3, 1e-3);
+}
+
+TEST(ObjRead, ObjectsAreGroupsFromTheirFirstFace)
+{
+    Model box;
+    AnalysedRead reader;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/cornell_box_objects.obj").c_str(), box), ObjStatus::Ok);
+    EXPECT_EQ(GroupNames(box), (std::vector<std::string>{"floor", "ceiling", "light", "back_wall", "right_wall",
+                                                         "left_wall", "short_block", "tall_block"}));
+    EXPECT_TRUE(box.items.Empty());
+    EXPECT_EQ(TrianglesOf(*box.children.ElementAt(0)), 2);
+    EXPECT_EQ(TrianglesOf(*box.children.ElementAt(7)), 10);
+
+    Model named;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/object_then_group.obj").c_str(), named), ObjStatus::Ok);
+    // "o hull" then "g hull" is one group; "o empty" gets no face; "g planks"
+    // after "o deck" takes its face; "o mast" starts a group at its face.
+    EXPECT_EQ(GroupNames(named), (std::vector<std::string>{"hull", "planks", "mast"}));
+    for (const ModelGroup* group : named.children)
+        EXPECT_EQ(TrianglesOf(*group), 1) << group->name.CStr();
+}
+
+TEST(ObjRead, ValidFilesOtherReadersOpenLoad)
+{
+    Model material;
+    AnalysedRead reader;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/usemtl_without_name.obj").c_str(), material), ObjStatus::Ok);
+    const Material* red = material.FindMaterial("red");
+    ASSERT_NE(red, nullptr);
+    const Surface& faces = *material.items.ElementAt(0)->geometry;
+    ASSERT_EQ(faces.TriangleCount(), 2);
+    EXPECT_EQ(faces.triangles[1].material, red);
+
+    Model colours;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/nan_vertex_colour.obj").c_str(), colours), ObjStatus::Ok);
+    const Surface& coloured = *colours.items.ElementAt(0)->geometry;
+    ASSERT_EQ(coloured.VertexCount(), 4);
+    EXPECT_EQ(coloured.vertices[1].x, 1.0);
+    EXPECT_NE(coloured.ColourOf(coloured.vertices[0]), nullptr);
+    EXPECT_EQ(coloured.ColourOf(coloured.vertices[1]), nullptr);
+    EXPECT_EQ(coloured.ColourOf(coloured.vertices[2]), nullptr);
+    EXPECT_NE(coloured.ColourOf(coloured.vertices[3]), nullptr);
+}
+
+TEST(ObjRead, FacesThatAreNotFlatAreCut)
+{
+    Model model;
+    AnalysedRead reader;
+    ASSERT_EQ(reader.LoadObj((DataDir + "/folded_pentagon.obj").c_str(), model), ObjStatus::Ok);
+    EXPECT_EQ(reader.RefusedTriangles(), 0);
+    ASSERT_EQ(model.children.Count(), 3);
+    // Simple on its fitted plane and convex: a fan around the centroid.
+    EXPECT_EQ(TrianglesOf(*model.children.ElementAt(0)), 5);
+    // Crossing itself there: a fan from the first corner, n - 2 triangles.
+    ModelGroup& crossing = *model.children.ElementAt(1);
+    ASSERT_EQ(TrianglesOf(crossing), 3);
+    const Triangle& first = crossing.items.ElementAt(0)->geometry->triangles[0];
+    const auto at = [](const Vertex* v) { return std::array<double, 3>{v->x, v->y, v->z}; };
+    EXPECT_EQ(at(first.corner[0]), (std::array<double, 3>{10, 0, 0}));
+    EXPECT_EQ(at(first.corner[1]), (std::array<double, 3>{12, 0, 1}));
+    EXPECT_EQ(at(first.corner[2]), (std::array<double, 3>{11, 2, 0}));
+    // A flat face that crosses itself stays without triangles.
+    EXPECT_EQ(TrianglesOf(*model.children.ElementAt(2)), 0);
 }
 
 }  // namespace

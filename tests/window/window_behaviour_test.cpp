@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/window/dialogs/progress_dialog.h"
+#include "app/window/dialogs/save_path.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
 #include "app/window/tree/object_tree_view.h"
@@ -113,6 +114,26 @@ TEST(WindowWrites, ExportsSuggestNamesFromTheModelsFile)
     EXPECT_EQ(w.dialog->SuggestedPath(".png"), folder + "/groups_and_materials.png");
 }
 
+// A name typed without a suffix gets the file kind's; any other is kept.
+TEST(WindowWrites, SaveDialogsAddTheSuffixToABareName)
+{
+    const struct {
+        const char* typed;
+        const char* suffix;
+        const char* written;
+    } cases[] = {
+        {"/tmp/model", "obj", "/tmp/model.obj"},
+        {"/tmp/points", "txt", "/tmp/points.txt"},
+        {"/tmp/view", "png", "/tmp/view.png"},
+        {"/tmp/model.OBJ", "obj", "/tmp/model.OBJ"},
+        {"/tmp/my.model", "obj", "/tmp/my.model"},
+        {"/tmp/dotted.dir/model", "obj", "/tmp/dotted.dir/model.obj"},
+        {"", "obj", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithDefaultSuffix(c.typed, c.suffix), QString(c.written)) << c.typed;
+}
+
 TEST(WindowClose, ClosingOrQuittingDuringALoadCancelsItAndCloses)
 {
     for (const bool byKey : {false, true}) {
@@ -161,8 +182,14 @@ TEST(WindowLoads, FilesWithoutFacesSaySoAndShowTheEmptyModel)
         const QString path = QString(TARVELLE_TEST_DATA_DIR "/window/") + name;
         EXPECT_TRUE(w.Load(path)) << name;
         ASSERT_EQ(w.messages.size(), 1) << name;
-        EXPECT_EQ(w.messages[0], "Tarvelle|no faces were read from " + path + ": is it an OBJ file?");
         EXPECT_EQ(w.dialog->windowTitle(), "Tarvelle:  " + path);
+        if (QString(name) == "no_faces_points_only.obj") {
+            // Points were read: the message counts them, the status bar gives their box.
+            EXPECT_EQ(w.messages[0], "Tarvelle|3 points and no faces were read from " + path);
+            EXPECT_EQ(w.dialog->ModelStatus().text(), "0 triangles  ·  size 1 x 1 x 0");
+            continue;
+        }
+        EXPECT_EQ(w.messages[0], "Tarvelle|no faces were read from " + path + ": is it an OBJ file?");
         EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("0 triangles")) << name;
     }
 }
@@ -198,6 +225,24 @@ TEST(WindowLoads, WarningsAreListedOutOfTheWayAndTheStatusBarCountsThem)
     EXPECT_FALSE(list.isVisible());
 }
 
+// A "g" without a name is a group with an empty name; the tree shows it
+// as "(unnamed)" rather than a blank row.
+TEST(WindowLoads, GroupWithoutANameShowsAsUnnamed)
+{
+    WindowFixture w;
+    const QString path = w.folder.filePath("unnamed.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\ng\nf 1 2 3\n");
+    }
+    ASSERT_TRUE(w.Load(path));
+    const QStringList lines = w.TreeLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "unnamed");
+    EXPECT_EQ(lines[1], "  (unnamed)");
+}
+
 TEST(WindowLoads, StatusBarGivesTheSizeAndTriangles)
 {
     WindowFixture w;
@@ -213,8 +258,8 @@ TEST(ScaleOffer, AppearsWhenASmallModelLosesAShareOfItsTrianglesAndLoadsAtTheSca
     ScaleBar& bar = w.dialog->ScaleOffer();
     ASSERT_TRUE(bar.Offered());
     EXPECT_EQ(bar.Text(), "1 of the 3 triangles were refused for being smaller than the tolerance of 0.0001 at "
-                          "scale 1. At scale 1000 they are kept.");
-    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1000");
+                          "scale 1. At scale 10 they are kept.");
+    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 10");
     // Nothing waits on it.
     EXPECT_TRUE(w.questions.isEmpty());
     EXPECT_TRUE(w.messages.isEmpty());
@@ -224,10 +269,10 @@ TEST(ScaleOffer, AppearsWhenASmallModelLosesAShareOfItsTrianglesAndLoadsAtTheSca
     EXPECT_TRUE(w.dialog->LastLoadShown());
     EXPECT_FALSE(bar.Offered());
     // The measures stay in the file's units.
-    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"small_triangle_among_three (at scale 1000)",
+    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"small_triangle_among_three (at scale 10)",
                                                     "  Type: surface3d", "  No Triangles: 3"}));
     EXPECT_TRUE(w.TreeLines().contains("  Surface Area: 1.0000")) << w.TreeLines().join('\n').toStdString();
-    EXPECT_EQ(w.dialog->ModelStatus().text(), "Loaded at scale 1000  ·  3 triangles  ·  size 5 x 5 x 5");
+    EXPECT_EQ(w.dialog->ModelStatus().text(), "Loaded at scale 10  ·  3 triangles  ·  size 5 x 5 x 5");
 
     ASSERT_TRUE(w.Load(tiny));
     ASSERT_TRUE(bar.Offered());
@@ -245,12 +290,12 @@ TEST(ScaleOffer, HalfLostForSizeLoadsAtTheScaleAtOnce)
     ASSERT_TRUE(w.Load(tiny));
     ScaleBar& bar = w.dialog->ScaleOffer();
     ASSERT_TRUE(bar.Offered());
-    EXPECT_EQ(bar.Text(), "Loaded at scale 1000: 1 of the 2 triangles were refused for being smaller than the "
+    EXPECT_EQ(bar.Text(), "Loaded at scale 10: 1 of the 2 triangles were refused for being smaller than the "
                           "tolerance of 0.0001 at scale 1. The measures are in the file's units.");
     EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1");
-    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"triangle_smaller_than_tolerance (at scale 1000)",
+    EXPECT_EQ(w.TreeLines().mid(0, 3), QStringList({"triangle_smaller_than_tolerance (at scale 10)",
                                                     "  Type: surface3d", "  No Triangles: 2"}));
-    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("Loaded at scale 1000  ·  2 triangles"))
+    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("Loaded at scale 10  ·  2 triangles"))
         << w.dialog->ModelStatus().text().toStdString();
 
     // Scale 1 is loaded as asked, and the usual offer comes back.
@@ -258,14 +303,15 @@ TEST(ScaleOffer, HalfLostForSizeLoadsAtTheScaleAtOnce)
     ASSERT_TRUE(w.WaitIdle());
     EXPECT_TRUE(w.TreeLines().contains("  No Triangles: 1"));
     ASSERT_TRUE(bar.Offered());
-    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 1000");
+    EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 10");
     EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("1 triangle  ·  "))
         << w.dialog->ModelStatus().text().toStdString();
 }
 
-// A sphere 0.15 units across, as finely cut as a scan: at scale 1 every
-// triangle is below the tolerance. It opens whole, measured in its own units.
-TEST(ScaleOffer, ScannedSphereInMetresOpensWholeInItsOwnUnits)
+// A sphere 0.15 units across, as finely cut as a scan: twice the area of
+// every triangle is below the tolerance, yet none is a sliver. It opens
+// whole at scale 1, with nothing offered.
+TEST(ScaleOffer, ScannedSphereInMetresOpensWholeAsItIs)
 {
     WindowFixture w;
     const double radius = 0.075;
@@ -311,16 +357,17 @@ TEST(ScaleOffer, ScannedSphereInMetresOpensWholeInItsOwnUnits)
     file.close();
 
     ASSERT_TRUE(w.Load(path));
-    EXPECT_EQ(w.dialog->ScaleOffer().LoadButton().text(), "Load at Scale 1");
+    EXPECT_FALSE(w.dialog->ScaleOffer().Offered());
+    EXPECT_FALSE(w.dialog->WarningsButton().isVisible());
     const QString triangles = QString::number(faces.size());
-    EXPECT_EQ(w.dialog->ModelStatus().text(), "Loaded at scale 10  ·  " + triangles + " triangles  ·  size 0.15 x 0.15 x 0.15");
+    EXPECT_EQ(w.dialog->ModelStatus().text(), triangles + " triangles  ·  size 0.15 x 0.15 x 0.15");
     const QStringList lines = w.TreeLines();
     EXPECT_TRUE(lines.contains("  No Triangles: " + triangles)) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("  Closed: Yes"));
     EXPECT_TRUE(lines.contains(QString::asprintf("  Surface Area: %0.4f", area))) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QString::asprintf("  Volume: %0.4f", std::abs(volume)))) << lines.join('\n').toStdString();
 
-    // Its points go out in its own units too, not ten times larger.
+    // Its points go out as the file gave them.
     const QString exported = w.folder.filePath("points.txt");
     ASSERT_TRUE(w.dialog->ExportPointsTo(exported));
     QFile written(exported);

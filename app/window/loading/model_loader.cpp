@@ -29,7 +29,7 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
         if (!bundle.partialShowable)
             return;
     }
-    bundle.summary = SummarizeModel(*result.model, result.tree, bundle.scale);
+    bundle.summary = SummarizeModel(*result.model, result.tree, result.report, bundle.scale);
     if (cancel.load(std::memory_order_relaxed))
         return;
     try {

@@ -52,10 +52,10 @@ std::optional<LoadResult> EndPictureLoad(LoadResult loaded, const std::string& p
         std::fprintf(stderr, "tarvelle: %s\n",
                      SmallUnitsText(shown, outcome.smallAtOne, outcome.readAtOne, outcome.scale).c_str());
     // The picture's load makes no tree to count the triangles in.
-    ModelSummary summary = SummarizeModel(*loaded.model, loaded.tree);
+    ModelSummary summary = SummarizeModel(*loaded.model, loaded.tree, report);
     summary.triangles = KeptTriangles(*loaded.model);
     if (NoFacesRead(report, summary))
-        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(shown).c_str());
+        std::fprintf(stderr, "tarvelle: warning: %s\n", NoFacesText(shown, summary.points).c_str());
     if (report.refusedTriangles > 0) {
         const long long forSize = scale.rule == ScaleRule::Search ? 0 : report.refusedForSize;
         std::fprintf(stderr, "tarvelle: warning: %s\n",

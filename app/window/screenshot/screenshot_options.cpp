@@ -114,7 +114,7 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
             o.autoScale = value == "auto";
             o.scale = 1.0;
             if (!o.autoScale && !ParseScaleValue(value, o.scale))
-                return fail("--scale needs a finite, non-zero number or \"auto\", not '" + std::string(value) + "'");
+                return fail("--scale needs a finite number greater than zero or \"auto\", not '" + std::string(value) + "'");
         } else if (option) {
             const std::string error = TakePictureOption(*option, takesValue ? args[++i] : std::string_view(), o);
             if (!error.empty())

@@ -9,6 +9,13 @@ namespace {
 
 constexpr int LinesPerSurface = 7;
 
+// A group without a name ("g" alone) would be a blank row; the model keeps
+// the empty name.
+QString GroupText(const char* name)
+{
+    return name[0] == '\0' ? QStringLiteral("(unnamed)") : QString::fromUtf8(name);
+}
+
 }  // namespace
 
 ObjectTreeModel::ObjectTreeModel(QObject* parent) : QAbstractItemModel(parent)
@@ -147,7 +154,7 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (node->line >= 0)
             return QString::fromStdString(node->surface->Lines()[static_cast<std::size_t>(node->line)]);
-        return QString::fromUtf8(node->group->Name()) + (node->parent < 0 ? rootSuffix_ : QString());
+        return GroupText(node->group->Name()) + (node->parent < 0 ? rootSuffix_ : QString());
     case Qt::DecorationRole:
         return icons_[static_cast<std::size_t>(ImageOf(*node))];
     case ImageRole:

@@ -37,8 +37,8 @@ TEST_F(ObjWriterTest, EmptyModelWritesHeaderAndLibraryLineOnly)
                                                  "Kd 0.7843 0.3922 0.3922\n");
 }
 
-// One group per shown item, numbers running across the file, "usemtl" only
-// where the material changes, hidden groups left out.
+// One group per shown item, named after its group, numbers running across
+// the file, "usemtl" only where the material changes, hidden groups left out.
 TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
 {
     Model model;
@@ -60,39 +60,41 @@ TEST_F(ObjWriterTest, ItemsGroupsMaterialsAndNumbering)
     hidden->visible = 0;
 
     ModelGroup* second = model.AddGroup("second");
-    GeometryItem* d = second->AddSurfaceItem();  // no triangles
+    second->AddSurfaceItem();  // no triangles
     GeometryItem* e = second->AddSurfaceItem();
     e->geometry->AddTriangle({0.5, -0.25, 2}, {1.125, 0, 2}, {0, 3.00004, 2});  // no material
 
     const std::string path = PathOf("scene.obj");
     ASSERT_EQ(WriteObj(path.c_str(), model), 1);
+    // The model's own item and the second surface of a group keep the
+    // item's name; a group's first surface goes under the group's name.
     const std::string expected = std::string(ObjHeader) + "mtllib scene.mtl\n\n" +
                                  "g " + a->name.CStr() + "\n" +
                                  "\nusemtl stone\n"
-                                 "v 0.0000 0.0000 0.0000\n"
-                                 "v 1.0000 0.0000 0.0000\n"
-                                 "v 1.0000 1.0000 0.0000\n"
-                                 "v 0.0000 1.0000 0.0000\n"
+                                 "v 0 0 0\n"
+                                 "v 1 0 0\n"
+                                 "v 1 1 0\n"
+                                 "v 0 1 0\n"
                                  "\n"
                                  "f 1 2 3\n"
                                  "f 1 3 4\n"
-                                 "g " + b->name.CStr() + "\n" +
-                                 "v 0.0000 0.0000 1.0000\n"
-                                 "v 1.0000 0.0000 1.0000\n"
-                                 "v 0.0000 1.0000 1.0000\n"
-                                 "v 1.0000 1.0000 1.0000\n"
+                                 "g first\n"
+                                 "v 0 0 1\n"
+                                 "v 1 0 1\n"
+                                 "v 0 1 1\n"
+                                 "v 1 1 1\n"
                                  "\n"
                                  "f 5 6 7\n"
                                  "\nusemtl wood\n"
                                  "f 6 8 7\n"
                                  "\nusemtl stone\n"
                                  "f 5 6 8\n"
-                                 "g " + d->name.CStr() + "\n" +
+                                 "g second\n"
                                  "g " + e->name.CStr() + "\n" +
                                  "\nusemtl DefaultMaterial\n"
-                                 "v 0.5000 -0.2500 2.0000\n"
-                                 "v 1.1250 0.0000 2.0000\n"
-                                 "v 0.0000 3.0000 2.0000\n"
+                                 "v 0.5 -0.25 2\n"
+                                 "v 1.125 0 2\n"
+                                 "v 0 3.00004 2\n"
                                  "\n"
                                  "f 9 10 11\n";
     EXPECT_EQ(ReadFile(path), expected);
@@ -135,11 +137,11 @@ TEST_F(ObjWriterTest, TexturedFacesKeepTheirCoordinatesAndTextures)
     EXPECT_EQ(ReadFile(path), std::string(ObjHeader) + "mtllib copy.mtl\n\n" +
                                   "g " + a->name.CStr() + "\n" +
                                   "\nusemtl wood\n"
-                                  "v 0.0000 0.0000 0.0000\n"
-                                  "v 1.0000 0.0000 0.0000\n"
-                                  "v 1.0000 1.0000 0.0000\n"
-                                  "v 0.0000 1.0000 0.0000\n"
-                                  "v 2.0000 0.0000 0.0000\n"
+                                  "v 0 0 0\n"
+                                  "v 1 0 0\n"
+                                  "v 1 1 0\n"
+                                  "v 0 1 0\n"
+                                  "v 2 0 0\n"
                                   "vt 0.0000 0.0000\n"
                                   "vt 1.0000 0.0000\n"
                                   "vt 1.0000 1.0000\n"
@@ -149,11 +151,11 @@ TEST_F(ObjWriterTest, TexturedFacesKeepTheirCoordinatesAndTextures)
                                   "f 1/1 3/3 4/4\n"
                                   "\nusemtl plain\n"
                                   "f 2 5 3\n"
-                                  "g " + b->name.CStr() + "\n" +
+                                  "g second\n"
                                   "\nusemtl wood\n"
-                                  "v 0.0000 0.0000 1.0000\n"
-                                  "v 1.0000 0.0000 1.0000\n"
-                                  "v 0.0000 1.0000 1.0000\n"
+                                  "v 0 0 1\n"
+                                  "v 1 0 1\n"
+                                  "v 0 1 1\n"
                                   "vt 0.2500 0.5000\n"
                                   "vt 0.7500 0.5000\n"
                                   "vt 0.2500 1.0000\n"
@@ -346,8 +348,8 @@ TEST_F(ObjWriterTest, VertexColoursAreWrittenAndReadBack)
     const std::string path = PathOf("coloured.obj");
     ASSERT_EQ(WriteObj(path.c_str(), model), 1);
     const std::string text = ReadFile(path);
-    EXPECT_NE(text.find("v 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("v 1.0000 1.0000 0.0000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("v 0 0 0 1.0000 0.0000 0.0000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("v 1 1 0\n"), std::string::npos) << text;
     Model copy;
     AnalysedRead copyReader;
     ASSERT_EQ(copyReader.LoadObj(path.c_str(), copy), ObjStatus::Ok);

@@ -4,7 +4,9 @@
 
 #include "formats/export/obj_writer.h"
 
+#include "model/analysis/post_load.h"
 #include "model/model.h"
+#include "tests/formats/analysed_read.h"
 #include "tests/formats/export/writer_test_support.h"
 
 namespace tarvelle {
@@ -30,14 +32,15 @@ TEST_F(PointsWriterTest, WritesVerticesOfShownSurfacesWithTriangles)
 
     const std::string path = PathOf("points.txt");
     ASSERT_EQ(WritePoints(path.c_str(), model), 1);
+    // Each coordinate as short as reads back the same: integers stay so.
     EXPECT_EQ(ReadFile(path),
-              "0.0000 0.0000 0.0000\n"
-              "1.0000 0.0000 0.0000\n"
-              "0.0000 1.0000 0.0000\n"
-              "-2.5000 0.1250 0.0000\n"
-              "-1.0000 -1.0000 -1.0000\n"
-              "-1.0000 2.0000 -1.0000\n"
-              "3.0000 -1.0000 -1.0000\n");
+              "0 0 0\n"
+              "1 0 0\n"
+              "0 1 0\n"
+              "-2.5 0.125 0.00001\n"
+              "-1 -1 -1\n"
+              "-1.00004 2 -1\n"
+              "3 -1 -1\n");
 }
 
 TEST_F(PointsWriterTest, EmptyModelGivesEmptyFileAndMissingFolderFails)
@@ -49,33 +52,29 @@ TEST_F(PointsWriterTest, EmptyModelGivesEmptyFileAndMissingFolderFails)
     EXPECT_EQ(WritePoints(PathOf("missing/points.txt").c_str(), model), 0);
 }
 
-// A model loaded at a scale (a model in small units) goes out in its file's
-// units, with a decimal more for each power of ten, so nothing is rounded away.
-TEST_F(PointsWriterTest, ModelLoadedAtAScaleIsWrittenInItsFilesUnits)
+// Whatever scale the model was loaded at and wherever the centring moved it,
+// the export gives back the file's values: the shortest decimal that reads
+// back to the very coordinate held.
+TEST_F(PointsWriterTest, ModelIsWrittenAtItsFilesPlaceAndUnits)
 {
-    Model model;
-    // The file's 0.0012, 0.15 and -0.0375 loaded at scale 100.
-    model.AddSurfaceItem()->geometry->AddTriangle({0.12, 0, 0}, {0, 15, 0}, {0, 0, -3.75});
-
-    struct Case {
-        double scale;
-        const char* points;
-    };
-    const Case cases[] = {
-        {1, "0.1200 0.0000 0.0000\n0.0000 15.0000 0.0000\n0.0000 0.0000 -3.7500\n"},
-        {100, "0.001200 0.000000 0.000000\n0.000000 0.150000 0.000000\n0.000000 0.000000 -0.037500\n"},
-        {1500, "0.00008000 0.00000000 0.00000000\n0.00000000 0.01000000 0.00000000\n"
-               "0.00000000 0.00000000 -0.00250000\n"},
-    };
-    for (const Case& c : cases) {
+    const char* file = "v 0.0012 0.15 -0.0375\nv 556 0.000001 -3\nv 278.123456 548.8 559.2\nf 1 2 3\n";
+    const char* points = "0.0012 0.15 -0.0375\n556 0.000001 -3\n278.123456 548.8 559.2\n";
+    for (const double scale : {1.0, 100.0, 1500.0, 0.001}) {
+        SCOPED_TRACE(scale);
+        Model model;
+        AnalysedRead reader;
+        reader.SetScale(scale);
+        ASSERT_EQ(reader.LoadObjFromMemory(file, "m.obj", model), ObjStatus::Ok);
+        CentreModel(model);
+        ASSERT_NE(model.readOffset.x, 0.0);
         const std::string path = PathOf("points.txt");
-        ASSERT_EQ(WritePoints(path.c_str(), model, nullptr, ExportUnits{c.scale}), 1);
-        EXPECT_EQ(ReadFile(path), c.points) << c.scale;
-    }
+        ASSERT_EQ(WritePoints(path.c_str(), model), 1);
+        EXPECT_EQ(ReadFile(path), points);
 
-    const std::string obj = PathOf("model.obj");
-    ASSERT_EQ(WriteObj(obj.c_str(), model, nullptr, ExportUnits{100}), 1);
-    EXPECT_NE(ReadFile(obj).find("v 0.001200 0.000000 0.000000\nv 0.000000 0.150000 0.000000\n"), std::string::npos);
+        const std::string obj = PathOf("model.obj");
+        ASSERT_EQ(WriteObj(obj.c_str(), model), 1);
+        EXPECT_NE(ReadFile(obj).find("v 0.0012 0.15 -0.0375\nv 556 0.000001 -3\n"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -163,8 +163,11 @@ TEST(LineBlock, ParsesEachKindOfLineAndFindsTheFirstFault)
         {"v 1 2 3 1e999", K::Vertex, F::None, "", {1, 2, 3}, {}},
         {"v 1 2 3 w", K::Vertex, F::NotNumber, "w", {}, {}},
         {"v 1 2 3 0.5 -0.25 2", K::Vertex, F::None, "", {1, 2, 3, 0.5, 0, 1}, {}},
-        {"v 1 2 3 0.5 x 1", K::Vertex, F::NotNumber, "x", {}, {}},
-        {"v 1e999 2 3 0.5 x 1", K::Vertex, F::NotNumber, "x", {}, {}},
+        // A colour that is no number leaves the vertex without a colour.
+        {"v 1 2 3 0.5 x 1", K::Vertex, F::None, "", {1, 2, 3}, {}},
+        {"v 1 2 3 nan nan nan", K::Vertex, F::None, "", {1, 2, 3}, {}},
+        {"v 1e999 2 3 0.5 x 1", K::Vertex, F::TooLarge, "1e999", {}, {}},
+        {"v 1 2 3 0.5 x", K::Vertex, F::ValueCount, "", {}, {}},
         // Blanks separate words; a word that begins with "#" ends the line.
         {"v\t1\v2\f3\r", K::Vertex, F::None, "", {1, 2, 3}, {}},
         {"v 1.0 0.0 0.0 # corner", K::Vertex, F::None, "", {1, 0, 0}, {}},

@@ -113,27 +113,36 @@ TEST(FaceTriangulator, ConcaveLHexagonIsEarClippedWithoutNewVertices)
     EXPECT_EQ(face.surface.FaceEdges().Count(), 6);
 }
 
-TEST(FaceTriangulator, FaceThatIsNotFlatAddsNothingButCountsAsRead)
+// A face that is not flat is cut on its fitted plane as a flat one is; one
+// that crosses itself there is fanned from its first corner.
+TEST(FaceTriangulator, FaceThatIsNotFlatIsCutOnItsFittedPlane)
 {
     std::vector<Vector3D> lifted = LHexagon();
     lifted[2].z = 0.3;
     Face face(lifted);
     EXPECT_TRUE(face.Run());
-    EXPECT_EQ(face.surface.TriangleCount(), 0);
-    EXPECT_EQ(face.surface.VertexCount(), 0);
-    // Its corners are in no triangle, so no outline edge is found.
-    EXPECT_EQ(face.surface.FaceEdges().Count(), 0);
+    EXPECT_EQ(face.Triangles(), (Triples{{1, 0, 5}, {3, 2, 1}, {5, 4, 3}}));
+    EXPECT_EQ(face.surface.VertexCount(), 6);
+    EXPECT_EQ(face.surface.FaceEdges().Count(), 6);
+
+    const std::vector<Vector3D> pentagon = RegularPolygon(5);
+    std::vector<Vector3D> star = {pentagon[0], pentagon[2], pentagon[4], pentagon[1], pentagon[3]};
+    star[1].z = 0.5;
+    Face folded(star);
+    EXPECT_TRUE(folded.Run());
+    EXPECT_EQ(folded.Triangles(), (Triples{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
 }
 
 TEST(FaceTriangulator, OutlineOfAnUntriangulatedFaceIsFoundWhereOtherTrianglesUseItsPoints)
 {
-    std::vector<Vector3D> lifted = LHexagon();
-    lifted[2].z = 0.3;
-    Face face(lifted);
-    face.surface.AddTriangle(lifted[0], lifted[1], lifted[5]);
+    // A flat star crosses itself and gives no triangle.
+    const std::vector<Vector3D> pentagon = RegularPolygon(5);
+    const std::vector<Vector3D> star = {pentagon[0], pentagon[2], pentagon[4], pentagon[1], pentagon[3]};
+    Face face(star);
+    face.surface.AddTriangle(star[0], star[1], star[4]);
     EXPECT_TRUE(face.Run());
     EXPECT_EQ(face.surface.TriangleCount(), 1);
-    // Only the side 0-1 has both ends among the stored vertices (5-0 as well).
+    // Only the side 0-1 has both ends among the stored vertices (4-0 as well).
     EXPECT_EQ(face.surface.FaceEdges().Count(), 2);
 }
 

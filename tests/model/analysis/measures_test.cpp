@@ -115,7 +115,8 @@ TEST(SurfaceInfo, MeasuresDoNotMoveWithTheModel)
 
 // A model loaded at a scale is measured in the file's units: a cube of side
 // 2 loaded at scale 1000 is one of side 0.002 in the file. Four decimals
-// would print its measures as 0.0000: they keep four significant digits.
+// would print its measures as 0.0000: they keep at least four significant
+// digits.
 TEST(SurfaceInfo, MeasuresAtAScaleAreInTheFilesUnits)
 {
     const struct {
@@ -124,7 +125,7 @@ TEST(SurfaceInfo, MeasuresAtAScaleAreInTheFilesUnits)
         const char* area;
     } cases[] = {
         {1.0, "Volume: 8.0000", "Surface Area: 24.0000"},
-        {10.0, "Volume: 0.0080", "Surface Area: 0.2400"},
+        {10.0, "Volume: 0.008000", "Surface Area: 0.2400"},
         {1000.0, "Volume: 0.000000008000", "Surface Area: 0.00002400"},
         {0.5, "Volume: 64.0000", "Surface Area: 96.0000"},
     };
@@ -147,12 +148,12 @@ TEST(SurfaceInfo, MeasuresAtAScaleAreInTheFilesUnits)
     ASSERT_TRUE(FillSurfaceInfo(open.Item(), info, nullptr, 10.0));
     EXPECT_EQ(info.volume, -1.0);
     EXPECT_EQ(SurfaceInfoLines(info)[5], "Volume: N/A");
-    EXPECT_EQ(SurfaceInfoLines(info)[6], "Surface Area: 0.0150");
+    EXPECT_EQ(SurfaceInfoLines(info)[6], "Surface Area: 0.01500");
 }
 
 // Only measures taken at a scale get significant digits: at scale 1 the
 // four decimals stay, 0.0000 included.
-TEST(SurfaceInfo, TinyMeasuresAtAScaleKeepFourSignificantDigits)
+TEST(SurfaceInfo, MeasuresAtAScaleKeepFourSignificantDigits)
 {
     const struct {
         double value;
@@ -162,8 +163,12 @@ TEST(SurfaceInfo, TinyMeasuresAtAScaleKeepFourSignificantDigits)
         {0.00004, "0.00004000", "0.0000"},
         {0.000049999, "0.00005000", "0.0000"},
         {0.0000099999, "0.00001000", "0.0000"},
-        {0.00005001, "0.0001", "0.0001"},
+        {0.00005001, "0.00005001", "0.0001"},
+        {0.0005236, "0.0005236", "0.0005"},
+        {0.05, "0.05000", "0.0500"},
         {0.12345, "0.1235", "0.1235"},
+        {0.99996, "1.0000", "1.0000"},
+        {12.5, "12.5000", "12.5000"},
         {1.234567e-9, "0.000000001235", "0.0000"},
         {0.0, "N/A", "N/A"},
     };

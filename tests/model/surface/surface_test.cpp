@@ -42,6 +42,35 @@ TEST(Surface, DegenerateTrianglesAreRefusedButTheirPointsStay)
     EXPECT_EQ(s.TriangleCount(), 1);
 }
 
+// Below one unit the normal's length (twice the area) is held against the
+// tolerance times the longest edge: a small triangle is refused only when
+// its smallest height is within the tolerance.
+TEST(Surface, SmallTrianglesAreRefusedOnlyWhenTheyAreSlivers)
+{
+    const struct {
+        Vector3D a, b, c;
+        bool kept;
+    } cases[] = {
+        // A right triangle of legs 0.002: twice its area is 4e-6.
+        {{0, 0, 0}, {0.002, 0, 0}, {0, 0.002, 0}, true},
+        // Legs 0.0002: twice the area 4e-8, longest edge 2.83e-4.
+        {{5, 5, 5}, {5.0002, 5, 5}, {5, 5.0002, 5}, true},
+        // A height of 9e-5 on a base of 0.5: within the tolerance, refused...
+        {{0, 0, 0}, {0.5, 0, 0}, {0.25, 0.00009, 0}, false},
+        // ...a height a little above it is kept.
+        {{0, 0, 0}, {0.5, 0, 0}, {0.25, 0.00011, 0}, true},
+        // From one unit on the plain test: twice the area 1e-4 on a base of 2.
+        {{0, 0, 0}, {2, 0, 0}, {1, 0.00005, 0}, false},
+        {{0, 0, 0}, {2, 0, 0}, {1, 0.0002, 0}, true},
+        // Collinear corners stay refused however small.
+        {{0, 0, 0}, {0.001, 0.001, 0}, {0.002, 0.002, 0}, false},
+    };
+    for (const auto& c : cases) {
+        Surface s;
+        EXPECT_EQ(s.AddTriangle(c.a, c.b, c.c) != nullptr, c.kept) << c.b.x << " " << c.c.y;
+    }
+}
+
 TEST(Surface, MaterialsUsedAndInherited)
 {
     Surface s;

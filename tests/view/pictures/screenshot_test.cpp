@@ -352,7 +352,7 @@ TEST(ScreenshotCommand, SmallUnitsModelIsDrawnAtItsScale)
     const std::string chosen =
         ProgramErrors(program + " --screenshot " + out + " --size 160x120 " + model);
     EXPECT_EQ(chosen, "tarvelle: " + model + ": 12 of the 12 triangles read are smaller than the tolerance of "
-                          "0.0001 at scale 1: loaded at scale 100, measures in the file's units (--scale 1 loads "
+                          "0.0001 at scale 1: loaded at scale 10, measures in the file's units (--scale 1 loads "
                           "it as written)\n");
     EXPECT_TRUE(DrewSomething(out));
 
