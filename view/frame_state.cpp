@@ -46,7 +46,7 @@ void SetPerspective(int w, int h)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    gluPerspective(45.0, aspect, static_cast<double>(0.1f), 10000.0);
+    gluPerspective(FieldOfViewDegrees, aspect, static_cast<double>(0.1f), 10000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -81,8 +81,10 @@ void PlaceLightsAndScale(bool lightsOn, const ViewLights& lights, const Camera& 
     } else {
         glDisable(GL_LIGHTING);
     }
-    // The lights sit in view units; the model is scaled into them.
+    // The lights sit in view units; the model is scaled into them, its
+    // pivot at the centre of the turns.
     glScalef(camera.viewScale, camera.viewScale, camera.viewScale);
+    glTranslated(-camera.pivot.x, -camera.pivot.y, -camera.pivot.z);
 }
 
 }  // namespace tarvelle

@@ -36,7 +36,7 @@ void ClearAndPlaceCamera(const Camera& camera, ClearRgb clear);
 // The matrix alone: where a frame drawn in slices goes on.
 void PlaceCamera(const Camera& camera);
 // Lighting on with the lights sent again (they turn with the model), or
-// off; then the camera's view scale.
+// off; then the camera's view scale and pivot.
 void PlaceLightsAndScale(bool lightsOn, const ViewLights& lights, const Camera& camera);
 
 }  // namespace tarvelle

@@ -342,7 +342,9 @@ void GLView::Zoom(float step)
 
 void GLView::FitModel()
 {
-    camera_.viewScale = model_ ? FramingScale(*model_) : 1.0f;
+    const Framing framing = model_ ? FrameShown(*model_) : Framing{};
+    camera_.viewScale = framing.scale;
+    camera_.pivot = framing.pivot;
     camera_.distance = -15.0f;
     camera_.panX = camera_.panY = 0.0f;
     DrawFrame();
@@ -356,6 +358,7 @@ void GLView::ShowLoadedModel(bool frame)
         return;
     }
     camera_.viewScale = 1.0f;
+    camera_.pivot = {};
     DrawFrame();
 }
 
@@ -447,7 +450,7 @@ void GLView::PollInput(bool redraw)
     input_.AcquireMouse();
     const KeyState& keys = input_.ReadKeyboard();
     const MouseState mouse = input_.ReadMouse();
-    const bool changed = camera_.ApplyInput(keys, mouse);
+    const bool changed = camera_.ApplyInput(keys, mouse, QOpenGLWidget::height());
     if (redraw && changed) {
         proxy_.Moved();
         DrawFrame();

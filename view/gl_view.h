@@ -89,7 +89,7 @@ public:
     // Drawn before the model, followed by the axis labels; none by default.
     void SetOverlayCallback(std::function<void()> overlay) { overlayCallback_ = std::move(overlay); }
 
-    // distance, panX, panY, rotX, rotY, rotZ, rotationEnabled, viewScale.
+    // distance, panX, panY, rotX, rotY, rotZ, rotationEnabled, viewScale, pivot.
     const Camera& ViewCamera() const { return camera_; }
     // Takes camera and asks for a frame.
     void SetCamera(const Camera& camera);
@@ -139,12 +139,14 @@ public:
     // the proxy until they arrive. The model must stay alive until it is
     // replaced or cleared.
     void SetModel(const Model* model, DrawData prepared = {}, DrawData proxy = {});
-    // Scales the view so that the model fills most of it, and brings the
-    // camera to the starting distance with no pan; the rotation stays.
+    // Scales the view so that the shown groups fill most of it, turning
+    // about their centre, and brings the camera to the starting distance
+    // with no pan; the rotation stays.
     void FitModel();
     // The camera after a successful load: framed (scaled, at the starting
     // distance, no pan, no rotation), or, with frame false, the fixed camera
-    // of scale 1 whose distance and pan stay and whose rotation is reset.
+    // of scale 1 about the origin whose distance and pan stay and whose
+    // rotation is reset.
     void ShowLoadedModel(bool frame);
     // The model's geometry, materials, visibility or flags changed.
     void ModelChanged();

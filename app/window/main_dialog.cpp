@@ -1,5 +1,6 @@
 #include "app/window/main_dialog.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,10 +19,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/report/model_summary.h"
 #include "app/window/dialogs/about_box.h"
@@ -30,6 +34,7 @@
 #include "app/window/loading/model_loader.h"
 #include "app/window/loading/scale_bar.h"
 #include "app/window/loading/warnings_list.h"
+#include "app/window/settings/recent_entry.h"
 #include "app/window/settings/window_settings.h"
 #include "app/window/tree/object_tree_view.h"
 #include "model/display_passes.h"
@@ -42,6 +47,9 @@ namespace tarvelle {
 namespace {
 
 constexpr const char* Caption = "Tarvelle";
+// The view's background: dark grey while empty, light blue behind a model.
+constexpr ClearRgb EmptyBackground{0.3f, 0.3f, 0.3f};
+constexpr ClearRgb ModelBackground{0.75f, 0.85f, 0.95f};
 
 // The first local file of a drag, when it names an OBJ file.
 QString DraggedObjFile(const QMimeData* mime)
@@ -94,7 +102,7 @@ MainDialog::MainDialog(QString settingsFile)
     viewLayout->addWidget(scaleBar_);
     view_ = new GLView;
     view_->SetLightsOn(true);
-    view_->SetClearColour(0.3f, 0.3f, 0.3f);
+    view_->SetClearColour(EmptyBackground.red, EmptyBackground.green, EmptyBackground.blue);
     view_->Create(viewArea, 0, 0, 640, 480, 1000);
     view_->setMinimumSize(200, 150);
     view_->setFocusPolicy(Qt::StrongFocus);
@@ -111,8 +119,12 @@ MainDialog::MainDialog(QString settingsFile)
     setCentralWidget(splitter_);
     BuildMenus();
     BuildStatusBar();
-    resize(1000, 640);
-    splitter_->setSizes({680, 320});
+    // The first window: 1000 by 640, within the screen it opens on at any
+    // scale factor (the sizes are in its scaled pixels), the view taking
+    // two thirds.
+    const QSize first = QSize(1000, 640).boundedTo(screen()->availableGeometry().size() * 0.9);
+    resize(first);
+    splitter_->setSizes({first.width() * 68 / 100, first.width() * 32 / 100});
     RestoreLayout();
 
     messageReporter = [this](const QString& caption, const QString& text) {
@@ -165,6 +177,8 @@ QWidget* MainDialog::BuildSidePanel()
     recentList_->setMinimumContentsLength(12);
     recentList_->lineEdit()->setPlaceholderText("Recent files");
     recentList_->setToolTip("Recent files: choose one to open it again, or type a path and press Enter");
+    recentList_->setItemDelegate(new RecentEntryDelegate(recentList_));
+    recentList_->view()->setTextElideMode(Qt::ElideRight);
     FillRecentList();
     connect(recentList_, &QComboBox::activated, this, [this](int index) { OpenLater(recentList_->itemText(index)); });
     connect(recentList_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
@@ -322,6 +336,15 @@ void MainDialog::FillRecentList()
     const QString typed = recentList_->currentText();
     recentList_->clear();
     recentList_->addItems(recent_.Paths());
+    // The list opens wide enough for its longest entry, within the screen.
+    int widest = 0;
+    for (int i = 0; i < recentList_->count(); ++i) {
+        recentList_->setItemData(i, recent_.Paths()[i], Qt::ToolTipRole);
+        widest = std::max(widest, recentList_->view()->fontMetrics().horizontalAdvance(
+                                      RecentEntryText(recent_.Paths()[i])));
+    }
+    const int room = screen()->availableGeometry().width() * 9 / 10;
+    recentList_->view()->setMinimumWidth(std::min(widest + 4 * recentList_->view()->fontMetrics().averageCharWidth(), room));
     recentList_->setCurrentIndex(recent_.Paths().isEmpty() ? -1 : 0);
     if (recent_.Paths().isEmpty())
         recentList_->setEditText(typed);
@@ -429,6 +452,9 @@ void MainDialog::LoadModel(const QString& path, double scale)
 void MainDialog::LoadModel(const QString& path, double scale, ScaleRule rule)
 {
     lastFolder_ = QFileInfo(path).absolutePath();
+    // The view shows the background a model is shown on while it loads.
+    view_->SetClearColour(ModelBackground.red, ModelBackground.green, ModelBackground.blue);
+    view_->DrawFrame();
     scaleBar_->Dismiss();
     loader_->Start(path, MakeRequest(path), scale, rule, WantedPasses());
     if (!progressDialog_)
@@ -468,6 +494,11 @@ void MainDialog::LoadEnded()
     LoadBundle bundle = loader_->Take();
     const LoadReport& report = bundle.result.report;
     lastLoadShown_ = false;
+    // Back to the empty view's background when no model came.
+    if (!report.Succeeded() && modelPath_.isEmpty()) {
+        view_->SetClearColour(EmptyBackground.red, EmptyBackground.green, EmptyBackground.blue);
+        view_->DrawFrame();
+    }
     if (report.status == ObjStatus::Cancelled) {
         statusBar()->showMessage("Load cancelled: the model shown is unchanged", 5000);
         return;
@@ -513,7 +544,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     tree_->repaint();
     view_->SetModel(model_.get(), std::move(bundle.drawData), std::move(bundle.proxyData));
     view_->ShowLoadedModel(frameOnLoad_->isChecked());
-    view_->SetClearColour(0.75f, 0.85f, 0.95f);
+    view_->SetClearColour(ModelBackground.red, ModelBackground.green, ModelBackground.blue);
     view_->DrawFrame();
     setWindowTitle(QString("Tarvelle:  ") + bundle.path + (incomplete ? " (incomplete)" : ""));
     modelPath_ = bundle.path;

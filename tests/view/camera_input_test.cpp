@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "view/camera/camera.h"
 #include "view/gl_headers.h"
 #include "edit_camera.h"
@@ -57,15 +59,25 @@ TEST_F(CameraEvents, LeftDragTurnsByAThirdOfTheMovement)
     EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 0.0f);
 }
 
-TEST_F(CameraEvents, RightDragPansFasterFartherOut)
+TEST_F(CameraEvents, RightDragPansByTheViewUnitsThePixelsSpanAtThePivot)
 {
+    // 2 * 15 * tan(22.5 degrees) view units span the 150 pixels of the view
+    // at the pivot's depth.
+    const double perPixel = 2.0 * 15.0 * std::tan(M_PI / 8.0) / 150.0;
+    EXPECT_NEAR(view_.ViewCamera().PanPerPixel(150), perPixel, 1e-9);
     Send(QEvent::MouseMove, {50, 50}, Qt::NoButton, Qt::NoButton);
     Send(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
     Send(QEvent::MouseMove, {60, 40}, Qt::NoButton, Qt::RightButton);
-    // k = |-15| + 1 = 16
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 10 * 0.005f * 16);
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 10 * 0.005f * 16);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, static_cast<float>(10 * perPixel));
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, static_cast<float>(10 * perPixel));
     EXPECT_FLOAT_EQ(view_.ViewCamera().rotX, 0.0f);
+    // Twice as far, twice the view units a pixel; the camera at the pivot
+    // pans as if one view unit away.
+    Camera far = view_.ViewCamera();
+    far.distance = -30.0f;
+    EXPECT_NEAR(far.PanPerPixel(150), 2 * perPixel, 1e-9);
+    far.distance = 0.0f;
+    EXPECT_NEAR(far.PanPerPixel(150), perPixel / 15.0, 1e-9);
 }
 
 TEST_F(CameraEvents, BothButtonsTurnAndPanInOnePoll)
@@ -76,8 +88,9 @@ TEST_F(CameraEvents, BothButtonsTurnAndPanInOnePoll)
     Send(QEvent::MouseMove, {56, 53}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
     EXPECT_FLOAT_EQ(view_.ViewCamera().rotX, 1.0f);
     EXPECT_FLOAT_EQ(view_.ViewCamera().rotY, 2.0f);
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 6 * 0.005f * 16);
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, -3 * 0.005f * 16);
+    const double perPixel = view_.ViewCamera().PanPerPixel(150);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, static_cast<float>(6 * perPixel));
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, static_cast<float>(-3 * perPixel));
 }
 
 TEST_F(CameraEvents, WheelStepsInThePoll)
@@ -98,21 +111,22 @@ TEST_F(CameraEvents, WheelStepsInThePoll)
     EXPECT_FLOAT_EQ(view_.ViewCamera().distance, -240.0f);
 }
 
-TEST_F(CameraEvents, ArrowKeysPanByATenthPerPoll)
+TEST_F(CameraEvents, ArrowKeysPanByAFiftiethOfTheViewPerPoll)
 {
+    const auto step = static_cast<float>(0.02 * 150 * view_.ViewCamera().PanPerPixel(150));
     Key(QEvent::KeyPress, Qt::Key_Up);
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 0.1f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, step);
     // Still held: the next poll (a mouse move) pans again.
     Send(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 0.2f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 2 * step);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Key(QEvent::KeyPress, Qt::Key_Left);
     Key(QEvent::KeyRelease, Qt::Key_Left);
     Key(QEvent::KeyPress, Qt::Key_Right);
     Key(QEvent::KeyPress, Qt::Key_Down);
     // Right is held while down is pressed: both apply in that poll.
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, 0.1f - 0.1f + 0.1f);
-    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 0.2f - 0.1f);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panX, step - step + step);
+    EXPECT_FLOAT_EQ(view_.ViewCamera().panY, 2 * step - step);
 }
 
 TEST_F(CameraEvents, IdleWheelPollNeedsTheCursorInTheView)
@@ -150,10 +164,10 @@ TEST(Camera, KeyByteMustBeExactly0x80)
     KeyState keys{};
     keys[ScanUp] = 0x81;
     keys[ScanRight] = 0x80;
-    EXPECT_TRUE(camera.ApplyInput(keys, {}));
+    EXPECT_TRUE(camera.ApplyInput(keys, {}, 100));
     EXPECT_FLOAT_EQ(camera.panY, 0.0f);
-    EXPECT_FLOAT_EQ(camera.panX, 0.1f);
-    EXPECT_FALSE(camera.ApplyInput(KeyState{}, {}));
+    EXPECT_FLOAT_EQ(camera.panX, static_cast<float>(0.02 * 100 * camera.PanPerPixel(100)));
+    EXPECT_FALSE(camera.ApplyInput(KeyState{}, {}, 100));
 }
 
 TEST(Camera, ResetRestoresTheStart)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -114,6 +117,73 @@ TEST(Framing, FitFramesAgainAndKeepsTheTurn)
     scene.view->ResetView();
     EXPECT_EQ(scene.view->ViewCamera().rotY, 0.0f);
     EXPECT_LE(CompareImages(framed, scene.Grab(), 0).pixelsOver, 0);
+}
+
+// The box of the pixels that are not background.
+QRect ModelBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!IsBackground(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST(Framing, FitFramesTheShownGroupsOnlyAndTurnsAboutThem)
+{
+    ViewScene scene("view/two_groups_apart.obj");
+    for (ModelGroup* group : scene.model.children)
+        group->visible = std::string(group->name) == "left" ? 1 : 0;
+    for (const float turn : {0.0f, 40.0f}) {
+        scene.view->AddRotation(turn, turn, 0.0f);
+        scene.view->FitModel();
+        const QImage image = scene.Grab();
+        const QRect box = ModelBox(image);
+        // The left cube alone, centred (as far as the perspective of a
+        // turned cube allows), filling most of the view.
+        EXPECT_NEAR(box.center().x(), image.width() / 2, 4) << turn;
+        EXPECT_NEAR(box.center().y(), image.height() / 2, 4) << turn;
+        EXPECT_GT(box.height(), image.height() / 2) << turn;
+        EXPECT_TRUE(BorderIsBackground(image)) << turn;
+    }
+}
+
+TEST(Panning, ThePointUnderTheCursorStaysUnderIt)
+{
+    // A square at the depth of its centre, dragged with the right button
+    // and stepped with an arrow key, near and far.
+    for (const float distance : {-25.0f, -11.0f}) {
+        ViewScene scene("view/flat_square.obj", 160, 120);
+        scene.Frame();
+        EditCamera(*scene.view, [distance](Camera& c) { c.distance = distance; });
+        const QRect before = ModelBox(scene.Grab());
+        GLView& view = *scene.view;
+        const auto send = [&view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(view.mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        };
+        send(QEvent::MouseMove, {80, 60}, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, {80, 60}, Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseMove, {100, 50}, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, {100, 50}, Qt::RightButton, Qt::NoButton);
+        const QRect dragged = ModelBox(scene.Grab());
+        EXPECT_NEAR(dragged.center().x() - before.center().x(), 20, 1) << distance;
+        EXPECT_NEAR(dragged.center().y() - before.center().y(), -10, 1) << distance;
+        EXPECT_EQ(dragged.size(), before.size()) << distance;
+        // Five steps of the left arrow: a fiftieth of the view's 120 pixels
+        // each.
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+            QApplication::sendEvent(&view, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+            QApplication::sendEvent(&view, &release);
+        }
+        const QRect stepped = ModelBox(scene.Grab());
+        EXPECT_NEAR(stepped.center().x() - dragged.center().x(), -12, 1) << distance;
+    }
 }
 
 // The colours met along the middle row, left to right, each once.

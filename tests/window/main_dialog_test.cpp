@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +97,24 @@ TEST(MainDialog, LoadShowsTitleTreeImagesAndLightBackground)
     EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().blue, 0.95f);
     EXPECT_FLOAT_EQ(w.dialog->View().ViewCamera().rotX, 0.0f);
     EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join("\n").toStdString();
+}
+
+TEST(MainDialog, TheViewShowsTheModelsBackgroundWhileItLoads)
+{
+    WindowFixture w;
+    const QString big = w.WriteBigModel(20000);
+    ASSERT_TRUE(w.dialog->OpenPath(big));
+    ASSERT_TRUE(w.dialog->Loading());
+    // Drawn before the load ends: no dark frame before the model.
+    EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().red, 0.75f);
+    EXPECT_EQ(w.dialog->View().grabFramebuffer().pixelColor(2, 2), QColor(191, 217, 242));
+    ASSERT_TRUE(w.WaitIdle());
+    EXPECT_FLOAT_EQ(w.dialog->View().ClearColour().red, 0.75f);
+
+    // A first load that shows nothing leaves the empty view dark again.
+    WindowFixture empty;
+    EXPECT_FALSE(empty.Load(empty.folder.filePath("missing.obj")));
+    EXPECT_FLOAT_EQ(empty.dialog->View().ClearColour().red, 0.3f);
 }
 
 TEST(MainDialog, FailedLoadKeepsTheShownModelAndOffersWhatWasRead)
@@ -403,6 +423,34 @@ TEST(MainDialog, RecentFilesMoveToTheTopAndSurviveARestart)
     EXPECT_EQ(RecentItems(*w.dialog), QStringList({TownSample, upper}));
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages[0].contains(lower));
+}
+
+TEST(MainDialog, RecentFilesShowTheirNamesFirstThenTheirFolders)
+{
+    WindowFixture w;
+    const QString cube = WindowFixture::Sample("unit_cube.obj");
+    // A long folder that would leave no room for the names.
+    QDir(w.folder.path()).mkpath("a_folder_with_a_rather_long_name/and_another_one_below_it/and_a_third");
+    const QString folder = w.folder.filePath("a_folder_with_a_rather_long_name/and_another_one_below_it/and_a_third");
+    const QString first = folder + "/scan_left.obj";
+    const QString second = folder + "/scan_right.obj";
+    ASSERT_TRUE(QFile::copy(cube, first));
+    ASSERT_TRUE(QFile::copy(cube, second));
+    ASSERT_TRUE(w.dialog->OpenPath(first) && w.WaitIdle());
+    ASSERT_TRUE(w.dialog->OpenPath(second) && w.WaitIdle());
+    QComboBox& list = w.dialog->RecentList();
+    // The items are the paths, shown name first.
+    ASSERT_EQ(RecentItems(*w.dialog), QStringList({second, first}));
+    QAbstractItemDelegate* delegate = list.view()->itemDelegate();
+    auto* shown = qobject_cast<QStyledItemDelegate*>(delegate);
+    ASSERT_NE(shown, nullptr);
+    const QString text = shown->displayText(list.itemText(0), QLocale());
+    EXPECT_EQ(text, QString::fromUtf8("scan_right.obj \u2014 ") + folder);
+    EXPECT_TRUE(shown->displayText(list.itemText(1), QLocale()).startsWith("scan_left.obj "));
+    EXPECT_EQ(list.itemData(0, Qt::ToolTipRole).toString(), second);
+    // Opened, the list is as wide as its longest entry, or cut at its end.
+    EXPECT_GE(list.view()->minimumWidth(), list.view()->fontMetrics().horizontalAdvance(text));
+    EXPECT_EQ(list.view()->textElideMode(), Qt::ElideRight);
 }
 
 TEST(MainDialog, RecentFilesThatCannotBeSavedAreToldOnce)

@@ -128,5 +128,42 @@ TEST(WindowProgram, ClosedWhileLoadingItEndsWithinASecond)
     xcb_disconnect(connection);
 }
 
+TEST(WindowProgram, TheFirstWindowFitsTheScreenAtAScaleFactorOfTwo)
+{
+    WindowFixture w;
+    w.dialog.reset();
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", w.folder.path());
+    environment.insert("QT_SCALE_FACTOR", "2");
+    program.setProcessEnvironment(environment);
+    program.start(TARVELLE_WINDOW_PROGRAM, QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    std::vector<xcb_window_t> main;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        main = WindowsNamed(connection, program.processId(), "Tarvelle");
+        return !main.empty();
+    }, 20000));
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, main[0]), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    // 1000 by 640 scaled pixels would be 2000 by 1280 of the screen's.
+    EXPECT_LE(geometry->width, screen->width_in_pixels);
+    EXPECT_LE(geometry->height, screen->height_in_pixels);
+    EXPECT_GT(geometry->width, screen->width_in_pixels / 2);
+    std::free(geometry);
+    AskToClose(connection, main[0]);
+    EXPECT_TRUE(program.waitForFinished(5000));
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
+    xcb_disconnect(connection);
+}
+
 }  // namespace
 }  // namespace tarvelle

@@ -1,5 +1,6 @@
 #include "view/camera/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvelle {
@@ -18,7 +19,15 @@ void Camera::AddRotation(float dx, float dy, float dz)
     rotZ += dz;
 }
 
-bool Camera::ApplyInput(const KeyState& keys, const MouseState& mouse)
+double Camera::PanPerPixel(int viewHeight) const
+{
+    constexpr double pi = 3.14159265358979323846;
+    const double depth = std::max(std::fabs(static_cast<double>(distance)), 1.0);
+    const double visible = 2.0 * depth * std::tan(FieldOfViewDegrees * pi / 360.0);
+    return visible / std::max(viewHeight, 1);
+}
+
+bool Camera::ApplyInput(const KeyState& keys, const MouseState& mouse, int viewHeight)
 {
     bool changed = false;
     if (mouse.buttons[0] & 0x80) {
@@ -26,17 +35,17 @@ bool Camera::ApplyInput(const KeyState& keys, const MouseState& mouse)
                     0.0f);
         changed = true;
     }
+    const double perPixel = PanPerPixel(viewHeight);
     if (mouse.buttons[1] & 0x80) {
-        const float k = std::fabs(distance) + 1.0f;
-        panX += static_cast<float>(mouse.dx * 0.005 * k);
-        panY += static_cast<float>(-mouse.dy * 0.005 * k);
+        panX += static_cast<float>(mouse.dx * perPixel);
+        panY += static_cast<float>(-mouse.dy * perPixel);
         changed = true;
     }
     // One rule for the wheel wherever it is read: 0.4 view units a notch
     // near the model, so that a notch never jumps through a small one.
     if (ApplyWheel(mouse.dz))
         changed = true;
-    const float step = 0.1f;
+    const auto step = static_cast<float>(ArrowStepShare * std::max(viewHeight, 1) * perPixel);
     if (keys[ScanDown] == KeyHeld) {
         panY -= step;
         changed = true;

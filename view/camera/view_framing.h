@@ -1,7 +1,10 @@
 #pragma once
-// Framing: the view scale that maps the shown part of a model to a sphere
-// of fixed radius in view units, so that from the starting distance of 15
-// the whole of it fills most of the view, whatever the model's units.
+// Framing: the view scale and pivot that bring the shown part of a model to
+// a sphere of fixed radius in view units around the point the camera turns
+// about, so that from the starting distance of 15 the whole of it fills most
+// of the view, whatever the model's units and wherever the shown groups lie.
+
+#include "geom/vector3d.h"
 
 namespace tarvelle {
 
@@ -11,9 +14,18 @@ class Model;
 // of view holds a sphere of radius 5.7.
 inline constexpr float FramedRadius = 5.0f;
 
-// View units per model unit: the farthest vertex of the visible surfaces
-// from the origin (the model's centre after a load) comes to FramedRadius.
-// 1 when there is no such vertex or all lie at the origin.
+struct Framing {
+    // View units per model unit.
+    float scale = 1.0f;
+    // The centre of the box of the visible surfaces' vertices.
+    Vector3D pivot;
+};
+
+// The farthest vertex of the visible surfaces from the centre of their box
+// comes to FramedRadius. Scale 1 and the origin when there is no such vertex,
+// all lie at one point, or a coordinate is not finite.
+Framing FrameShown(const Model& model);
+// FrameShown's scale: the whole model after a load, centred at the origin.
 float FramingScale(const Model& model);
 
 }  // namespace tarvelle

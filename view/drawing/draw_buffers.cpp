@@ -146,15 +146,16 @@ bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size
     }
     if (!arrays.points.empty() && b.points == 0)
         b.points = MakeBuffer(GL_ARRAY_BUFFER, arrays.points);
-    const auto lines = [](std::vector<std::uint32_t>& pairs, bool made, Lines& target) {
+    const auto lines = [](std::vector<std::uint32_t>& pairs, bool made, const EdgeSpread& spread, Lines& target) {
         if (!made || target.buffer != 0 || pairs.empty())
             return;
         target.count = static_cast<std::int32_t>(pairs.size());
         target.buffer = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, pairs);
+        target.spread = spread;
     };
-    lines(arrays.faceEdges, arrays.made.faceEdges, b.faceEdges);
-    lines(arrays.triangleEdges, arrays.made.triangleEdges, b.triangleEdges);
-    lines(arrays.openEdges, arrays.made.openEdges, b.openEdges);
+    lines(arrays.faceEdges, arrays.made.faceEdges, arrays.faceEdgeSpread, b.faceEdges);
+    lines(arrays.triangleEdges, arrays.made.triangleEdges, arrays.triangleEdgeSpread, b.triangleEdges);
+    lines(arrays.openEdges, arrays.made.openEdges, EdgeSpread{}, b.openEdges);
     b.made.faceEdges = b.made.faceEdges || arrays.made.faceEdges;
     b.made.triangleEdges = b.made.triangleEdges || arrays.made.triangleEdges;
     b.made.openEdges = b.made.openEdges || arrays.made.openEdges;
@@ -309,6 +310,12 @@ public:
     }
 
     bool Textured(const Surface& surface) override { return owner_.buffers_.at(&surface).textured; }
+
+    EdgeSpread Spread(const Surface& surface, DrawPass pass) override
+    {
+        const SurfaceBuffers& b = owner_.buffers_.at(&surface);
+        return (pass == DrawPass::TriangleEdges ? b.triangleEdges : b.faceEdges).spread;
+    }
 
     void Points(const Surface& surface, float radius) override
     {

@@ -64,6 +64,7 @@ private:
     struct Lines {
         std::uint32_t buffer = 0;
         std::int32_t count = 0;  // indexes
+        EdgeSpread spread;
     };
     // The face arrays of one piece of the corners, [first, first + count).
     struct FaceBuffers {

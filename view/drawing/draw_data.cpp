@@ -81,17 +81,6 @@ void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
     }
 }
 
-std::vector<std::uint32_t> EdgePairs(const EdgeSet& edges)
-{
-    std::vector<std::uint32_t> pairs;
-    pairs.reserve(static_cast<std::size_t>(edges.Count()) * 2);
-    for (const auto& node : edges) {
-        pairs.push_back(static_cast<std::uint32_t>(node.key.first->number));
-        pairs.push_back(static_cast<std::uint32_t>(node.key.second->number));
-    }
-    return pairs;
-}
-
 std::vector<std::uint32_t> EdgePairs(const EdgeList& edges)
 {
     std::vector<std::uint32_t> pairs;
@@ -208,10 +197,12 @@ void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArr
         PreparePoints(surface, arrays);
     if (passes.faceEdges && !arrays.made.faceEdges) {
         arrays.faceEdges = EdgePairs(surface.FaceEdges());
+        arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges());
         arrays.made.faceEdges = true;
     }
     if (passes.triangleEdges && !arrays.made.triangleEdges) {
         arrays.triangleEdges = EdgePairs(surface.triangleEdges);
+        arrays.triangleEdgeSpread = MeasureEdgeSpread(surface, surface.triangleEdges);
         arrays.made.triangleEdges = true;
     }
     if (passes.openEdges && !arrays.made.openEdges) {

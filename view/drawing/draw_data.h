@@ -13,6 +13,7 @@
 
 #include "core/memory/memory_policy.h"
 #include "model/display_passes.h"
+#include "view/edge_fade/edge_spread.h"
 
 namespace tarvelle {
 
@@ -95,6 +96,9 @@ struct SurfaceArrays {
     std::vector<std::uint32_t> faceEdges;
     std::vector<std::uint32_t> triangleEdges;
     std::vector<std::uint32_t> openEdges;
+    // How far apart the face and the triangle edges lie, made with them.
+    EdgeSpread faceEdgeSpread;
+    EdgeSpread triangleEdgeSpread;
     // The line passes made, and whether the faces carry smooth normals.
     DrawPasses made;
 };

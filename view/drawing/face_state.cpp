@@ -1,5 +1,6 @@
 #include "view/drawing/face_state.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "model/materials/material.h"
@@ -76,6 +77,18 @@ bool BeginTranslucentLines()
     glColor4ub(80, 80, 80, 140);
     glLineWidth(2.0f);
     return lit;
+}
+
+void FadeTranslucentLines(float strength)
+{
+    if (strength >= 1.0f)
+        return;
+    // The blend adds the line's colour times itself and keeps the pixel
+    // times one less the line's alpha: a grey scaled by the root of the
+    // strength and an alpha scaled by it move each pixel that share of the
+    // way from its own colour to the full line's.
+    const float grey = 80.0f / 255.0f * std::sqrt(strength);
+    glColor4f(grey, grey, grey, 140.0f / 255.0f * strength);
 }
 
 bool BeginNormalLines()

@@ -42,6 +42,9 @@ void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fal
 // Lighting off, blending on, smooth lines of width 2 in translucent grey;
 // answers whether lighting was on, for EndTranslucentLines.
 bool BeginTranslucentLines();
+// After BeginTranslucentLines: lines at `strength` (0 to 1) of their full
+// darkening; at 1 or more they stay exactly as begun.
+void FadeTranslucentLines(float strength);
 void EndTranslucentLines(bool lit);
 // The same, with the normals' blue; ended by EndTranslucentLines.
 bool BeginNormalLines();

@@ -4,6 +4,7 @@
 #include "model/surface/surface.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/mesh_drawing.h"
+#include "view/edge_fade/edge_strength.h"
 
 namespace tarvelle {
 
@@ -12,6 +13,11 @@ void PassSource::Prepare(const std::vector<const Surface*>&, const DrawPasses&) 
 void PassSource::Points(const Surface& surface, float radius) { DrawPoints(surface, radius); }
 
 bool PassSource::Textured(const Surface& surface) { return surface.HasTexturedMaterial(); }
+
+EdgeSpread PassSource::Spread(const Surface& surface, DrawPass pass)
+{
+    return MeasureEdgeSpread(surface, pass == DrawPass::TriangleEdges ? surface.triangleEdges : surface.FaceEdges());
+}
 
 int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source)
 {
@@ -26,13 +32,14 @@ int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& so
             surfaces.push_back(surface);
     }
     source.Prepare(surfaces, passes);
+    const ScreenScale screen = ScreenScale::FromGL();
     for (const Surface* surface : surfaces)
-        WalkSurface(*surface, model.display.drawColour, passes, options, source);
+        WalkSurface(*surface, model.display.drawColour, passes, options, screen, source);
     return shown;
 }
 
 void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes, const ViewDrawOptions& options,
-                 PassSource& source)
+                 const ScreenScale& screen, PassSource& source)
 {
     if (surface.TriangleCount() == 0)
         return;
@@ -44,7 +51,11 @@ void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes
             break;
         case DrawPass::FaceEdges:
         case DrawPass::TriangleEdges: {
+            const float strength = EdgeStrength(source.Spread(surface, pass), screen);
+            if (strength <= 0.0f)
+                break;
             const bool lit = BeginTranslucentLines();
+            FadeTranslucentLines(strength);
             source.Lines(surface, pass);
             EndTranslucentLines(lit);
             break;

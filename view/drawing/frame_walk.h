@@ -9,10 +9,12 @@
 
 #include "model/display_passes.h"
 #include "model/materials/colour.h"
+#include "view/edge_fade/edge_spread.h"
 
 namespace tarvelle {
 
 class Model;
+class ScreenScale;
 class Surface;
 struct ViewDrawOptions;
 
@@ -36,13 +38,18 @@ public:
     // Whether a triangle of the surface has a textured material: a scan of
     // its triangles unless the source keeps the answer.
     virtual bool Textured(const Surface& surface);
+    // How far apart the lines of FaceEdges or TriangleEdges lie: measured
+    // from the surface unless the source keeps the answer.
+    virtual EdgeSpread Spread(const Surface& surface, DrawPass pass);
 };
 
 // Draws each surface of the visible groups, in VisibleItems order, with the
-// model's flags; answers the number of items drawn.
+// model's flags; answers the number of items drawn. The camera must be set:
+// face and triangle edges fade where they crowd on screen (edge_strength.h).
 int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source);
-// One surface with the given passes; a surface without triangles draws nothing.
+// One surface with the given passes, its edges faded as they crowd at
+// `screen`; a surface without triangles draws nothing.
 void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes, const ViewDrawOptions& options,
-                 PassSource& source);
+                 const ScreenScale& screen, PassSource& source);
 
 }  // namespace tarvelle

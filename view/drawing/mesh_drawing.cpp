@@ -12,6 +12,7 @@
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/frame_walk.h"
+#include "view/edge_fade/edge_strength.h"
 #include "view/gl_headers.h"
 #include "view/textures/texture_names.h"
 
@@ -137,7 +138,7 @@ void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* s
 {
     ImmediateSource source(textures);
     WalkSurface(surface, colour, PassesFor(settings ? *settings : DisplaySettings{}, options.openEdges), options,
-                source);
+                ScreenScale::FromGL(), source);
 }
 
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour)

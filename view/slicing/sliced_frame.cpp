@@ -63,8 +63,10 @@ SlicedFrame::Full SlicedFrame::Paint(bool sliceable)
         Abandon();
         return Full::Draw;
     }
-    // The walk sets state only; it counts what the frame would draw.
+    // The walk sets state only; it counts what the frame would draw, at
+    // this camera (edges crowded on screen are not drawn).
     ElementCounter counter;
+    steps_.begin(false);
     steps_.walk(counter);
     const double estimate = rates_.Seconds(counter.Counts());
     if (fixed_ != 0 ? counter.Total() <= fixed_ : estimate <= FrameSeconds) {
@@ -87,6 +89,7 @@ void SlicedFrame::BeginAhead()
     // Binds the view's framebuffer, whose samples the target copies.
     view_.makeCurrent();
     ElementCounter counter;
+    steps_.begin(false);
     steps_.walk(counter);
     if (counter.Total() == 0)
         return;
