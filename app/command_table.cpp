@@ -73,6 +73,17 @@ constexpr std::array Rows{
                "cores), as many as the free memory allows;\n"
                "lines and pictures come in the same order",
                ""},
+    CommandRow{std::nullopt, "", "", 0, false, "", "--inspect",
+               "with --info or --json: each surface's flaws too:\n"
+               "shells, holes and open edges, non-manifold\n"
+               "edges and vertices, duplicate, turned and\n"
+               "self-intersecting triangles, Euler\n"
+               "characteristic, and whether it bounds a solid",
+               ""},
+    CommandRow{std::nullopt, "", "", 0, false, "", "--inspect=places",
+               "with --json: also where the flaws lie, up to\n"
+               "100 of each kind per surface",
+               ""},
     CommandRow{CliCommand::ExportObj, "--export-obj", "", 2, false, "[--scale F|auto] [--force] --export-obj OUT FILE",
                "--export-obj OUT FILE",
                "load FILE and write it to OUT as OBJ, with its\n"

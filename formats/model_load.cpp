@@ -44,8 +44,10 @@ bool Raised(const std::atomic<bool>* cancel) { return cancel && cancel->load(std
 
 // Analyse, take the tree (only after the full analysis), centre: each stage
 // told as it ends. False when cancelled, with the tree left empty.
+// inspection: where the surfaces' inspections go, when they are wanted.
 bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& ended, const std::atomic<bool>* cancel,
-            const PeakPassed& peakPassed, double scale, GroupEntry& tree)
+            const PeakPassed& peakPassed, double scale, GroupEntry& tree, ModelInspection* inspection = nullptr,
+            bool places = false)
 {
     std::optional<ModelAnalysis> analysis;
     const bool analysed = analyse ? analyse(model, ended, cancel, peakPassed)
@@ -56,9 +58,15 @@ bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& en
     // model as read, in the file's units.
     if (analysis)
         tree = WalkObjectTree(model, &*analysis, scale);
+    // Inspected where the tree was measured, the coordinates as read; its
+    // time counts with the tree's.
+    if (analysis && inspection && !InspectModel(tree, *analysis, places, cancel, *inspection))
+        inspection->clear();
     ended(LoadStage::ObjectTree, 1, 1);
     if (Raised(cancel)) {
         tree = {};
+        if (inspection)
+            inspection->clear();
         return false;
     }
     CentreModel(model);
@@ -93,7 +101,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     ended(LoadStage::Reading, 1, 1);
 
     if (!Finish(model, request.analyse, ended, request.read.cancel, request.peakPassed, request.read.scale,
-                result.tree)) {
+                result.tree, request.inspect ? &result.inspection : nullptr, request.inspectPlaces)) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
     }
@@ -134,6 +142,7 @@ LoadResult LoadModel(const LoadRequest& request)
         // The reader catches its own; this covers the model, the analysis
         // and the tree. A partial tree would refer to a model left half-done.
         result.tree = {};
+        result.inspection.clear();
         result.report.status = ObjStatus::OutOfMemory;
         result.report.reason = DescribeObjStatus(ObjStatus::OutOfMemory);
     }

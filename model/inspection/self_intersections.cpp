@@ -1,0 +1,232 @@
+#include "model/inspection/self_intersections.h"
+
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "model/edges/run_both.h"
+#include "model/inspection/triangle_meet.h"
+#include "model/inspection/triangle_tree.h"
+#include "model/surface/surface.h"
+
+namespace tarvelle {
+
+namespace {
+
+// Tree nodes are split into this many levels of tasks for the threads to
+// share.
+constexpr int TaskDepth = 8;
+
+class PairTester {
+public:
+    PairTester(const Surface& surface, const std::vector<std::uint32_t>& corners)
+        : surface_(surface), corners_(corners)
+    {
+    }
+
+    bool ShareVertex(std::uint32_t a, std::uint32_t b) const
+    {
+        const std::uint32_t* ca = &corners_[a * 3];
+        const std::uint32_t* cb = &corners_[b * 3];
+        for (int i = 0; i < 3; ++i) {
+            if (ca[i] == cb[0] || ca[i] == cb[1] || ca[i] == cb[2])
+                return true;
+        }
+        return false;
+    }
+
+    bool Meet(std::uint32_t a, std::uint32_t b) const
+    {
+        return !ShareVertex(a, b) && TrianglesMeet(CornersOf(a), CornersOf(b));
+    }
+
+    TriangleCorners CornersOf(std::uint32_t t) const
+    {
+        const ChunkedVector<Vertex>& v = surface_.vertices;
+        return {{&v[corners_[t * 3]], &v[corners_[t * 3 + 1]], &v[corners_[t * 3 + 2]]}};
+    }
+
+    bool Finite(std::uint32_t t) const
+    {
+        const TriangleCorners c = CornersOf(t);
+        for (const Vector3D* p : c.corner) {
+            if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const Surface& surface_;
+    const std::vector<std::uint32_t>& corners_;
+};
+
+// The walk of one thread: every pair of overlapping leaves under the nodes
+// of its tasks, each pair once; marks both triangles of every pair that
+// meets. A pair whose two triangles are marked already is not tested: it
+// could mark nothing more.
+class PairWalk {
+public:
+    PairWalk(const TriangleTree& tree, const PairTester& tester, std::vector<std::uint8_t>& marked)
+        : tree_(tree), tester_(tester), marked_(marked)
+    {
+    }
+
+    void Self(std::uint32_t n)
+    {
+        const TriangleTree::Node& node = tree_.NodeAt(n);
+        if (node.Leaf()) {
+            for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+                for (std::uint32_t j = i + 1; j < node.first + node.count; ++j)
+                    Test(i, j);
+            }
+            return;
+        }
+        Self(node.left);
+        Self(node.left + 1);
+        Cross(node.left, node.left + 1);
+    }
+
+    void Cross(std::uint32_t a, std::uint32_t b)
+    {
+        const TriangleTree::Node& na = tree_.NodeAt(a);
+        const TriangleTree::Node& nb = tree_.NodeAt(b);
+        if (!na.box.Overlaps(nb.box))
+            return;
+        if (na.Leaf() && nb.Leaf()) {
+            for (std::uint32_t i = na.first; i < na.first + na.count; ++i) {
+                for (std::uint32_t j = nb.first; j < nb.first + nb.count; ++j)
+                    Test(i, j);
+            }
+            return;
+        }
+        // Down the side that is not a leaf, or the larger one.
+        if (nb.Leaf() || (!na.Leaf() && Extent(na.box) >= Extent(nb.box))) {
+            Cross(na.left, b);
+            Cross(na.left + 1, b);
+        } else {
+            Cross(a, nb.left);
+            Cross(a, nb.left + 1);
+        }
+    }
+
+private:
+    static float Extent(const TriangleBox& box)
+    {
+        return (box.hi[0] - box.lo[0]) + (box.hi[1] - box.lo[1]) + (box.hi[2] - box.lo[2]);
+    }
+
+    // i and j are positions in the tree's member order.
+    void Test(std::uint32_t i, std::uint32_t j)
+    {
+        const std::uint32_t a = tree_.Members()[i];
+        const std::uint32_t b = tree_.Members()[j];
+        if ((marked_[a] && marked_[b]) || !tree_.MemberBoxes()[i].Overlaps(tree_.MemberBoxes()[j]))
+            return;
+        if (tester_.Meet(a, b)) {
+            marked_[a] = 1;
+            marked_[b] = 1;
+        }
+    }
+
+    const TriangleTree& tree_;
+    const PairTester& tester_;
+    std::vector<std::uint8_t>& marked_;
+};
+
+// A piece of the walk: Self(first) when both are the same node, else
+// Cross(first, second).
+using Task = std::pair<std::uint32_t, std::uint32_t>;
+
+void SplitIntoTasks(const TriangleTree& tree, std::uint32_t n, int depth, std::vector<Task>& tasks)
+{
+    const TriangleTree::Node& node = tree.NodeAt(n);
+    if (depth == 0 || node.Leaf()) {
+        tasks.emplace_back(n, n);
+        return;
+    }
+    SplitIntoTasks(tree, node.left, depth - 1, tasks);
+    SplitIntoTasks(tree, node.left + 1, depth - 1, tasks);
+    tasks.emplace_back(node.left, node.left + 1);
+}
+
+std::vector<std::uint32_t> MarkedOnes(const std::vector<std::uint8_t>& marked)
+{
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t t = 0; t < marked.size(); ++t) {
+        if (marked[t])
+            found.push_back(t);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
+                                                     bool parallel)
+{
+    const PairTester tester(surface, corners);
+    const std::size_t triangleCount = corners.size() / 3;
+    std::vector<TriangleBox> boxes;
+    std::vector<std::uint32_t> ids;
+    boxes.reserve(triangleCount);
+    ids.reserve(triangleCount);
+    for (std::uint32_t t = 0; t < triangleCount; ++t) {
+        if (!tester.Finite(t))
+            continue;
+        const TriangleCorners c = tester.CornersOf(t);
+        const double x[3] = {c.corner[0]->x, c.corner[1]->x, c.corner[2]->x};
+        const double y[3] = {c.corner[0]->y, c.corner[1]->y, c.corner[2]->y};
+        const double z[3] = {c.corner[0]->z, c.corner[1]->z, c.corner[2]->z};
+        boxes.push_back(BoxOfPoints(x, y, z));
+        ids.push_back(t);
+    }
+    const TriangleTree tree(boxes, ids);
+    std::vector<TriangleBox>().swap(boxes);
+    std::vector<std::uint32_t>().swap(ids);
+    if (tree.Empty())
+        return {};
+
+    std::vector<Task> tasks;
+    SplitIntoTasks(tree, 0, parallel ? TaskDepth : 0, tasks);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::uint8_t> marked(triangleCount, 0);
+    std::vector<std::uint8_t> markedBeside(parallel ? triangleCount : 0, 0);
+    const auto work = [&](std::vector<std::uint8_t>& into) {
+        PairWalk walk(tree, tester, into);
+        for (std::size_t k = next++; k < tasks.size(); k = next++) {
+            if (tasks[k].first == tasks[k].second)
+                walk.Self(tasks[k].first);
+            else
+                walk.Cross(tasks[k].first, tasks[k].second);
+        }
+    };
+    if (parallel)
+        RunBoth(true, [&] { work(markedBeside); }, [&] { work(marked); });
+    else
+        work(marked);
+    for (std::size_t t = 0; t < markedBeside.size(); ++t)
+        marked[t] |= markedBeside[t];
+    return MarkedOnes(marked);
+}
+
+std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& surface,
+                                                               const std::vector<std::uint32_t>& corners)
+{
+    const PairTester tester(surface, corners);
+    const auto triangleCount = static_cast<std::uint32_t>(corners.size() / 3);
+    std::vector<std::uint8_t> marked(triangleCount, 0);
+    for (std::uint32_t a = 0; a < triangleCount; ++a) {
+        if (!tester.Finite(a))
+            continue;
+        for (std::uint32_t b = a + 1; b < triangleCount; ++b) {
+            if (tester.Finite(b) && tester.Meet(a, b)) {
+                marked[a] = 1;
+                marked[b] = 1;
+            }
+        }
+    }
+    return MarkedOnes(marked);
+}
+
+}  // namespace tarvelle

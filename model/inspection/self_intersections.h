@@ -1,0 +1,24 @@
+#pragma once
+// Self-intersections: the triangles of a surface that meet a triangle with
+// which they share no vertex, found through a tree of the triangles' boxes
+// and decided by the exact test of triangle_meet.h.
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvelle {
+
+class Surface;
+
+// corners: the vertex numbers of triangle t at 3t, 3t + 1, 3t + 2. The
+// positions of the self-intersecting triangles, ascending. Triangles with a
+// coordinate that is not finite have no place and are left out. parallel:
+// the pairs are shared by two threads; the result is the same.
+std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
+                                                     bool parallel);
+
+// The same answer by testing every pair, for checking the tree against.
+std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& surface,
+                                                               const std::vector<std::uint32_t>& corners);
+
+}  // namespace tarvelle

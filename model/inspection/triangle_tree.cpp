@@ -1,0 +1,126 @@
+#include "model/inspection/triangle_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/containers/radix_sort.h"
+
+namespace tarvelle {
+
+namespace {
+
+constexpr std::uint32_t LeafSize = 4;
+constexpr int AxisBits = 21;
+
+float Down(double v)
+{
+    float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -INFINITY) : f;
+}
+
+float Up(double v)
+{
+    float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+}
+
+// The bits of v spread to every third place.
+std::uint64_t Spread(std::uint64_t v)
+{
+    v &= 0x1FFFFF;
+    v = (v | v << 32) & 0x1F00000000FFFFull;
+    v = (v | v << 16) & 0x1F0000FF0000FFull;
+    v = (v | v << 8) & 0x100F00F00F00F00Full;
+    v = (v | v << 4) & 0x10C30C30C30C30C3ull;
+    v = (v | v << 2) & 0x1249249249249249ull;
+    return v;
+}
+
+TriangleBox Union(const TriangleBox& a, const TriangleBox& b)
+{
+    TriangleBox box;
+    for (int k = 0; k < 3; ++k) {
+        box.lo[k] = std::min(a.lo[k], b.lo[k]);
+        box.hi[k] = std::max(a.hi[k], b.hi[k]);
+    }
+    return box;
+}
+
+}  // namespace
+
+TriangleBox BoxOfPoints(const double* x, const double* y, const double* z)
+{
+    const double* axes[3] = {x, y, z};
+    TriangleBox box;
+    for (int k = 0; k < 3; ++k) {
+        const double* v = axes[k];
+        box.lo[k] = Down(std::min({v[0], v[1], v[2]}));
+        box.hi[k] = Up(std::max({v[0], v[1], v[2]}));
+    }
+    return box;
+}
+
+TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vector<std::uint32_t>& ids)
+{
+    const std::size_t count = boxes.size();
+    if (count == 0)
+        return;
+    float lo[3] = {INFINITY, INFINITY, INFINITY};
+    float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const TriangleBox& box : boxes) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
+            hi[k] = std::max(hi[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
+        }
+    }
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    std::vector<Keyed> order(count);
+    const double cells = static_cast<double>((1u << AxisBits) - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t key = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double centre = 0.5 * boxes[i].lo[k] + 0.5 * boxes[i].hi[k];
+            const double span = static_cast<double>(hi[k]) - lo[k];
+            double at = span > 0.0 ? (centre - lo[k]) / span * cells : 0.0;
+            // Boxes past the range of a float have no centre to order by.
+            if (!(at >= 0.0))
+                at = 0.0;
+            key |= Spread(static_cast<std::uint64_t>(std::clamp(at, 0.0, cells))) << k;
+        }
+        order[i] = {key, static_cast<std::uint32_t>(i)};
+    }
+    RadixSortBy(order, AxisBits * 3, [](const Keyed& k) { return k.key; });
+    members_.resize(count);
+    memberBoxes_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        members_[i] = ids[order[i].index];
+        memberBoxes_[i] = boxes[order[i].index];
+    }
+    // Leaves hold two members or more, so there are fewer nodes than
+    // members.
+    nodes_.reserve(count + 1);
+    nodes_.emplace_back();
+    Build(0, 0, static_cast<std::uint32_t>(count));
+}
+
+void TriangleTree::Build(std::uint32_t self, std::uint32_t begin, std::uint32_t end)
+{
+    if (end - begin <= LeafSize) {
+        TriangleBox box = memberBoxes_[begin];
+        for (std::uint32_t i = begin + 1; i < end; ++i)
+            box = Union(box, memberBoxes_[i]);
+        nodes_[self] = Node{box, begin, end - begin, 0};
+        return;
+    }
+    const auto left = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.resize(nodes_.size() + 2);
+    const std::uint32_t middle = begin + (end - begin) / 2;
+    Build(left, begin, middle);
+    Build(left + 1, middle, end);
+    nodes_[self] = Node{Union(nodes_[left].box, nodes_[left + 1].box), 0, 0, left};
+}
+
+}  // namespace tarvelle
