@@ -52,11 +52,12 @@ constexpr std::array Rows{
                "#rrggbb or a colour's name (the light blue of\n"
                "the window after a load)",
                ""},
-    CommandRow{CliCommand::Info, "--info", "", 1, false, "[--scale F|auto] --info FILE", "--info FILE",
+    CommandRow{CliCommand::Info, "--info", "", 1, false, "[--scale F|auto] [--inspect] --info FILE", "--info FILE",
                "load FILE and print its object tree with the\n"
                "measurements of every surface",
                "--info needs exactly one FILE"},
-    CommandRow{CliCommand::Json, "--json", "", 1, false, "[--scale F|auto] [--jobs N] --json PATH...", "--json FILE",
+    CommandRow{CliCommand::Json, "--json", "", 1, false,
+               "[--scale F|auto] [--jobs N] [--inspect[=places]] --json PATH...", "--json FILE",
                "the same tree and how the load went, as JSON",
                "--json needs a FILE, or files and folders", true},
     CommandRow{std::nullopt, "", "", 0, false, "", "--json PATH...",

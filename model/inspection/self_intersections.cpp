@@ -1,6 +1,8 @@
 #include "model/inspection/self_intersections.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <utility>
 
@@ -35,10 +37,8 @@ public:
         return false;
     }
 
-    bool Meet(std::uint32_t a, std::uint32_t b) const
-    {
-        return !ShareVertex(a, b) && TrianglesMeet(CornersOf(a), CornersOf(b));
-    }
+    // Triangles that share no vertex, by their positions in the surface.
+    bool Meet(std::uint32_t a, std::uint32_t b) const { return TrianglesMeet(CornersOf(a), CornersOf(b)); }
 
     TriangleCorners CornersOf(std::uint32_t t) const
     {
@@ -63,12 +63,15 @@ private:
 
 // The walk of one thread: every pair of overlapping leaves under the nodes
 // of its tasks, each pair once; marks both triangles of every pair that
-// meets. A pair whose two triangles are marked already is not tested: it
-// could mark nothing more.
+// meets, by their position in the tree's member order (where the walk finds
+// their boxes and corners next to each other). A pair whose two triangles
+// are marked already is not tested: it could mark nothing more.
 class PairWalk {
 public:
-    PairWalk(const TriangleTree& tree, const PairTester& tester, std::vector<std::uint8_t>& marked)
-        : tree_(tree), tester_(tester), marked_(marked)
+    PairWalk(const TriangleTree& tree, const PairTester& tester, const std::vector<std::uint32_t>& memberCorners,
+             std::vector<std::uint8_t>& marked)
+        : tree_(tree), tester_(tester), boxes_(tree.MemberBoxes().data()), corners_(memberCorners.data()),
+          marked_(marked)
     {
     }
 
@@ -95,6 +98,8 @@ public:
             return;
         if (na.Leaf() && nb.Leaf()) {
             for (std::uint32_t i = na.first; i < na.first + na.count; ++i) {
+                if (!boxes_[i].Overlaps(nb.box))
+                    continue;
                 for (std::uint32_t j = nb.first; j < nb.first + nb.count; ++j)
                     Test(i, j);
             }
@@ -116,21 +121,32 @@ private:
         return (box.hi[0] - box.lo[0]) + (box.hi[1] - box.lo[1]) + (box.hi[2] - box.lo[2]);
     }
 
+    bool ShareVertex(std::uint32_t i, std::uint32_t j) const
+    {
+        const std::uint32_t* ca = corners_ + static_cast<std::size_t>(i) * 3;
+        const std::uint32_t* cb = corners_ + static_cast<std::size_t>(j) * 3;
+        for (int k = 0; k < 3; ++k) {
+            if (ca[k] == cb[0] || ca[k] == cb[1] || ca[k] == cb[2])
+                return true;
+        }
+        return false;
+    }
+
     // i and j are positions in the tree's member order.
     void Test(std::uint32_t i, std::uint32_t j)
     {
-        const std::uint32_t a = tree_.Members()[i];
-        const std::uint32_t b = tree_.Members()[j];
-        if ((marked_[a] && marked_[b]) || !tree_.MemberBoxes()[i].Overlaps(tree_.MemberBoxes()[j]))
+        if (!boxes_[i].Overlaps(boxes_[j]) || (marked_[i] && marked_[j]) || ShareVertex(i, j))
             return;
-        if (tester_.Meet(a, b)) {
-            marked_[a] = 1;
-            marked_[b] = 1;
+        if (tester_.Meet(tree_.Members()[i], tree_.Members()[j])) {
+            marked_[i] = 1;
+            marked_[j] = 1;
         }
     }
 
     const TriangleTree& tree_;
     const PairTester& tester_;
+    const TriangleBox* boxes_;
+    const std::uint32_t* corners_;
     std::vector<std::uint8_t>& marked_;
 };
 
@@ -160,10 +176,24 @@ std::vector<std::uint32_t> MarkedOnes(const std::vector<std::uint8_t>& marked)
     return found;
 }
 
+// The positions in the surface of the members marked by position in the
+// tree's order, ascending.
+std::vector<std::uint32_t> MarkedMembers(const TriangleTree& tree, const std::vector<std::uint8_t>& marked)
+{
+    std::vector<std::uint32_t> found;
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i])
+            found.push_back(tree.Members()[i]);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 }  // namespace
 
-std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
-                                                     bool parallel)
+namespace {
+
+TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners)
 {
     const PairTester tester(surface, corners);
     const std::size_t triangleCount = corners.size() / 3;
@@ -181,19 +211,37 @@ std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, con
         boxes.push_back(BoxOfPoints(x, y, z));
         ids.push_back(t);
     }
-    const TriangleTree tree(boxes, ids);
-    std::vector<TriangleBox>().swap(boxes);
-    std::vector<std::uint32_t>().swap(ids);
+    return TriangleTree(boxes, ids);
+}
+
+}  // namespace
+
+SelfIntersectionSearch::SelfIntersectionSearch(const Surface& surface, const std::vector<std::uint32_t>& corners)
+    : surface_(surface), corners_(corners), tree_(std::make_unique<TriangleTree>(TreeOfTriangles(surface, corners)))
+{
+    const std::vector<std::uint32_t>& members = tree_->Members();
+    memberCorners_.resize(members.size() * 3);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            memberCorners_[i * 3 + k] = corners[static_cast<std::size_t>(members[i]) * 3 + k];
+    }
+}
+
+SelfIntersectionSearch::~SelfIntersectionSearch() = default;
+
+std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel) const
+{
+    const TriangleTree& tree = *tree_;
     if (tree.Empty())
         return {};
-
+    const PairTester tester(surface_, corners_);
     std::vector<Task> tasks;
     SplitIntoTasks(tree, 0, parallel ? TaskDepth : 0, tasks);
     std::atomic<std::size_t> next{0};
-    std::vector<std::uint8_t> marked(triangleCount, 0);
-    std::vector<std::uint8_t> markedBeside(parallel ? triangleCount : 0, 0);
+    std::vector<std::uint8_t> marked(tree.Members().size(), 0);
+    std::vector<std::uint8_t> markedBeside(parallel ? marked.size() : 0, 0);
     const auto work = [&](std::vector<std::uint8_t>& into) {
-        PairWalk walk(tree, tester, into);
+        PairWalk walk(tree, tester, memberCorners_, into);
         for (std::size_t k = next++; k < tasks.size(); k = next++) {
             if (tasks[k].first == tasks[k].second)
                 walk.Self(tasks[k].first);
@@ -205,9 +253,15 @@ std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, con
         RunBoth(true, [&] { work(markedBeside); }, [&] { work(marked); });
     else
         work(marked);
-    for (std::size_t t = 0; t < markedBeside.size(); ++t)
-        marked[t] |= markedBeside[t];
-    return MarkedOnes(marked);
+    for (std::size_t i = 0; i < markedBeside.size(); ++i)
+        marked[i] |= markedBeside[i];
+    return MarkedMembers(tree, marked);
+}
+
+std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
+                                                     bool parallel)
+{
+    return SelfIntersectionSearch(surface, corners).Run(parallel);
 }
 
 std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& surface,
@@ -220,7 +274,7 @@ std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& su
         if (!tester.Finite(a))
             continue;
         for (std::uint32_t b = a + 1; b < triangleCount; ++b) {
-            if (tester.Finite(b) && tester.Meet(a, b)) {
+            if (tester.Finite(b) && !tester.ShareVertex(a, b) && tester.Meet(a, b)) {
                 marked[a] = 1;
                 marked[b] = 1;
             }

@@ -4,11 +4,36 @@
 // and decided by the exact test of triangle_meet.h.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tarvelle {
 
 class Surface;
+
+class TriangleTree;
+
+// The search in two steps, so that a caller can build the tree beside other
+// work and then give the walk both threads.
+class SelfIntersectionSearch {
+public:
+    // Builds the tree of the triangles' boxes. Both arguments must outlive
+    // the search.
+    SelfIntersectionSearch(const Surface& surface, const std::vector<std::uint32_t>& corners);
+    ~SelfIntersectionSearch();
+    SelfIntersectionSearch(const SelfIntersectionSearch&) = delete;
+    SelfIntersectionSearch& operator=(const SelfIntersectionSearch&) = delete;
+
+    // As SelfIntersectingTriangles.
+    std::vector<std::uint32_t> Run(bool parallel) const;
+
+private:
+    const Surface& surface_;
+    const std::vector<std::uint32_t>& corners_;
+    std::unique_ptr<TriangleTree> tree_;
+    // The corners of the tree's members, in the tree's order.
+    std::vector<std::uint32_t> memberCorners_;
+};
 
 // corners: the vertex numbers of triangle t at 3t, 3t + 1, 3t + 2. The
 // positions of the self-intersecting triangles, ascending. Triangles with a

@@ -1,5 +1,6 @@
 #include "model/inspection/surface_inspection.h"
 
+#include <optional>
 #include <utility>
 
 #include "model/edges/run_both.h"
@@ -37,12 +38,18 @@ SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>
     if (surface.triangles.Empty())
         return inspection;
     const std::vector<std::uint32_t> corners = CornerNumbers(surface);
+    // The tree for the self-intersections is built beside the rest, and its
+    // walk, the longest part, then takes both threads.
     std::vector<std::uint32_t> fans;
+    std::optional<SelfIntersectionSearch> search;
     RunBoth(
-        options.parallel,
-        [&] { fans = NonManifoldVertices(corners, surface.vertices.Size(), false); },
-        [&] { InspectEdges(EdgeGroups(surface), corners, turned, inspection); });
-    std::vector<std::uint32_t> crossing = SelfIntersectingTriangles(surface, corners, options.parallel);
+        options.parallel, [&] { search.emplace(surface, corners); },
+        [&] {
+            InspectEdges(EdgeGroups(surface), corners, turned, inspection);
+            fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
+        });
+    std::vector<std::uint32_t> crossing = search->Run(options.parallel);
+    search.reset();
 
     inspection.nonManifoldVertices = static_cast<std::int64_t>(fans.size());
     inspection.selfIntersectingTriangles = static_cast<std::int64_t>(crossing.size());

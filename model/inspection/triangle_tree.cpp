@@ -1,6 +1,7 @@
 #include "model/inspection/triangle_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/containers/radix_sort.h"
@@ -9,8 +10,10 @@ namespace tarvelle {
 
 namespace {
 
-constexpr std::uint32_t LeafSize = 4;
-constexpr int AxisBits = 21;
+constexpr std::uint32_t LeafSize = 8;
+// A thousand cells along each axis order the triangles well enough, and
+// the 30-bit keys sort in three passes.
+constexpr int AxisBits = 10;
 
 float Down(double v)
 {
@@ -27,8 +30,7 @@ float Up(double v)
 // The bits of v spread to every third place.
 std::uint64_t Spread(std::uint64_t v)
 {
-    v &= 0x1FFFFF;
-    v = (v | v << 32) & 0x1F00000000FFFFull;
+    v &= 0x3FF;
     v = (v | v << 16) & 0x1F0000FF0000FFull;
     v = (v | v << 8) & 0x100F00F00F00F00Full;
     v = (v | v << 4) & 0x10C30C30C30C30C3ull;
@@ -95,15 +97,18 @@ TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vec
     RadixSortBy(order, AxisBits * 3, [](const Keyed& k) { return k.key; });
     members_.resize(count);
     memberBoxes_.resize(count);
+    keys_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         members_[i] = ids[order[i].index];
         memberBoxes_[i] = boxes[order[i].index];
+        keys_[i] = static_cast<std::uint32_t>(order[i].key);
     }
-    // Leaves hold two members or more, so there are fewer nodes than
-    // members.
-    nodes_.reserve(count + 1);
+        // A split leaves both sides non-empty, so there are fewer than two nodes
+    // a member.
+    nodes_.reserve(count * 2);
     nodes_.emplace_back();
     Build(0, 0, static_cast<std::uint32_t>(count));
+    std::vector<std::uint32_t>().swap(keys_);
 }
 
 void TriangleTree::Build(std::uint32_t self, std::uint32_t begin, std::uint32_t end)
@@ -117,7 +122,18 @@ void TriangleTree::Build(std::uint32_t self, std::uint32_t begin, std::uint32_t 
     }
     const auto left = static_cast<std::uint32_t>(nodes_.size());
     nodes_.resize(nodes_.size() + 2);
-    const std::uint32_t middle = begin + (end - begin) / 2;
+    // Split where the highest bit in which the keys of the range differ
+    // turns on: each child then covers one cell of the curve's octree, a
+    // compact box. Keys all alike are halved.
+    std::uint32_t middle = begin + (end - begin) / 2;
+    const std::uint32_t differ = keys_[begin] ^ keys_[end - 1];
+    if (differ != 0) {
+        const std::uint32_t bit = 1u << (31 - std::countl_zero(differ));
+        middle = static_cast<std::uint32_t>(
+            std::partition_point(keys_.begin() + begin, keys_.begin() + end,
+                                 [bit](std::uint32_t key) { return (key & bit) == 0; }) -
+            keys_.begin());
+    }
     Build(left, begin, middle);
     Build(left + 1, middle, end);
     nodes_[self] = Node{Union(nodes_[left].box, nodes_[left + 1].box), 0, 0, left};

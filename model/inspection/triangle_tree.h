@@ -1,8 +1,9 @@
 #pragma once
 // TriangleTree: a bounding-volume tree over triangles' boxes, made by
 // ordering the triangles along a space-filling curve through their centres
-// and halving that order: n log n to build at worst, and neighbours in space
-// end up in neighbouring leaves.
+// (a linear sort) and splitting that order where the curve passes from one
+// cell of its octree to the next: neighbours in space end up in neighbouring
+// leaves, and nodes have compact boxes.
 
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> members_;
     std::vector<TriangleBox> memberBoxes_;
+    std::vector<std::uint32_t> keys_;  // of the members, while building
 };
 
 }  // namespace tarvelle
