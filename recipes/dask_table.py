@@ -3,14 +3,14 @@
 gathers one CSV table, a row per model in the collection's order (see
 json_table.py for the columns).
 
-    dask_table.py [--scheduler ADDRESS] [--workers N] PATH... > table.csv
+    dask_table.py [--scheduler ADDRESS] [--workers N] [--inspect] PATH... > table.csv
 
 Without --scheduler the job runs on a LocalCluster of N worker processes on
 this machine (no network needed); given a scheduler's address (tcp://host:8786)
 the same code runs on that cluster, whose workers must see the models and
 the program (TARVELLE) at the same paths. PATHs are files and folders, the
 folders searched for *.obj files at any depth in sorted order, as tarvelle
-searches them. Exit status: 0 when every model loaded, 1 when any failed.
+searches them. --inspect adds the models' flaws to the table. Exit status: 0 when every model loaded, 1 when any failed.
 """
 import argparse
 import os
@@ -53,10 +53,11 @@ def collect(paths):
     return models
 
 
-def table_rows(program, files):
-    """One task: the rows of a batch of files, from one tarvelle process."""
+def table_rows(program, files, options=()):
+    """One task: the rows of a batch of files, from one tarvelle process
+    given options too."""
     # A lone file gives one document rather than a record; json_table reads both.
-    run = subprocess.run([program, "--jobs", "1", "--json", "--", *files], capture_output=True, text=True)
+    run = subprocess.run([program, "--jobs", "1", *options, "--json", "--", *files], capture_output=True, text=True)
     return [json_table.row_of(d) for d in json_table.documents(run.stdout)]
 
 
@@ -71,6 +72,7 @@ def main():
     parser.add_argument("paths", nargs="+")
     parser.add_argument("--scheduler", help="a scheduler's address; none: a LocalCluster here")
     parser.add_argument("--workers", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--inspect", action="store_true", help="add the models' flaws to the table")
     args = parser.parse_args()
 
     models = collect(args.paths)
@@ -87,7 +89,8 @@ def main():
         client.upload_file(os.path.join(HERE, "json_table.py"))
         # A few batches per worker: enough to balance, few processes to start.
         groups = batches(models, workers * 4)
-        futures = client.map(table_rows, [TARVELLE] * len(groups), groups, pure=False)
+        options = ["--inspect"] if args.inspect else []
+        futures = client.map(table_rows, [TARVELLE] * len(groups), groups, [options] * len(groups), pure=False)
         rows = [row for batch in client.gather(futures) for row in batch]
     json_table.write_table(rows, sys.stdout)
     return 0 if all(row["status"] == 1 for row in rows) else 1
