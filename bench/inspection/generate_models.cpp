@@ -56,8 +56,11 @@ int Sphere(std::FILE* f, int rings, int sides, double cx, double cy, double cz, 
     for (int j = 0; j < sides; ++j)
         std::fprintf(f, "f %d %d %d\n", top, at(1, j), at(1, j + 1));
     for (int i = 1; i + 1 < rings; ++i) {
-        for (int j = 0; j < sides; ++j)
-            std::fprintf(f, "f %d %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+        for (int j = 0; j < sides; ++j) {
+            // Triangles, as a scan has them.
+            std::fprintf(f, "f %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            std::fprintf(f, "f %d %d %d\n", at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
     }
     for (int j = 0; j < sides; ++j)
         std::fprintf(f, "f %d %d %d\n", bottom, at(rings - 1, j + 1), at(rings - 1, j));

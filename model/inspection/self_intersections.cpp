@@ -195,19 +195,25 @@ namespace {
 
 TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners)
 {
-    const PairTester tester(surface, corners);
     const std::size_t triangleCount = corners.size() / 3;
     std::vector<TriangleBox> boxes;
     std::vector<std::uint32_t> ids;
     boxes.reserve(triangleCount);
     ids.reserve(triangleCount);
+    const ChunkedVector<Vertex>& vertices = surface.vertices;
     for (std::uint32_t t = 0; t < triangleCount; ++t) {
-        if (!tester.Finite(t))
+        const Vertex& a = vertices[corners[t * 3]];
+        const Vertex& b = vertices[corners[t * 3 + 1]];
+        const Vertex& c = vertices[corners[t * 3 + 2]];
+        const double x[3] = {a.x, b.x, c.x};
+        const double y[3] = {a.y, b.y, c.y};
+        const double z[3] = {a.z, b.z, c.z};
+        // A triangle with a coordinate that is not finite has no place.
+        if (!std::isfinite(x[0] + x[1] + x[2] + y[0] + y[1] + y[2] + z[0] + z[1] + z[2]) &&
+            !(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+              std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(c.x) && std::isfinite(c.y) &&
+              std::isfinite(c.z)))
             continue;
-        const TriangleCorners c = tester.CornersOf(t);
-        const double x[3] = {c.corner[0]->x, c.corner[1]->x, c.corner[2]->x};
-        const double y[3] = {c.corner[0]->y, c.corner[1]->y, c.corner[2]->y};
-        const double z[3] = {c.corner[0]->z, c.corner[1]->z, c.corner[2]->z};
         boxes.push_back(BoxOfPoints(x, y, z));
         ids.push_back(t);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/containers/radix_sort.h"
 
@@ -15,16 +16,30 @@ constexpr std::uint32_t LeafSize = 8;
 // the 30-bit keys sort in three passes.
 constexpr int AxisBits = 10;
 
+// The float next to f towards -inf, or +inf when up; f finite or infinite,
+// never NaN. Done on the bits: the library's call costs more than the rest
+// of a box.
+float Step(float f, bool up)
+{
+    if (f == 0.0f)
+        return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+    if (std::isinf(f) && (f > 0.0f) == up)
+        return f;
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    bits = (f > 0.0f) == up ? bits + 1 : bits - 1;
+    return std::bit_cast<float>(bits);
+}
+
 float Down(double v)
 {
-    float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? std::nextafter(f, -INFINITY) : f;
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? Step(f, false) : f;
 }
 
 float Up(double v)
 {
-    float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? Step(f, true) : f;
 }
 
 // The bits of v spread to every third place.
@@ -75,35 +90,38 @@ TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vec
             hi[k] = std::max(hi[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
         }
     }
-    struct Keyed {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    std::vector<Keyed> order(count);
+    // Each record is a key above the member's index, sorted by the key.
+    std::vector<std::uint64_t> order(count);
     const double cells = static_cast<double>((1u << AxisBits) - 1);
+    double perUnit[3];
+    for (int k = 0; k < 3; ++k) {
+        const double span = static_cast<double>(hi[k]) - lo[k];
+        perUnit[k] = span > 0.0 && std::isfinite(span) ? cells / span : 0.0;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         std::uint64_t key = 0;
         for (int k = 0; k < 3; ++k) {
             const double centre = 0.5 * boxes[i].lo[k] + 0.5 * boxes[i].hi[k];
-            const double span = static_cast<double>(hi[k]) - lo[k];
-            double at = span > 0.0 ? (centre - lo[k]) / span * cells : 0.0;
+            double at = (centre - lo[k]) * perUnit[k];
             // Boxes past the range of a float have no centre to order by.
             if (!(at >= 0.0))
                 at = 0.0;
-            key |= Spread(static_cast<std::uint64_t>(std::clamp(at, 0.0, cells))) << k;
+            key |= Spread(static_cast<std::uint64_t>(std::min(at, cells))) << k;
         }
-        order[i] = {key, static_cast<std::uint32_t>(i)};
+        order[i] = key << 32 | i;
     }
-    RadixSortBy(order, AxisBits * 3, [](const Keyed& k) { return k.key; });
+    RadixSortBy(order, AxisBits * 3, [](std::uint64_t record) { return record >> 32; });
     members_.resize(count);
     memberBoxes_.resize(count);
     keys_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        members_[i] = ids[order[i].index];
-        memberBoxes_[i] = boxes[order[i].index];
-        keys_[i] = static_cast<std::uint32_t>(order[i].key);
+        const std::size_t index = order[i] & 0xFFFFFFFFu;
+        members_[i] = ids[index];
+        memberBoxes_[i] = boxes[index];
+        keys_[i] = static_cast<std::uint32_t>(order[i] >> 32);
     }
-        // A split leaves both sides non-empty, so there are fewer than two nodes
+    std::vector<std::uint64_t>().swap(order);
+    // A split leaves both sides non-empty, so there are fewer than two nodes
     // a member.
     nodes_.reserve(count * 2);
     nodes_.emplace_back();
