@@ -105,22 +105,22 @@ public:
             }
             return;
         }
-        // Down the side that is not a leaf, or the larger one.
-        if (nb.Leaf() || (!na.Leaf() && Extent(na.box) >= Extent(nb.box))) {
+        // Down both sides at once while neither is a leaf.
+        if (nb.Leaf()) {
             Cross(na.left, b);
             Cross(na.left + 1, b);
-        } else {
+        } else if (na.Leaf()) {
             Cross(a, nb.left);
             Cross(a, nb.left + 1);
+        } else {
+            Cross(na.left, nb.left);
+            Cross(na.left, nb.left + 1);
+            Cross(na.left + 1, nb.left);
+            Cross(na.left + 1, nb.left + 1);
         }
     }
 
 private:
-    static float Extent(const TriangleBox& box)
-    {
-        return (box.hi[0] - box.lo[0]) + (box.hi[1] - box.lo[1]) + (box.hi[2] - box.lo[2]);
-    }
-
     bool ShareVertex(std::uint32_t i, std::uint32_t j) const
     {
         const std::uint32_t* ca = corners_ + static_cast<std::size_t>(i) * 3;
@@ -195,26 +195,27 @@ namespace {
 
 TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners)
 {
+    // Each vertex rounded once, not once for each of its triangles; a
+    // vertex with a coordinate that is not finite has no place, and its
+    // triangles are left out.
+    const ChunkedVector<Vertex>& vertices = surface.vertices;
+    std::vector<TriangleBox> points(vertices.Size());
+    std::vector<std::uint8_t> placed(vertices.Size());
+    for (std::size_t v = 0; v < vertices.Size(); ++v) {
+        const Vertex& p = vertices[v];
+        placed[v] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        points[v] = BoxOfPoint(p.x, p.y, p.z);
+    }
     const std::size_t triangleCount = corners.size() / 3;
     std::vector<TriangleBox> boxes;
     std::vector<std::uint32_t> ids;
     boxes.reserve(triangleCount);
     ids.reserve(triangleCount);
-    const ChunkedVector<Vertex>& vertices = surface.vertices;
     for (std::uint32_t t = 0; t < triangleCount; ++t) {
-        const Vertex& a = vertices[corners[t * 3]];
-        const Vertex& b = vertices[corners[t * 3 + 1]];
-        const Vertex& c = vertices[corners[t * 3 + 2]];
-        const double x[3] = {a.x, b.x, c.x};
-        const double y[3] = {a.y, b.y, c.y};
-        const double z[3] = {a.z, b.z, c.z};
-        // A triangle with a coordinate that is not finite has no place.
-        if (!std::isfinite(x[0] + x[1] + x[2] + y[0] + y[1] + y[2] + z[0] + z[1] + z[2]) &&
-            !(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
-              std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(c.x) && std::isfinite(c.y) &&
-              std::isfinite(c.z)))
+        const std::uint32_t* c = &corners[static_cast<std::size_t>(t) * 3];
+        if (!(placed[c[0]] & placed[c[1]] & placed[c[2]]))
             continue;
-        boxes.push_back(BoxOfPoints(x, y, z));
+        boxes.push_back(Union(Union(points[c[0]], points[c[1]]), points[c[2]]));
         ids.push_back(t);
     }
     return TriangleTree(boxes, ids);

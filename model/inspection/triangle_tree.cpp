@@ -11,7 +11,7 @@ namespace tarvelle {
 
 namespace {
 
-constexpr std::uint32_t LeafSize = 8;
+constexpr std::uint32_t LeafSize = 12;
 // A thousand cells along each axis order the triangles well enough, and
 // the 30-bit keys sort in three passes.
 constexpr int AxisBits = 10;
@@ -53,26 +53,19 @@ std::uint64_t Spread(std::uint64_t v)
     return v;
 }
 
+}  // namespace
+
+TriangleBox BoxOfPoint(double x, double y, double z)
+{
+    return {{Down(x), Down(y), Down(z)}, {Up(x), Up(y), Up(z)}};
+}
+
 TriangleBox Union(const TriangleBox& a, const TriangleBox& b)
 {
     TriangleBox box;
     for (int k = 0; k < 3; ++k) {
         box.lo[k] = std::min(a.lo[k], b.lo[k]);
         box.hi[k] = std::max(a.hi[k], b.hi[k]);
-    }
-    return box;
-}
-
-}  // namespace
-
-TriangleBox BoxOfPoints(const double* x, const double* y, const double* z)
-{
-    const double* axes[3] = {x, y, z};
-    TriangleBox box;
-    for (int k = 0; k < 3; ++k) {
-        const double* v = axes[k];
-        box.lo[k] = Down(std::min({v[0], v[1], v[2]}));
-        box.hi[k] = Up(std::max({v[0], v[1], v[2]}));
     }
     return box;
 }

@@ -23,8 +23,11 @@ struct TriangleBox {
     }
 };
 
-// The box of three points given as doubles, rounded outward.
-TriangleBox BoxOfPoints(const double* x, const double* y, const double* z);
+// A point's coordinates rounded down and up to floats: the box of a point.
+TriangleBox BoxOfPoint(double x, double y, double z);
+
+// The smallest box holding both.
+TriangleBox Union(const TriangleBox& a, const TriangleBox& b);
 
 class TriangleTree {
 public:
