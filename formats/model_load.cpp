@@ -59,9 +59,10 @@ bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& en
     if (analysis)
         tree = WalkObjectTree(model, &*analysis, scale);
     // Inspected where the tree was measured, the coordinates as read; its
-    // time counts with the tree's.
-    if (analysis && inspection && !InspectModel(tree, *analysis, places, cancel, *inspection))
-        inspection->clear();
+    // time counts with the tree's. A cancel leaves it incomplete, and it
+    // goes below.
+    if (analysis && inspection)
+        InspectModel(tree, *analysis, places, cancel, *inspection);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Raised(cancel)) {
         tree = {};
