@@ -111,6 +111,11 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
             options.force = true;
             continue;
         }
+        if (arg == "--inspect" || arg == "--inspect=places") {
+            options.inspect = true;
+            options.inspectPlaces = options.inspectPlaces || arg == "--inspect=places";
+            continue;
+        }
         if (arg == "--scale" || arg.starts_with("--scale=")) {
             std::string_view value;
             if (arg == "--scale") {
@@ -153,6 +158,10 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
         return fail(std::string(row.wrongOperands));
     if (options.jobs != 0 && !row.moreOperands)
         return fail("--jobs goes with --json");
+    if (options.inspectPlaces && options.command != CliCommand::Json)
+        return fail("--inspect=places goes with --json");
+    if (options.inspect && options.command != CliCommand::Json && options.command != CliCommand::Info)
+        return fail("--inspect goes with --info or --json");
     if (row.operands == 1) {
         options.input = operands[0];
         options.inputs.assign(operands.begin(), operands.end());

@@ -18,6 +18,8 @@ struct CliOptions {
     double scale = 1.0;  // multiplies every coordinate as "v" lines are read
     bool autoScale = false;  // "--scale auto": the scale is searched for
     bool force = false;  // an export may write over the files it read
+    bool inspect = false;  // --inspect: each surface's flaws too
+    bool inspectPlaces = false;  // --inspect=places: and where they lie
 };
 
 struct CliParseResult {

@@ -52,11 +52,12 @@ constexpr std::array Rows{
                "#rrggbb or a colour's name (the light blue of\n"
                "the window after a load)",
                ""},
-    CommandRow{CliCommand::Info, "--info", "", 1, false, "[--scale F|auto] --info FILE", "--info FILE",
+    CommandRow{CliCommand::Info, "--info", "", 1, false, "[--scale F|auto] [--inspect] --info FILE", "--info FILE",
                "load FILE and print its object tree with the\n"
                "measurements of every surface",
                "--info needs exactly one FILE"},
-    CommandRow{CliCommand::Json, "--json", "", 1, false, "[--scale F|auto] [--jobs N] --json PATH...", "--json FILE",
+    CommandRow{CliCommand::Json, "--json", "", 1, false,
+               "[--scale F|auto] [--jobs N] [--inspect[=places]] --json PATH...", "--json FILE",
                "the same tree and how the load went, as JSON",
                "--json needs a FILE, or files and folders", true},
     CommandRow{std::nullopt, "", "", 0, false, "", "--json PATH...",
@@ -72,6 +73,17 @@ constexpr std::array Rows{
                "load N models at once (default: the number of\n"
                "cores), as many as the free memory allows;\n"
                "lines and pictures come in the same order",
+               ""},
+    CommandRow{std::nullopt, "", "", 0, false, "", "--inspect",
+               "with --info or --json: each surface's flaws too:\n"
+               "shells, holes and open edges, non-manifold\n"
+               "edges and vertices, duplicate, turned and\n"
+               "self-intersecting triangles, Euler\n"
+               "characteristic, and whether it bounds a solid",
+               ""},
+    CommandRow{std::nullopt, "", "", 0, false, "", "--inspect=places",
+               "with --json: also where the flaws lie, up to\n"
+               "100 of each kind per surface",
                ""},
     CommandRow{CliCommand::ExportObj, "--export-obj", "", 2, false, "[--scale F|auto] [--force] --export-obj OUT FILE",
                "--export-obj OUT FILE",

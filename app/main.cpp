@@ -71,12 +71,16 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
 
     if (options.command == CliCommand::Info) {
         const WholeWrite whole;
-        WriteModelReport(load.result.tree,
-                         [](std::string_view block) { std::fwrite(block.data(), 1, block.size(), stdout); });
+        WriteModelReport(
+            load.result.tree, [](std::string_view block) { std::fwrite(block.data(), 1, block.size(), stdout); },
+            options.inspect ? &load.result.inspection : nullptr);
         return WriteOut({}) ? 0 : 1;
     }
     if (options.command == CliCommand::Json)
-        return WriteOut(JsonReport(options.input, load.scale, report, &load.result.tree)) ? 0 : 1;
+        return WriteOut(JsonReport(options.input, load.scale, report, &load.result.tree,
+                                   options.inspect ? &load.result.inspection : nullptr))
+                   ? 0
+                   : 1;
     const WholeWrite whole;
     return ExportModel(options, *load.result.model, report.filesRead, stderr);
 }
@@ -96,6 +100,8 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
     request.read.files = &files;
     // No command here draws the model.
     request.read.recordFaceEdges = false;
+    request.inspect = options.inspect;
+    request.inspectPlaces = options.inspectPlaces;
     request.read.progress = [&progress](float percent) { progress.Show(percent); };
     request.stages = [&progress](LoadStage stage, std::size_t done, std::size_t total) {
         progress.ShowStage(stage, done, total);

@@ -61,8 +61,10 @@ void TellOverflows(const GroupEntry& entry, const WarningCallback& warn)
 
 // Analyse, take the tree (only after the full analysis), centre: each stage
 // told as it ends. False when cancelled, with the tree left empty.
+// inspection: where the surfaces' inspections go, when they are wanted.
 bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& ended, const std::atomic<bool>* cancel,
-            const PeakPassed& peakPassed, double scale, GroupEntry& tree)
+            const PeakPassed& peakPassed, double scale, GroupEntry& tree, ModelInspection* inspection = nullptr,
+            bool places = false)
 {
     std::optional<ModelAnalysis> analysis;
     const bool analysed = analyse ? analyse(model, ended, cancel, peakPassed)
@@ -73,9 +75,16 @@ bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& en
     // model as read, in the file's units.
     if (analysis)
         tree = WalkObjectTree(model, &*analysis, scale);
+    // Inspected where the tree was measured, the coordinates as read; its
+    // time counts with the tree's. A cancel leaves it incomplete, and it
+    // goes below.
+    if (analysis && inspection)
+        InspectModel(tree, *analysis, places, cancel, *inspection);
     ended(LoadStage::ObjectTree, 1, 1);
     if (Raised(cancel)) {
         tree = {};
+        if (inspection)
+            inspection->clear();
         return false;
     }
     CentreModel(model);
@@ -114,7 +123,7 @@ void Load(const LoadRequest& request, LoadResult& result)
     ended(LoadStage::Reading, 1, 1);
 
     if (!Finish(model, request.analyse, ended, request.read.cancel, request.peakPassed, request.read.scale,
-                result.tree)) {
+                result.tree, request.inspect ? &result.inspection : nullptr, request.inspectPlaces)) {
         report.status = ObjStatus::Cancelled;
         report.reason = DescribeObjStatus(ObjStatus::Cancelled);
         return;
@@ -157,6 +166,7 @@ LoadResult LoadModel(const LoadRequest& request)
         // The reader catches its own; this covers the model, the analysis
         // and the tree. A partial tree would refer to a model left half-done.
         result.tree = {};
+        result.inspection.clear();
         result.report.status = ObjStatus::OutOfMemory;
         result.report.reason = DescribeObjStatus(ObjStatus::OutOfMemory);
     }

@@ -14,6 +14,7 @@
 #include "model/analysis/load_stage.h"
 #include "model/tree/object_tree.h"
 #include "model/analysis/post_load.h"
+#include "model/inspection/model_inspection.h"
 
 namespace tarvelle {
 
@@ -33,6 +34,10 @@ struct LoadRequest {
     Analyser analyse = nullptr;
     // Told once when the load's memory has passed its peak (see PeakPassed).
     PeakPassed peakPassed;
+    // With the full analysis: every surface inspected for flaws after the
+    // tree is taken, and, with inspectPlaces, where each flaw lies.
+    bool inspect = false;
+    bool inspectPlaces = false;
 };
 
 struct LoadResult {
@@ -48,6 +53,8 @@ struct LoadResult {
     std::unique_ptr<Model> model;
     LoadReport report;
     GroupEntry tree;  // on success with the full analysis: the tree taken before centring
+    // On success when asked for: each surface's flaws, taken before centring.
+    ModelInspection inspection;
 };
 
 // Never throws: running out of memory ends the load as OutOfMemory.

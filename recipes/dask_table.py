@@ -3,15 +3,15 @@
 gathers one CSV table, a row per model in the collection's order (see
 json_table.py for the columns).
 
-    dask_table.py [--scheduler ADDRESS] [--workers N] PATH... > table.csv
+    dask_table.py [--scheduler ADDRESS] [--workers N] [--inspect] PATH... > table.csv
 
 Without --scheduler the job runs on a LocalCluster of N worker processes on
 this machine (no network needed); given a scheduler's address (tcp://host:8786)
 the same code runs on that cluster, whose workers must see the models and
 the program (TARVELLE) at the same paths. PATHs are files and folders, the
 folders searched for *.obj files at any depth in sorted order, as tarvelle
-searches them. Exit status: 0 when every model loaded, 1 when any failed or
-crashed.
+searches them. --inspect adds the models' flaws to the table. Exit status: 0 when every model
+loaded, 1 when any failed or crashed.
 """
 import argparse
 import os
@@ -64,14 +64,14 @@ def not_regular(path):
         return False  # its load tells why
 
 
-def table_rows(program, files):
-    """One task: the rows of a batch of files, from one tarvelle process. A
-    file left without its record (the process died part way) is a row too,
-    "crashed" with how the process ended."""
+def table_rows(program, files, options=()):
+    """One task: the rows of a batch of files, from one tarvelle process
+    given options too. A file left without its record (the process died part
+    way) is a row too, "crashed" with how the process ended."""
     regular = [path for path in files if not not_regular(path)]
     # A lone file gives one document rather than a record; json_table reads both.
     # A run cut off may end inside a character.
-    run = subprocess.run([program, "--jobs", "1", "--json", "--", *regular], capture_output=True, text=True,
+    run = subprocess.run([program, "--jobs", "1", *options, "--json", "--", *regular], capture_output=True, text=True,
                          errors="replace")
     told = iter(json_table.batch_rows(run.stdout, regular, run.returncode))
     return [next(told) if path in regular else json_table.not_regular_row(path) for path in files]
@@ -88,6 +88,7 @@ def main():
     parser.add_argument("paths", nargs="+")
     parser.add_argument("--scheduler", help="a scheduler's address; none: a LocalCluster here")
     parser.add_argument("--workers", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--inspect", action="store_true", help="add the models' flaws to the table")
     args = parser.parse_args()
 
     models = collect(args.paths)
@@ -104,7 +105,8 @@ def main():
         client.upload_file(os.path.join(HERE, "json_table.py"))
         # A few batches per worker: enough to balance, few processes to start.
         groups = batches(models, workers * 4)
-        futures = client.map(table_rows, [TARVELLE] * len(groups), groups, pure=False)
+        options = ["--inspect"] if args.inspect else []
+        futures = client.map(table_rows, [TARVELLE] * len(groups), groups, [options] * len(groups), pure=False)
         rows = [row for batch in client.gather(futures) for row in batch]
     json_table.write_table(rows, sys.stdout)
     return 0 if json_table.all_loaded(rows) else 1

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Turns what `tarvelle --json` prints (records of JSON Lines, or whole
 documents, one after another) into one CSV table: a row per model with its
-file, status, groups, triangles, closed, volume, area and warnings.
+file, status, groups, triangles, closed, volume, area and warnings; and,
+when the models were inspected (`--inspect`), their flaws after those.
 
     json_table.py < records.jsonl > table.csv
     json_table.py --jobs LIST < output > table.csv
@@ -22,6 +23,12 @@ import sys
 
 COLUMNS = ["file", "status", "groups", "triangles", "closed", "volume", "area", "warnings"]
 JOB_END = "\x1e"
+# Counted over a model's surfaces; then whether all can be oriented, the
+# Euler characteristic when every surface has one, and whether all are solid.
+INSPECTION_COUNTS = ["shells", "holes", "openEdges", "nonManifoldEdges", "nonManifoldVertices",
+                     "duplicateTriangles", "turnedTriangles", "selfIntersectingTriangles"]
+INSPECTION_COLUMNS = INSPECTION_COUNTS[:7] + ["orientable", "selfIntersectingTriangles", "eulerCharacteristic",
+                                              "solid"]
 
 
 def documents(text, whole=True):
@@ -76,6 +83,19 @@ def row_of(document):
                closed="yes" if closed else "no",
                volume=(repr(sum(volumes)) if None not in volumes else "") if closed else "",
                area=measure([s["area"] for s in surfaces]))
+    inspections = [s["inspection"] for s in surfaces if "inspection" in s]
+    if inspections:
+        row.update(inspection_of(inspections))
+    return row
+
+
+def inspection_of(inspections):
+    """The inspection columns of a model from those of its surfaces."""
+    row = {key: sum(i[key] for i in inspections) for key in INSPECTION_COUNTS}
+    eulers = [i["eulerCharacteristic"] for i in inspections]
+    row.update(orientable="yes" if all(i["orientable"] for i in inspections) else "no",
+               eulerCharacteristic=sum(eulers) if None not in eulers else "",
+               solid="yes" if all(i["solid"] for i in inspections) else "no")
     return row
 
 
@@ -151,7 +171,11 @@ def all_loaded(rows):
 
 
 def write_table(rows, out):
-    writer = csv.DictWriter(out, fieldnames=COLUMNS, lineterminator="\n")
+    """The inspection's columns come only when some row has them; the rows
+    without (a failed load) leave them empty."""
+    inspected = any("solid" in row for row in rows)
+    writer = csv.DictWriter(out, fieldnames=COLUMNS + (INSPECTION_COLUMNS if inspected else []),
+                            lineterminator="\n", restval="")
     writer.writeheader()
     writer.writerows(rows)
 

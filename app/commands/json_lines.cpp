@@ -36,6 +36,8 @@ Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
         request.path = model.path;
         request.read.scale = options.scale;
         request.read.recordFaceEdges = false;
+        request.inspect = options.inspect;
+        request.inspectPlaces = options.inspectPlaces;
         // A pipe given is read once, also by the loads of --scale auto.
         const DiskFileSource disk;
         const CollectedFiles collected(disk, model);
@@ -46,7 +48,8 @@ Record LoadAndTell(const CliOptions& options, const CollectedModel& model)
         const LoadReport& report = load.result.report;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         record.line = JsonLinesRecord(model.path, load.scale, report,
-                                      report.Succeeded() ? &load.result.tree : nullptr, {report.modelBytes, seconds});
+                                      report.Succeeded() ? &load.result.tree : nullptr, {report.modelBytes, seconds},
+                                      options.inspect ? &load.result.inspection : nullptr);
         if (!report.Succeeded())
             record.failure = report.FailureText(model.path);
     }

@@ -89,6 +89,7 @@ long long RefusedForSize(const LoadRequest& request, long long refused)
     probe.stages = {};
     probe.read.warnings = {};
     probe.read.textures = nullptr;
+    probe.inspect = false;
     const LoadResult larger = LoadModel(probe);
     if (!larger.report.Succeeded() || larger.report.refusedTriangles >= refused)
         return 0;

@@ -89,7 +89,55 @@ std::string Base64(std::string_view bytes)
     return text;
 }
 
-ordered_json SurfaceJson(const SurfaceEntry& surface)
+// Up to MaxPlacesShown places of one kind, each given by `width` numbers
+// (a pair for an edge), and how many more there are.
+ordered_json PlacesJson(const std::vector<std::uint32_t>& numbers, std::size_t width)
+{
+    const std::size_t count = numbers.size() / width;
+    const std::size_t shown = std::min(count, MaxPlacesShown);
+    ordered_json items = ordered_json::array();
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (width == 1) {
+            items.push_back(numbers[i]);
+        } else {
+            items.push_back(ordered_json::array({numbers[i * 2], numbers[i * 2 + 1]}));
+        }
+    }
+    ordered_json json;
+    json["items"] = std::move(items);
+    json["more"] = count - shown;
+    return json;
+}
+
+ordered_json InspectionJson(const SurfaceInspection& inspection)
+{
+    ordered_json json;
+    json["shells"] = inspection.shells;
+    json["holes"] = inspection.holes;
+    json["openEdges"] = inspection.openEdges;
+    json["nonManifoldEdges"] = inspection.nonManifoldEdges;
+    json["nonManifoldVertices"] = inspection.nonManifoldVertices;
+    json["duplicateTriangles"] = inspection.duplicateTriangles;
+    json["turnedTriangles"] = inspection.turnedTriangles;
+    json["orientable"] = inspection.orientable;
+    json["selfIntersectingTriangles"] = inspection.selfIntersectingTriangles;
+    json["eulerCharacteristic"] =
+        inspection.eulerCharacteristic ? ordered_json(*inspection.eulerCharacteristic) : ordered_json(nullptr);
+    json["solid"] = inspection.solid;
+    if (const std::optional<FlawPlaces>& places = inspection.places) {
+        ordered_json where;
+        where["openEdges"] = PlacesJson(places->openEdges, 2);
+        where["nonManifoldEdges"] = PlacesJson(places->nonManifoldEdges, 2);
+        where["nonManifoldVertices"] = PlacesJson(places->nonManifoldVertices, 1);
+        where["duplicateTriangles"] = PlacesJson(places->duplicateTriangles, 1);
+        where["turnedTriangles"] = PlacesJson(places->turnedTriangles, 1);
+        where["selfIntersectingTriangles"] = PlacesJson(places->selfIntersectingTriangles, 1);
+        json["places"] = std::move(where);
+    }
+    return json;
+}
+
+ordered_json SurfaceJson(const SurfaceEntry& surface, const ModelInspection* inspection)
 {
     ordered_json json;
     json["name"] = surface.item->name.CStr();
@@ -106,20 +154,22 @@ ordered_json SurfaceJson(const SurfaceEntry& surface)
     const Surface* mesh = surface.item->SurfaceOrNull();
     if (mesh && mesh->HasVertexColours())
         json["vertexColours"] = true;
+    if (const SurfaceInspection* found = InspectionOf(inspection, surface.item))
+        json["inspection"] = InspectionJson(*found);
     return json;
 }
 
-ordered_json GroupJson(const GroupEntry& group)
+ordered_json GroupJson(const GroupEntry& group, const ModelInspection* inspection)
 {
     ordered_json json;
     json["name"] = group.Name();
     json["visible"] = group.group->visible != 0;
     json["surfaces"] = ordered_json::array();
     for (const SurfaceEntry& surface : group.surfaces)
-        json["surfaces"].push_back(SurfaceJson(surface));
+        json["surfaces"].push_back(SurfaceJson(surface, inspection));
     json["groups"] = ordered_json::array();
     for (const GroupEntry& child : group.children)
-        json["groups"].push_back(GroupJson(child));
+        json["groups"].push_back(GroupJson(child, inspection));
     return json;
 }
 
@@ -152,7 +202,7 @@ ordered_json LoadJson(const LoadReport& report)
 // The document of one load; a record of a collection adds its file's size
 // and the load's time.
 ordered_json LoadDocument(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree,
-                          const CollectionFacts* facts)
+                          const CollectionFacts* facts, const ModelInspection* inspection)
 {
     ordered_json json;
     json["file"] = path;
@@ -166,22 +216,23 @@ ordered_json LoadDocument(const std::string& path, double scale, const LoadRepor
     }
     json["scale"] = scale;
     json["load"] = LoadJson(report);
-    json["tree"] = tree ? GroupJson(*tree) : ordered_json(nullptr);
+    json["tree"] = tree ? GroupJson(*tree, inspection) : ordered_json(nullptr);
     return json;
 }
 
 }  // namespace
 
-std::string JsonReport(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree)
+std::string JsonReport(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree,
+                       const ModelInspection* inspection)
 {
-    return LoadDocument(path, scale, report, tree, nullptr).dump(2, ' ', false, ordered_json::error_handler_t::replace) +
+    return LoadDocument(path, scale, report, tree, nullptr, inspection).dump(2, ' ', false, ordered_json::error_handler_t::replace) +
            "\n";
 }
 
 std::string JsonLinesRecord(const std::string& path, double scale, const LoadReport& report, const GroupEntry* tree,
-                            const CollectionFacts& facts)
+                            const CollectionFacts& facts, const ModelInspection* inspection)
 {
-    return LoadDocument(path, scale, report, tree, &facts).dump(-1, ' ', false, ordered_json::error_handler_t::replace) +
+    return LoadDocument(path, scale, report, tree, &facts, inspection).dump(-1, ' ', false, ordered_json::error_handler_t::replace) +
            "\n";
 }
 

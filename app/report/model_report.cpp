@@ -10,7 +10,7 @@ namespace {
 // model never sits in memory whole.
 class ReportWriter {
 public:
-    explicit ReportWriter(const ReportSink& sink) : sink_(sink) {}
+    ReportWriter(const ReportSink& sink, const ModelInspection* inspection) : sink_(sink), inspection_(inspection) {}
     ~ReportWriter() { Flush(); }
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
@@ -30,6 +30,10 @@ public:
         for (const SurfaceEntry& surface : group.surfaces) {
             for (const std::string& line : surface.Lines())
                 Line(depth, line);
+            if (const SurfaceInspection* found = InspectionOf(inspection_, surface.item)) {
+                for (const std::string& line : InspectionLines(*found))
+                    Line(depth, line);
+            }
         }
         for (const GroupEntry& child : group.children) {
             Line(depth, EscapeControls(child.Name()));
@@ -48,22 +52,23 @@ private:
     }
 
     const ReportSink& sink_;
+    const ModelInspection* inspection_;
     std::string text_;
 };
 
 }  // namespace
 
-void WriteModelReport(const GroupEntry& root, const ReportSink& sink)
+void WriteModelReport(const GroupEntry& root, const ReportSink& sink, const ModelInspection* inspection)
 {
-    ReportWriter writer(sink);
+    ReportWriter writer(sink, inspection);
     writer.Line(0, EscapeControls(root.Name()));
     writer.Group(root, 1);
 }
 
-std::string ModelReport(const GroupEntry& root)
+std::string ModelReport(const GroupEntry& root, const ModelInspection* inspection)
 {
     std::string report;
-    WriteModelReport(root, [&report](std::string_view block) { report.append(block); });
+    WriteModelReport(root, [&report](std::string_view block) { report.append(block); }, inspection);
     return report;
 }
 

@@ -9,15 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "model/inspection/model_inspection.h"
 #include "model/tree/object_tree.h"
 
 namespace tarvelle {
 
 using ReportSink = std::function<void(std::string_view text)>;
 
-// Hands the report to sink in blocks of whole lines, in order.
-void WriteModelReport(const GroupEntry& root, const ReportSink& sink);
+// Hands the report to sink in blocks of whole lines, in order. inspection,
+// when given, adds the ten lines of each inspected surface after its seven.
+void WriteModelReport(const GroupEntry& root, const ReportSink& sink, const ModelInspection* inspection = nullptr);
 // The whole report as one text.
-std::string ModelReport(const GroupEntry& root);
+std::string ModelReport(const GroupEntry& root, const ModelInspection* inspection = nullptr);
 
 }  // namespace tarvelle

@@ -29,6 +29,7 @@
 
 #include "app/report/model_summary.h"
 #include "app/window/dialogs/about_box.h"
+#include "app/window/inspector/inspector_panel.h"
 #include "app/window/dialogs/product_picture.h"
 #include "app/window/dialogs/progress_dialog.h"
 #include "app/window/loading/model_loader.h"
@@ -151,6 +152,7 @@ MainDialog::~MainDialog()
     // A load that runs is cancelled and waited for before the model goes.
     delete loader_;
     tree_->Clear();
+    inspector_->Empty();
     view_->SetModel(nullptr);
 }
 
@@ -200,6 +202,8 @@ QWidget* MainDialog::BuildSidePanel()
         view_->DrawFrame();
     };
     layout->addWidget(tree_, 1);
+    inspector_ = new InspectorPanel(panel);
+    layout->addWidget(inspector_);
 
     // Mnemonics clear of the menus' (File, View, Help) and the buttons'.
     auto* boxes = new QGridLayout;
@@ -281,6 +285,9 @@ void MainDialog::BuildMenus()
     smoothShading_->setChecked(DisplayOptions{}.smoothShading);
     connect(smoothShading_, &QAction::toggled, this,
             [this](bool on) { SetFlag(&DisplaySettings::drawSmoothNormals, on); });
+    // Off unless asked for: the inspection adds to every load's time.
+    inspectModels_ = viewMenu->addAction("&Inspect Models");
+    inspectModels_->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&About Tarvelle…", this, [this] { ShowAbout(); });
@@ -441,6 +448,7 @@ LoadRequest MainDialog::MakeRequest(const QString& path)
     LoadRequest request;
     request.path = path.toStdString();
     request.read.textures = &decoder_;
+    request.inspect = inspectModels_->isChecked();
     return request;
 }
 
@@ -531,6 +539,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
 
     shownTree_ = std::move(result.tree);
     FillTree(shownTree_);
+    inspector_->Fill(shownTree_, result.inspection);
     // The measures are the file's own, but welds and refusals are those of
     // the scale.
     QString rootSuffix;

@@ -27,6 +27,7 @@ class QSplitter;
 namespace tarvelle {
 
 class GLView;
+class InspectorPanel;
 class Model;
 class ModelLoader;
 class ObjectTreeView;
@@ -52,6 +53,7 @@ public:
 
     GLView& View() { return *view_; }
     ObjectTreeView& Tree() { return *tree_; }
+    InspectorPanel& Inspector() { return *inspector_; }
     QComboBox& RecentList() { return *recentList_; }
     ScaleBar& ScaleOffer() { return *scaleBar_; }
     WarningsList& Warnings() { return *warningsList_; }
@@ -130,6 +132,7 @@ private:
     ScaleBar* scaleBar_;
     QSplitter* splitter_;
     ObjectTreeView* tree_;
+    InspectorPanel* inspector_;
     QComboBox* recentList_;
     QCheckBox* faceEdges_;
     QCheckBox* normals_;
@@ -139,6 +142,7 @@ private:
     QAction* frameOnLoad_;
     QAction* vertexColours_;
     QAction* smoothShading_;
+    QAction* inspectModels_;  // loads inspect their models for the inspector
     QLabel* modelStatus_;
     QPushButton* warningsButton_;
     WarningsList* warningsList_;

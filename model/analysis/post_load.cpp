@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/memory/free_memory.h"
 #include "model/analysis/measures.h"
@@ -41,9 +42,10 @@ using Cancelled = std::function<bool()>;
 // serves both edge sets, and one grouping of the edges serves the
 // orientation and, beside it, what the caller takes from the groups.
 // Answers the vertex order, or nothing when cancelled.
+// turned: where the triangles the orientation reversed are noted, if at all.
 template <typename BesideOrientation>
 std::optional<VertexRanks> OrientThroughGroups(Surface& surface, bool parallel, const Cancelled& cancelled,
-                                               BesideOrientation beside)
+                                               BesideOrientation beside, std::vector<bool>* turned = nullptr)
 {
     std::optional<VertexRanks> ranks;
     std::optional<EdgeGroups> groups;
@@ -51,7 +53,7 @@ std::optional<VertexRanks> OrientThroughGroups(Surface& surface, bool parallel, 
     ReturnFreedMemory(surface);
     if (cancelled())
         return std::nullopt;
-    beside(*groups, *ranks, [&] { OrientOutward(surface, *groups, true); });
+    beside(*groups, *ranks, [&] { OrientOutward(surface, *groups, true, turned); });
     return ranks;
 }
 
@@ -83,14 +85,19 @@ bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& can
     }
     const bool parallel = WorthTwoThreads(surface.triangles.Size());
     TriangleEdgeKeys keys;
+    std::vector<bool> turned;
     // The keys of the edge set are taken from the groups, which keep the
     // triangles as they were listed, while the orientation reverses them.
-    const std::optional<VertexRanks> ranks =
-        OrientThroughGroups(surface, parallel, cancelled, [&](EdgeGroups& groups, VertexRanks& order, auto orient) {
+    const std::optional<VertexRanks> ranks = OrientThroughGroups(
+        surface, parallel, cancelled,
+        [&](EdgeGroups& groups, VertexRanks& order, auto orient) {
             RunBoth(parallel, [&] { keys = TakeTriangleEdges(surface, groups, order); }, orient);
-        });
+        },
+        &turned);
     if (!ranks)
         return false;
+    if (!turned.empty())
+        analysis.turned.emplace(&surface, std::move(turned));
     // The groups are gone: the edge set reaches its peak in the memory they
     // leave, while the oriented surface is measured for the object tree.
     std::optional<ShapeMeasures> shape;

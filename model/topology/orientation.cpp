@@ -34,8 +34,10 @@ std::int32_t OrientConsistently(Surface& surface)
     return OrientConsistently(surface, EdgeGroups(surface));
 }
 
-std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups)
+std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups, std::vector<bool>* turned)
 {
+    if (turned)
+        turned->clear();
     if (surface.triangles.Empty())
         return NoTriangles;
     if (const std::optional<std::int32_t> result = OrientationResultWithoutFlips(groups, surface.triangles.Size()))
@@ -73,6 +75,10 @@ std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups)
                 surface.triangles[static_cast<std::size_t>(other)].SwapCorners(v, v + 1);
                 map.FollowCornerSwap(static_cast<std::size_t>(other), v);
                 ++flips;
+                if (turned) {
+                    turned->resize(surface.triangles.Size(), false);
+                    (*turned)[static_cast<std::size_t>(other)] = !(*turned)[static_cast<std::size_t>(other)];
+                }
             }
             map.Remove(t, v);
             if (!queued[static_cast<std::size_t>(other)]) {
@@ -93,9 +99,9 @@ std::int32_t OrientOutward(Surface& surface, bool outward)
     return OrientOutward(surface, EdgeGroups(surface), outward);
 }
 
-std::int32_t OrientOutward(Surface& surface, const EdgeGroups& groups, bool outward)
+std::int32_t OrientOutward(Surface& surface, const EdgeGroups& groups, bool outward, std::vector<bool>* turned)
 {
-    const std::int32_t rc = OrientConsistently(surface, groups);
+    const std::int32_t rc = OrientConsistently(surface, groups, turned);
     if (rc >= 0) {
         const double volume = SignedVolume(surface);
         if (outward ? volume < 0.0 : volume > 0.0)

@@ -39,8 +39,11 @@ TriangleEdgeKeys TakeTriangleEdges(const Surface& surface, const EdgeGroups& gro
 void BuildTriangleEdges(Surface& surface, TriangleEdgeKeys keys);
 
 // OrientConsistently and OrientOutward from the groups of the surface as it
-// is before the call.
-std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups);
-std::int32_t OrientOutward(Surface& surface, const EdgeGroups& groups, bool outward);
+// is before the call. turned, when given, is left holding, by triangle, the
+// ones the propagation reversed an odd number of times (empty when it
+// reversed none); the overall flip of OrientOutward is not in it.
+std::int32_t OrientConsistently(Surface& surface, const EdgeGroups& groups, std::vector<bool>* turned = nullptr);
+std::int32_t OrientOutward(Surface& surface, const EdgeGroups& groups, bool outward,
+                           std::vector<bool>* turned = nullptr);
 
 }  // namespace tarvelle

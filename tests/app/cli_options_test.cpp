@@ -98,6 +98,27 @@ TEST(CliOptions, JsonTakesManyPathsAndJobs)
     EXPECT_EQ(ParseCliOptions({"--json", "a.obj"}).options.jobs, 0);
 }
 
+TEST(CliOptions, InspectGoesWithInfoOrJson)
+{
+    const CliParseResult info = ParseCliOptions({"--info", "m.obj", "--inspect"});
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_TRUE(info.options.inspect);
+    EXPECT_FALSE(info.options.inspectPlaces);
+    const CliParseResult json = ParseCliOptions({"--inspect=places", "--json", "a.obj", "b.obj"});
+    ASSERT_TRUE(json.ok) << json.error;
+    EXPECT_TRUE(json.options.inspect);
+    EXPECT_TRUE(json.options.inspectPlaces);
+    EXPECT_FALSE(ParseCliOptions({"--json", "a.obj"}).options.inspect);
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--inspect", "--export-obj", "o", "m.obj"},
+          std::vector<std::string_view>{"--inspect=places", "--info", "m.obj"},
+          std::vector<std::string_view>{"--inspect=", "--json", "m.obj"}}) {
+        const CliParseResult result = ParseCliOptions(args);
+        EXPECT_FALSE(result.ok) << args[0];
+        EXPECT_NE(result.error.find("--inspect"), std::string::npos) << result.error;
+    }
+}
+
 TEST(CliOptions, UsageNamesEveryCommand)
 {
     const std::string usage = UsageText();

@@ -22,8 +22,8 @@ TARVELLE = os.environ["TARVELLE"]
 PATHS = [os.path.join(ROOT, "tests", "data"), os.path.join(ROOT, "samples")]
 
 
-def one_run_table(paths):
-    run = subprocess.run([TARVELLE, "--json", *paths], capture_output=True, text=True)
+def one_run_table(paths, options=()):
+    run = subprocess.run([TARVELLE, *options, "--json", *paths], capture_output=True, text=True)
     out = io.StringIO()
     json_table.write_table([json_table.row_of(d) for d in json_table.documents(run.stdout)], out)
     return out.getvalue()
@@ -50,6 +50,20 @@ class Recipes(unittest.TestCase):
         self.assertAlmostEqual(float(rows[1]["area"]), 36 + 48 + 24 + 9.6569, places=3)
         self.assertNotEqual(rows[2]["status"], "1")
         self.assertEqual(rows[2]["triangles"], "")
+
+    def test_inspection_adds_its_columns(self):
+        models = [os.path.join(ROOT, "samples", name) for name in ("unit_cube.obj", "groups_and_materials.obj")]
+        self.assertNotIn("solid", one_run_table(models).splitlines()[0])
+        rows = list(csv.DictReader(io.StringIO(one_run_table(models, ["--inspect"]))))
+        self.assertEqual([rows[0][k] for k in ("shells", "holes", "eulerCharacteristic", "solid")], ["1", "0", "2", "yes"])
+        # Its open surface has a hole of four edges, so no Euler characteristic.
+        self.assertEqual([rows[1][k] for k in ("holes", "openEdges", "orientable", "eulerCharacteristic", "solid")],
+                         ["1", "4", "yes", "", "no"])
+        env = dict(os.environ, TARVELLE=TARVELLE)
+        run = subprocess.run([os.path.join(RECIPES, "parallel_table"), "--inspect", "-j", "2"],
+                             input="\n".join(models) + "\n", capture_output=True, text=True, env=env)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, one_run_table(models, ["--inspect"]))
 
     def test_walk_matches_the_program(self):
         files = [row["file"] for row in csv.DictReader(io.StringIO(self.expected))]

@@ -1,0 +1,293 @@
+#include "model/inspection/self_intersections.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "model/edges/run_both.h"
+#include "model/inspection/triangle_meet.h"
+#include "model/inspection/triangle_tree.h"
+#include "model/surface/surface.h"
+
+namespace tarvelle {
+
+namespace {
+
+// Tree nodes are split into this many levels of tasks for the threads to
+// share.
+constexpr int TaskDepth = 8;
+
+class PairTester {
+public:
+    PairTester(const Surface& surface, const std::vector<std::uint32_t>& corners)
+        : surface_(surface), corners_(corners)
+    {
+    }
+
+    bool ShareVertex(std::uint32_t a, std::uint32_t b) const
+    {
+        const std::uint32_t* ca = &corners_[a * 3];
+        const std::uint32_t* cb = &corners_[b * 3];
+        for (int i = 0; i < 3; ++i) {
+            if (ca[i] == cb[0] || ca[i] == cb[1] || ca[i] == cb[2])
+                return true;
+        }
+        return false;
+    }
+
+    // Triangles that share no vertex, by their positions in the surface.
+    bool Meet(std::uint32_t a, std::uint32_t b) const { return TrianglesMeet(CornersOf(a), CornersOf(b)); }
+
+    TriangleCorners CornersOf(std::uint32_t t) const
+    {
+        const ChunkedVector<Vertex>& v = surface_.vertices;
+        return {{&v[corners_[t * 3]], &v[corners_[t * 3 + 1]], &v[corners_[t * 3 + 2]]}};
+    }
+
+    bool Finite(std::uint32_t t) const
+    {
+        const TriangleCorners c = CornersOf(t);
+        for (const Vector3D* p : c.corner) {
+            if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const Surface& surface_;
+    const std::vector<std::uint32_t>& corners_;
+};
+
+// The walk of one thread: every pair of overlapping leaves under the nodes
+// of its tasks, each pair once; marks both triangles of every pair that
+// meets, by their position in the tree's member order (where the walk finds
+// their boxes and corners next to each other). A pair whose two triangles
+// are marked already is not tested: it could mark nothing more.
+class PairWalk {
+public:
+    PairWalk(const TriangleTree& tree, const PairTester& tester, const std::vector<std::uint32_t>& memberCorners,
+             std::vector<std::uint8_t>& marked)
+        : tree_(tree), tester_(tester), boxes_(tree.MemberBoxes().data()), corners_(memberCorners.data()),
+          marked_(marked)
+    {
+    }
+
+    void Self(std::uint32_t n)
+    {
+        const TriangleTree::Node& node = tree_.NodeAt(n);
+        if (node.Leaf()) {
+            for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+                for (std::uint32_t j = i + 1; j < node.first + node.count; ++j)
+                    Test(i, j);
+            }
+            return;
+        }
+        Self(node.left);
+        Self(node.left + 1);
+        Cross(node.left, node.left + 1);
+    }
+
+    void Cross(std::uint32_t a, std::uint32_t b)
+    {
+        const TriangleTree::Node& na = tree_.NodeAt(a);
+        const TriangleTree::Node& nb = tree_.NodeAt(b);
+        if (!na.box.Overlaps(nb.box))
+            return;
+        if (na.Leaf() && nb.Leaf()) {
+            for (std::uint32_t i = na.first; i < na.first + na.count; ++i) {
+                if (!boxes_[i].Overlaps(nb.box))
+                    continue;
+                for (std::uint32_t j = nb.first; j < nb.first + nb.count; ++j)
+                    Test(i, j);
+            }
+            return;
+        }
+        // Down both sides at once while neither is a leaf.
+        if (nb.Leaf()) {
+            Cross(na.left, b);
+            Cross(na.left + 1, b);
+        } else if (na.Leaf()) {
+            Cross(a, nb.left);
+            Cross(a, nb.left + 1);
+        } else {
+            Cross(na.left, nb.left);
+            Cross(na.left, nb.left + 1);
+            Cross(na.left + 1, nb.left);
+            Cross(na.left + 1, nb.left + 1);
+        }
+    }
+
+private:
+    bool ShareVertex(std::uint32_t i, std::uint32_t j) const
+    {
+        const std::uint32_t* ca = corners_ + static_cast<std::size_t>(i) * 3;
+        const std::uint32_t* cb = corners_ + static_cast<std::size_t>(j) * 3;
+        for (int k = 0; k < 3; ++k) {
+            if (ca[k] == cb[0] || ca[k] == cb[1] || ca[k] == cb[2])
+                return true;
+        }
+        return false;
+    }
+
+    // i and j are positions in the tree's member order.
+    void Test(std::uint32_t i, std::uint32_t j)
+    {
+        if (!boxes_[i].Overlaps(boxes_[j]) || (marked_[i] && marked_[j]) || ShareVertex(i, j))
+            return;
+        if (tester_.Meet(tree_.Members()[i], tree_.Members()[j])) {
+            marked_[i] = 1;
+            marked_[j] = 1;
+        }
+    }
+
+    const TriangleTree& tree_;
+    const PairTester& tester_;
+    const TriangleBox* boxes_;
+    const std::uint32_t* corners_;
+    std::vector<std::uint8_t>& marked_;
+};
+
+// A piece of the walk: Self(first) when both are the same node, else
+// Cross(first, second).
+using Task = std::pair<std::uint32_t, std::uint32_t>;
+
+void SplitIntoTasks(const TriangleTree& tree, std::uint32_t n, int depth, std::vector<Task>& tasks)
+{
+    const TriangleTree::Node& node = tree.NodeAt(n);
+    if (depth == 0 || node.Leaf()) {
+        tasks.emplace_back(n, n);
+        return;
+    }
+    SplitIntoTasks(tree, node.left, depth - 1, tasks);
+    SplitIntoTasks(tree, node.left + 1, depth - 1, tasks);
+    tasks.emplace_back(node.left, node.left + 1);
+}
+
+std::vector<std::uint32_t> MarkedOnes(const std::vector<std::uint8_t>& marked)
+{
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t t = 0; t < marked.size(); ++t) {
+        if (marked[t])
+            found.push_back(t);
+    }
+    return found;
+}
+
+// The positions in the surface of the members marked by position in the
+// tree's order, ascending.
+std::vector<std::uint32_t> MarkedMembers(const TriangleTree& tree, const std::vector<std::uint8_t>& marked)
+{
+    std::vector<std::uint32_t> found;
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i])
+            found.push_back(tree.Members()[i]);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+namespace {
+
+TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners)
+{
+    // Each vertex rounded once, not once for each of its triangles; a
+    // vertex with a coordinate that is not finite has no place, and its
+    // triangles are left out.
+    const ChunkedVector<Vertex>& vertices = surface.vertices;
+    std::vector<TriangleBox> points(vertices.Size());
+    std::vector<std::uint8_t> placed(vertices.Size());
+    for (std::size_t v = 0; v < vertices.Size(); ++v) {
+        const Vertex& p = vertices[v];
+        placed[v] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        points[v] = BoxOfPoint(p.x, p.y, p.z);
+    }
+    const std::size_t triangleCount = corners.size() / 3;
+    std::vector<TriangleBox> boxes;
+    std::vector<std::uint32_t> ids;
+    boxes.reserve(triangleCount);
+    ids.reserve(triangleCount);
+    for (std::uint32_t t = 0; t < triangleCount; ++t) {
+        const std::uint32_t* c = &corners[static_cast<std::size_t>(t) * 3];
+        if (!(placed[c[0]] & placed[c[1]] & placed[c[2]]))
+            continue;
+        boxes.push_back(Union(Union(points[c[0]], points[c[1]]), points[c[2]]));
+        ids.push_back(t);
+    }
+    return TriangleTree(boxes, ids);
+}
+
+}  // namespace
+
+SelfIntersectionSearch::SelfIntersectionSearch(const Surface& surface, const std::vector<std::uint32_t>& corners)
+    : surface_(surface), corners_(corners), tree_(std::make_unique<TriangleTree>(TreeOfTriangles(surface, corners)))
+{
+    const std::vector<std::uint32_t>& members = tree_->Members();
+    memberCorners_.resize(members.size() * 3);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            memberCorners_[i * 3 + k] = corners[static_cast<std::size_t>(members[i]) * 3 + k];
+    }
+}
+
+SelfIntersectionSearch::~SelfIntersectionSearch() = default;
+
+std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel) const
+{
+    const TriangleTree& tree = *tree_;
+    if (tree.Empty())
+        return {};
+    const PairTester tester(surface_, corners_);
+    std::vector<Task> tasks;
+    SplitIntoTasks(tree, 0, parallel ? TaskDepth : 0, tasks);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::uint8_t> marked(tree.Members().size(), 0);
+    std::vector<std::uint8_t> markedBeside(parallel ? marked.size() : 0, 0);
+    const auto work = [&](std::vector<std::uint8_t>& into) {
+        PairWalk walk(tree, tester, memberCorners_, into);
+        for (std::size_t k = next++; k < tasks.size(); k = next++) {
+            if (tasks[k].first == tasks[k].second)
+                walk.Self(tasks[k].first);
+            else
+                walk.Cross(tasks[k].first, tasks[k].second);
+        }
+    };
+    if (parallel)
+        RunBoth(true, [&] { work(markedBeside); }, [&] { work(marked); });
+    else
+        work(marked);
+    for (std::size_t i = 0; i < markedBeside.size(); ++i)
+        marked[i] |= markedBeside[i];
+    return MarkedMembers(tree, marked);
+}
+
+std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
+                                                     bool parallel)
+{
+    return SelfIntersectionSearch(surface, corners).Run(parallel);
+}
+
+std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& surface,
+                                                               const std::vector<std::uint32_t>& corners)
+{
+    const PairTester tester(surface, corners);
+    const auto triangleCount = static_cast<std::uint32_t>(corners.size() / 3);
+    std::vector<std::uint8_t> marked(triangleCount, 0);
+    for (std::uint32_t a = 0; a < triangleCount; ++a) {
+        if (!tester.Finite(a))
+            continue;
+        for (std::uint32_t b = a + 1; b < triangleCount; ++b) {
+            if (tester.Finite(b) && !tester.ShareVertex(a, b) && tester.Meet(a, b)) {
+                marked[a] = 1;
+                marked[b] = 1;
+            }
+        }
+    }
+    return MarkedOnes(marked);
+}
+
+}  // namespace tarvelle

@@ -1,0 +1,66 @@
+#include "model/inspection/surface_inspection.h"
+
+#include <optional>
+#include <utility>
+
+#include "model/edges/run_both.h"
+#include "model/inspection/edge_flaws.h"
+#include "model/inspection/self_intersections.h"
+#include "model/inspection/vertex_fans.h"
+#include "model/surface/surface.h"
+#include "model/topology/edge_groups.h"
+
+namespace tarvelle {
+
+namespace {
+
+// The vertex numbers of every triangle's corners, three by three: the parts
+// of the inspection read these instead of following the corners' pointers.
+std::vector<std::uint32_t> CornerNumbers(const Surface& surface)
+{
+    std::vector<std::uint32_t> corners;
+    corners.reserve(surface.triangles.Size() * 3);
+    for (const Triangle& triangle : surface.triangles) {
+        for (const Vertex* corner : triangle.corner)
+            corners.push_back(static_cast<std::uint32_t>(corner->number));
+    }
+    return corners;
+}
+
+}  // namespace
+
+SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
+                                 const InspectionOptions& options)
+{
+    SurfaceInspection inspection;
+    if (options.places)
+        inspection.places.emplace();
+    if (surface.triangles.Empty())
+        return inspection;
+    const std::vector<std::uint32_t> corners = CornerNumbers(surface);
+    // The tree for the self-intersections is built beside the rest, and its
+    // walk, the longest part, then takes both threads.
+    std::vector<std::uint32_t> fans;
+    std::optional<SelfIntersectionSearch> search;
+    RunBoth(
+        options.parallel, [&] { search.emplace(surface, corners); },
+        [&] {
+            InspectEdges(EdgeGroups(surface), corners, turned, inspection);
+            fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
+        });
+    std::vector<std::uint32_t> crossing = search->Run(options.parallel);
+    search.reset();
+
+    inspection.nonManifoldVertices = static_cast<std::int64_t>(fans.size());
+    inspection.selfIntersectingTriangles = static_cast<std::int64_t>(crossing.size());
+    inspection.solid = inspection.openEdges == 0 && inspection.nonManifoldEdges == 0 &&
+                       inspection.nonManifoldVertices == 0 && inspection.orientable &&
+                       inspection.duplicateTriangles == 0 && inspection.selfIntersectingTriangles == 0;
+    if (inspection.places) {
+        inspection.places->nonManifoldVertices = std::move(fans);
+        inspection.places->selfIntersectingTriangles = std::move(crossing);
+    }
+    return inspection;
+}
+
+}  // namespace tarvelle
