@@ -38,6 +38,9 @@ void CatchInterruptions()
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);
     }
+    // A file size limit fails the write that passes it, which is told and
+    // leaves the old file, as a full disk does, instead of killing the run.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 WholeWrite::WholeWrite()

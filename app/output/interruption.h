@@ -5,11 +5,12 @@
 // behind. A signal that comes while a record or a file is being written lets
 // that write end whole (the record flushed, the file renamed into place)
 // and the process ends right after it, so no output is ever cut in two. A
-// second signal ends the process at once whatever it is doing.
+// second signal ends the process at once whatever it is doing. A write past
+// a file size limit fails as one to a full disk does.
 
 namespace tarvelle {
 
-// Installs the handlers; once, before the first write.
+// Installs the handlers (and ignores SIGXFSZ); once, before the first write.
 void CatchInterruptions();
 
 // Held while one record or one file is written. Made after a signal came,

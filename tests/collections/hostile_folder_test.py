@@ -140,8 +140,8 @@ class HostileFolder(unittest.TestCase):
             old.write(b"old")
 
         def small_disk():
-            # Writes past 1 KiB fail as on a full disk (EFBIG, not a signal).
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            # Writes past 1 KiB fail as on a full disk, as under "ulimit -f":
+            # the SIGXFSZ that comes with them must not end the batch.
             resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
 
         models = [os.path.join(self.models, name) for name in ("a.obj", "d.obj", "sub/b.obj")]
@@ -160,6 +160,21 @@ class HostileFolder(unittest.TestCase):
         done = run("--screenshot", "/dev/full", "--size", "32x32", models[0])
         self.assertEqual(done.returncode, 1)
         self.assertEqual(lines_of(done.stderr), ["tarvelle: /dev/full: cannot write: No space left on device"])
+
+    def test_an_export_past_a_file_size_limit_is_told_and_keeps_the_old_file(self):
+        model = os.path.join(ROOT, "tests", "data", "hostile", "written_past_a_file_size_limit.obj")
+        export = os.path.join(self.root, "export.obj")
+        with open(export, "w") as old:
+            old.write("old\n")
+        before = sorted(os.listdir(self.root))
+        done = run("--export-obj", export, model,
+                   preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (256, 256)))
+        self.assertEqual(done.returncode, 1, done.stderr)
+        told = lines_of(done.stderr)
+        self.assertEqual(len(told), 1, told)
+        self.assertIn("File too large", told[0])
+        self.assertEqual(self.read("export.obj"), b"old\n")
+        self.assertEqual(sorted(os.listdir(self.root)), before)
 
     def test_a_name_that_is_not_utf8_keeps_its_bytes(self):
         odd = os.path.join(os.fsencode(self.models), b"caf\xe9.obj")

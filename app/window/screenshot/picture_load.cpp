@@ -73,6 +73,7 @@ PictureLoad::PictureLoad(const std::string& path, const PictureLook& look, const
     : path_(path), scale_(scale)
 {
     LoadRequest request = PictureRequest(path, look, scale, decoder, textureWarnings_);
+    request.read.files = &files_;
     AfterLoad follow = FollowScale(scale, request, outcome_);
     worker_.emplace(std::move(request), std::move(follow));
 }

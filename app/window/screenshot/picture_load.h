@@ -10,6 +10,8 @@
 
 #include "app/commands/scale_search.h"
 #include "app/window/screenshot/picture_look.h"
+#include "formats/files/disk_file_source.h"
+#include "formats/files/replay_file_source.h"
 #include "formats/load_worker.h"
 
 namespace tarvelle {
@@ -63,6 +65,10 @@ private:
     TextureWarnings textureWarnings_;
     RuleOutcome outcome_;  // the worker's until the result is taken
     std::optional<LoadResult> ended_;
+    // A model given as a pipe is loaded again at its scale from what the
+    // first load read.
+    DiskFileSource disk_;
+    ReplayFileSource files_{disk_};
     // Last: it runs while the members above are in use.
     std::optional<LoadWorker> worker_;
 };

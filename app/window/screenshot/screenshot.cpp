@@ -23,6 +23,7 @@
 #include "app/window/screenshot/picture_look.h"
 #include "app/window/screenshot/screenshot_options.h"
 #include "formats/files/disk_file_source.h"
+#include "formats/files/replay_file_source.h"
 #include "model/model.h"
 #include "view/textures/picture_decoder.h"
 
@@ -186,7 +187,9 @@ bool TakeFolder(const ScreenshotOptions& options, Screenshots& screenshots)
         [&](const CollectedModel& model) {
             FolderLoad load;
             const DiskFileSource disk;
-            const CollectedFiles files(disk, model);
+            const CollectedFiles collected(disk, model);
+            // A pipe given is read once, also by the load at another scale.
+            const ReplayFileSource files(collected);
             LoadRequest request = PictureRequest(model.path, options.look, screenshots.Scale(),
                                                  screenshots.Decoder(), *load.textureWarnings);
             request.read.files = &files;

@@ -372,5 +372,36 @@ TEST(ScreenshotCommand, SmallUnitsModelIsDrawnAtItsScale)
     EXPECT_FALSE(DrewSomething(out));
 }
 
+// A model given as a pipe is read once: the load at the scale chosen after
+// the first one, as the window would choose it or as --scale auto searches
+// it, draws the model from the bytes already read, not from a pipe now
+// empty.
+TEST(ScreenshotCommand, PipedModelInSmallUnitsIsDrawnAtItsScale)
+{
+    const std::string model = std::string(TARVELLE_TEST_DATA_DIR) + "/piped_model_in_small_units.obj";
+    const std::string program = std::string(TARVELLE_BINARY);
+    const std::string folder = testing::TempDir() + "tarvelle_screenshot_piped/";
+    const std::string out = testing::TempDir() + "tarvelle_screenshot_piped.png";
+    struct Case {
+        std::string options;
+        std::string picture;
+        std::string told;
+    };
+    const std::string rescaled = ": 4 of the 4 triangles read are smaller than the tolerance of 0.0001 at scale 1: "
+                                 "loaded at scale 10, measures in the file's units (--scale 1 loads it as written)\n";
+    const Case cases[] = {
+        {" --screenshot " + out, out, "tarvelle: /dev/stdin" + rescaled},
+        {" --scale auto --screenshot " + out, out, "tarvelle: --scale auto chose 10\n"},
+        {" --screenshot " + folder, folder + "stdin.png", "tarvelle: /dev/stdin" + rescaled},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::remove(out.c_str());
+        const std::string command = "cat " + model + " | " + program + c.options + " --size 160x120 /dev/stdin";
+        EXPECT_EQ(ProgramErrors(command), c.told) << c.options;
+        EXPECT_TRUE(DrewSomething(c.picture)) << c.options;
+    }
+}
+
 }  // namespace
 }  // namespace tarvelle
