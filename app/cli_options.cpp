@@ -1,33 +1,6 @@
 #include "app/cli_options.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace tarvelle {
-
-// from_chars, not strtod: the scale must not depend on the locale.
-bool ParseScaleValue(std::string_view text, double& value)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value > 0.0;
-}
-
-namespace {
-
-// More threads than this only wait on one another and the disk.
-constexpr int MaxJobs = 256;
-
-bool ParseJobs(std::string_view text, int& jobs)
-{
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, jobs);
-    return !text.empty() && ec == std::errc() && ptr == end && jobs >= 1 && jobs <= MaxJobs;
-}
-
-}  // namespace
 
 std::string UsageText()
 {
@@ -107,44 +80,16 @@ CliParseResult ParseCliOptions(const std::vector<std::string_view>& args)
                 return fail("more than one command given");
             continue;
         }
-        if (arg == "--force") {
-            options.force = true;
+        const SharedOptionRead shared = ReadSharedOption(args, i, options);
+        if (shared.status == SharedOptionStatus::MissingValue)
+            return fail(shared.error);
+        if (shared.status == SharedOptionStatus::BadValue)
+            return badValue(shared.error);
+        if (shared.status == SharedOptionStatus::Taken)
             continue;
-        }
         if (arg == "--inspect" || arg == "--inspect=places") {
             options.inspect = true;
             options.inspectPlaces = options.inspectPlaces || arg == "--inspect=places";
-            continue;
-        }
-        if (arg == "--scale" || arg.starts_with("--scale=")) {
-            std::string_view value;
-            if (arg == "--scale") {
-                if (i + 1 == args.size())
-                    return fail("--scale needs a number");
-                value = args[++i];
-            } else {
-                value = arg.substr(8);
-            }
-            options.autoScale = value == "auto";
-            if (!options.autoScale && !ParseScaleValue(value, options.scale))
-                return badValue("--scale needs a finite number greater than zero or \"auto\", not '" +
-                                std::string(value) + "'");
-            if (options.autoScale)
-                options.scale = 1.0;
-            continue;
-        }
-        if (arg == "--jobs" || arg.starts_with("--jobs=")) {
-            std::string_view value;
-            if (arg == "--jobs") {
-                if (i + 1 == args.size())
-                    return fail("--jobs needs a number");
-                value = args[++i];
-            } else {
-                value = arg.substr(7);
-            }
-            if (!ParseJobs(value, options.jobs))
-                return badValue("--jobs needs a whole number from 1 to " + std::to_string(MaxJobs) + ", not '" +
-                                std::string(value) + "'");
             continue;
         }
         return fail("unknown option '" + std::string(arg) + "'");

@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "app/shared_options.h"
 
 namespace tarvelle {
 
-struct CliOptions {
+// The scale, jobs and force are the shared options'.
+struct CliOptions : SharedOptions {
     CliCommand command = CliCommand::Help;
     std::string input;   // the model to load (the first path given)
     std::vector<std::string> inputs;  // every path given, for a command that takes more
-    int jobs = 0;        // models loaded at once; 0: one per core
     std::string output;  // the file to write, for the export commands
-    double scale = 1.0;  // multiplies every coordinate as "v" lines are read
-    bool autoScale = false;  // "--scale auto": the scale is searched for
-    bool force = false;  // an export may write over the files it read
     bool inspect = false;  // --inspect: each surface's flaws too
     bool inspectPlaces = false;  // --inspect=places: and where they lie
 };
@@ -30,9 +28,6 @@ struct CliParseResult {
     // without the usage.
     bool badValue = false;
 };
-
-// The number of "--scale F": finite and greater than zero, "+" allowed.
-bool ParseScaleValue(std::string_view text, double& value);
 
 // args are the arguments after the program name.
 CliParseResult ParseCliOptions(const std::vector<std::string_view>& args);

@@ -67,13 +67,12 @@ constexpr std::array Rows{
                "size and the load's time; a model that fails is\n"
                "a line too, and the exit status is then 1",
                ""},
-    // Read by the screenshot's parser too, for a folder of pictures.
-    CommandRow{std::nullopt, "--jobs", "", 1, true, "", "--jobs N",
+    CommandRow{std::nullopt, "--jobs", "", 1, false, "", "--jobs N",
                "with --json PATH... or --screenshot OUTDIR/:\n"
                "load N models at once (default: the number of\n"
                "cores), as many as the free memory allows;\n"
                "lines and pictures come in the same order",
-               ""},
+               "", false, "", true},
     CommandRow{std::nullopt, "", "", 0, false, "", "--inspect",
                "with --info or --json: each surface's flaws too:\n"
                "shells, holes and open edges, non-manifold\n"
@@ -97,22 +96,22 @@ constexpr std::array Rows{
                "load FILE and write its vertices to OUT, one\n"
                "\"x y z\" line each",
                "--export-obj and --export-points need OUT and FILE"},
-    CommandRow{std::nullopt, "", "", 0, false, "", "--scale F",
+    CommandRow{std::nullopt, "--scale", "", 1, false, "", "--scale F",
                "multiply every coordinate by F (above 0) while\n"
                "reading; points closer than 0.0001 are welded\n"
                "into one, so enlarge models drawn in units that\n"
                "small; the measures printed and the exports stay\n"
                "in the file's own units",
-               ""},
+               "", false, "", true},
     CommandRow{std::nullopt, "", "", 0, false, "", "--scale auto",
                "load at the smallest power of ten from 1 to\n"
                "1000000 at which no more triangles are refused\n"
                "as smaller than that tolerance",
                ""},
-    CommandRow{std::nullopt, "", "", 0, false, "", "--force",
+    CommandRow{std::nullopt, "--force", "", 0, false, "", "--force",
                "let an export or a picture write over the\n"
                "model, its libraries or its textures",
-               ""},
+               "", false, "", true},
     CommandRow{CliCommand::Help, "--help", "-h", 0, false, "--help | --version", "--help", "show this text", ""},
     CommandRow{CliCommand::Version, "--version", "", 0, false, "", "--version", "show the version",
                "--version takes no file"},
@@ -135,6 +134,15 @@ const CommandRow* PictureOptionNamed(std::string_view arg)
 {
     for (const CommandRow& row : Rows) {
         if (!row.command && row.inWindowProgram && arg == row.option)
+            return &row;
+    }
+    return nullptr;
+}
+
+const CommandRow* SharedOptionNamed(std::string_view name)
+{
+    for (const CommandRow& row : Rows) {
+        if (row.shared && name == row.option)
             return &row;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarvelle {
 
@@ -45,6 +46,11 @@ PictureLimits PictureLimits::ForTextureLimit(int glLimit)
     if (glLimit > 0)
         limits.side = std::min(limits.side, glLimit);
     return limits;
+}
+
+PictureLimits PictureLimits::WithoutByteBudget() const
+{
+    return {side, std::numeric_limits<std::int64_t>::max()};
 }
 
 DecodePlan PlanDecode(PictureSize picture, const PictureLimits& limits, bool scalesWhileDecoding)

@@ -32,6 +32,8 @@ struct PictureLimits {
 
     // The budget's limits, narrowed to a GL texture limit when one is known (> 0).
     static PictureLimits ForTextureLimit(int glLimit);
+    // The side alone, for a block already decoded: its bytes are spent.
+    PictureLimits WithoutByteBudget() const;
 };
 
 struct DecodePlan {

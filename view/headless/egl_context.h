@@ -1,7 +1,7 @@
 #pragma once
 // EglContext: an OpenGL compatibility-profile context on Mesa's surfaceless
 // EGL platform (EGL_MESA_platform_surfaceless): no window and no display
-// server, so frames go to framebuffer objects (frame_target.h). A thread
+// server, so frames go to framebuffer objects (offscreen_target.h). A thread
 // holds one current context of one API at a time: the context is made
 // current for its work and released after, so that a window's GLX context
 // on the same thread can be made current in between.

@@ -1,8 +1,22 @@
 #include "view/headless/headless_view.h"
 
+#include "view/extension_search.h"
 #include "view/gl_headers.h"
 
 namespace tarvelle {
+
+namespace {
+
+// The window's choice, from the same extension string and limit.
+int SampleCount()
+{
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &limit);
+    return extensions ? ChooseMultisampleCount(extensions, limit) : 0;
+}
+
+}  // namespace
 
 HeadlessView::HeadlessView()
 {
@@ -17,7 +31,8 @@ HeadlessView::~HeadlessView()
 {
     if (!context_.MakeCurrent())
         return;
-    target_.Release();
+    drawn_.Release();
+    resolved_.Release();
     streamed_.Release();
     context_.Release();
 }
@@ -26,7 +41,7 @@ bool HeadlessView::CanHold(int w, int h)
 {
     if (!context_.MakeCurrent())
         return false;
-    const bool bound = target_.Bind(w, h);
+    const bool bound = BindTargets(w, h);
     context_.Release();
     return bound;
 }
@@ -40,9 +55,14 @@ QImage HeadlessView::Draw(const Model& model, const FrameLook& look, int w, int 
     return frame;
 }
 
+bool HeadlessView::BindTargets(int w, int h)
+{
+    return resolved_.Bind(w, h, 0) && drawn_.Bind(w, h, SampleCount());
+}
+
 QImage HeadlessView::DrawCurrent(const Model& model, const FrameLook& look, int w, int h)
 {
-    if (!target_.Bind(w, h))
+    if (!BindTargets(w, h))
         return {};
     // The passes leave state behind (light colours, line width, smoothing):
     // the next frame starts from this one's start.
@@ -56,7 +76,7 @@ QImage HeadlessView::DrawCurrent(const Model& model, const FrameLook& look, int 
     options.openEdges = look.openEdges;
     streamed_.Draw(model, textures_, options);
     glPopAttrib();
-    QImage frame = target_.Read();
+    QImage frame = drawn_.CopyTo(resolved_.Frame()) ? resolved_.Read() : QImage();
     textures_.Release();
     return frame;
 }

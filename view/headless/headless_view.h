@@ -14,7 +14,7 @@
 #include "view/drawing/draw_stream.h"
 #include "view/frame_state.h"
 #include "view/headless/egl_context.h"
-#include "view/headless/frame_target.h"
+#include "view/offscreen/offscreen_target.h"
 #include "view/textures/texture_names.h"
 
 namespace tarvelle {
@@ -53,10 +53,14 @@ public:
 
 private:
     QImage DrawCurrent(const Model& model, const FrameLook& look, int w, int h);
+    // Binds the drawn target, with the samples the window would choose, and
+    // makes the plain one it is resolved into to be read.
+    bool BindTargets(int w, int h);
 
     EglContext context_;
     ViewLights lights_;
-    FrameTarget target_;
+    OffscreenTarget drawn_;
+    OffscreenTarget resolved_;
     TextureNames textures_;
     StreamedDrawing streamed_;
 };

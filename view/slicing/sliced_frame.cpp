@@ -133,7 +133,8 @@ void SlicedFrame::Step()
     if (state_ != State::Slicing)
         return;
     view_.makeCurrent();
-    if (!target_.Bind(width_, height_, samples_)) {
+    // Copied sample for sample, the target must have the view's samples.
+    if (!target_.Bind(width_, height_, samples_) || target_.Samples() != samples_) {
         unsupported_ = true;
         Abandon();
         view_.update();

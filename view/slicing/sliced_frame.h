@@ -23,8 +23,8 @@
 #include <functional>
 
 #include "view/drawing/draw_buffers.h"
+#include "view/offscreen/offscreen_target.h"
 #include "view/slicing/slice_rates.h"
-#include "view/slicing/slice_target.h"
 
 class QOpenGLWidget;
 
@@ -93,7 +93,7 @@ private:
     QOpenGLWidget& view_;
     Steps steps_;
     QTimer timer_;
-    SliceTarget target_;
+    OffscreenTarget target_;
     SliceRates rates_;
     bool enabled_ = false;
     bool unsupported_ = false;  // the GL refused the target or the copy

@@ -7,11 +7,11 @@
 #include <QList>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "formats/decode/bmp_decoder.h"
 #include "formats/decode/picture_header.h"
+#include "view/textures/block_shrink.h"
 #include "view/textures/texture_upload.h"
 
 namespace tarvelle {
@@ -89,25 +89,6 @@ PictureDecoding Decoded(TextureImage image)
     return decoding;
 }
 
-// A block whose rows are bottom-up stays so: rows are scaled in place.
-TextureImage ShrinkBlock(const TextureImage& image, int side)
-{
-    const QImage block(image.pixels.data(), image.width, image.height, static_cast<qsizetype>(image.RowBytes()),
-                       QImage::Format_BGR888);
-    const QImage shrunk = block.scaled(std::min(image.width, side), std::min(image.height, side),
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_BGR888);
-    TextureImage result;
-    result.width = shrunk.width();
-    result.height = shrunk.height();
-    const std::size_t rowBytes = result.RowBytes();
-    result.pixels.assign(rowBytes * static_cast<std::size_t>(result.height), 0);
-    for (int row = 0; row < result.height; ++row)
-        std::memcpy(result.pixels.data() + static_cast<std::size_t>(row) * rowBytes, shrunk.constScanLine(row),
-                    static_cast<std::size_t>(result.width) * 3);
-    return result;
-}
-
 }  // namespace
 
 PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const PictureLimits& limits)
@@ -141,9 +122,10 @@ PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const Pi
     // bounded by the bytes at hand; it is shrunk like any other.
     if (bitmap && (header.kind == PictureKind::Bmp || header.kind == PictureKind::Other)) {
         if (const auto image = DecodeBmpBytes(bytes)) {
-            if (image->width <= limits.side && image->height <= limits.side)
+            const DecodePlan plan = PlanDecode({image->width, image->height}, limits.WithoutByteBudget(), false);
+            if (plan.way == DecodePlan::Way::Whole)
                 return PictureDecoding{image, {}};
-            return Decoded(ShrinkBlock(*image, limits.side));
+            return Decoded(ShrinkBlock(image->pixels.data(), image->width, image->height, plan.fit));
         }
     }
 

@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -10,7 +9,9 @@
 #include <vector>
 
 #include "formats/decode/bmp_decoder.h"
+#include "formats/decode/picture_sizing.h"
 #include "view/gl_headers.h"
+#include "view/textures/block_shrink.h"
 
 namespace tarvelle {
 
@@ -24,15 +25,26 @@ bool GluScaleHolds(std::int64_t width, std::int64_t height)
 
 std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int mode)
 {
-    // A texture over the limit would be refused by GL and draw as nothing.
+    // A texture over the limit would be refused by GL and draw as nothing:
+    // it is planned as a decoded picture past that side would be, and a
+    // block past the picture budget is turned away before a byte is read.
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    const bool scale = limit > 0 && (width > limit || height > limit);
-    const GLint fitWidth = scale ? std::min(width, limit) : width;
-    const GLint fitHeight = scale ? std::min(height, limit) : height;
+    TextureImage shrunk;
+    if (limit > 0 && (width > limit || height > limit)) {
+        PictureLimits texture;
+        texture.side = limit;
+        const DecodePlan plan = PlanDecode({width, height}, texture, false);
+        if (plan.way != DecodePlan::Way::ShrunkAfter)
+            return 0;
+        shrunk = ShrinkBlock(pixels, width, height, plan.fit);
+        pixels = shrunk.pixels.data();
+        width = shrunk.width;
+        height = shrunk.height;
+    }
     // GLU's scalers size their copies in an int; past it they would write
     // out of bounds, so such a picture is left untextured.
-    if ((scale || mode == 1) && !(GluScaleHolds(width, height) && GluScaleHolds(fitWidth, fitHeight)))
+    if (mode == 1 && !GluScaleHolds(width, height))
         return 0;
 
     GLuint name = 0;
@@ -42,18 +54,6 @@ std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-
-    std::vector<std::uint8_t> scaled;
-    if (scale) {
-        scaled.resize(static_cast<std::size_t>((fitWidth * 3 + 3) & ~3) * static_cast<std::size_t>(fitHeight));
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        gluScaleImage(GL_BGR, width, height, GL_UNSIGNED_BYTE, pixels, fitWidth, fitHeight, GL_UNSIGNED_BYTE,
-                      scaled.data());
-        pixels = scaled.data();
-        width = fitWidth;
-        height = fitHeight;
-    }
-
     if (mode == 1) {
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

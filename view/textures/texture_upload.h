@@ -13,13 +13,15 @@ class QImage;
 namespace tarvelle {
 
 // Mode 0: linear filtering, one level; mode 1: mipmaps. A block larger than
-// the context's texture limit is scaled down to fit. Answers the new name,
-// or 0 for a block too large for GLU to scale.
+// the context's texture limit is shrunk to fit by the decoder's own plan and
+// shrink (a decoder runs before any context is there to ask). Answers the
+// new name, or 0 for a block too large for that plan or for GLU's mipmaps.
 std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int mode);
 std::uint32_t Upload(const TextureImage& image, int mode);
 
 // Whether GLU's image scalers, which hold 16-bit channels and size their
-// copies in an int, can take a width x height block.
+// copies in an int, can take a width x height block (mipmaps are built by
+// scaling).
 bool GluScaleHolds(std::int64_t width, std::int64_t height);
 
 // A 24-bit bitmap file read from disk and uploaded; 0 when it cannot be

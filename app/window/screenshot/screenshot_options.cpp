@@ -5,7 +5,6 @@
 
 #include <charconv>
 
-#include "app/cli_options.h"
 #include "app/command_table.h"
 
 namespace tarvelle {
@@ -49,11 +48,6 @@ std::string TakePictureOption(const CommandRow& row, std::string_view value, Scr
         if (x == std::string_view::npos || !ParseSide(value.substr(0, x), o.width) ||
             !ParseSide(value.substr(x + 1), o.height))
             return "--size takes WIDTHxHEIGHT, each 1 to 16384, not '" + std::string(value) + "'";
-    } else if (name == "--jobs") {
-        const char* end = value.data() + value.size();
-        const auto [at, ec] = std::from_chars(value.data(), end, o.jobs);
-        if (ec != std::errc() || at != end || o.jobs < 1 || o.jobs > 256)
-            return "--jobs takes a number from 1 to 256, not '" + std::string(value) + "'";
     } else if (name == "--background") {
         const QColor colour = QColor::fromString(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
         if (!colour.isValid())
@@ -92,6 +86,11 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
         return parsed;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
+        const SharedOptionRead shared = ReadSharedOption(args, i, o);
+        if (shared.status == SharedOptionStatus::Taken)
+            continue;
+        if (shared.status != SharedOptionStatus::NotShared)
+            return fail(shared.error);
         const std::string_view arg = args[i];
         const CommandRow* option = PictureOptionNamed(arg);
         const bool takesValue = arg == command.option || (option && option->operands == 1);
@@ -99,22 +98,6 @@ ScreenshotParse ParseScreenshotOptions(const std::vector<std::string_view>& args
             return fail(std::string(arg) + " needs a value");
         if (arg == command.option) {
             o.output = args[++i];
-        } else if (arg == "--force") {
-            o.force = true;
-        } else if (arg == "--scale" || arg.starts_with("--scale=")) {
-            std::string_view value = arg.substr(std::string_view("--scale").size());
-            if (value.empty()) {
-                if (i + 1 >= args.size())
-                    return fail("--scale needs a number");
-                value = args[++i];
-            } else {
-                value.remove_prefix(1);  // the "="
-            }
-            o.scaleGiven = true;
-            o.autoScale = value == "auto";
-            o.scale = 1.0;
-            if (!o.autoScale && !ParseScaleValue(value, o.scale))
-                return fail("--scale needs a finite number greater than zero or \"auto\", not '" + std::string(value) + "'");
         } else if (option) {
             const std::string error = TakePictureOption(*option, takesValue ? args[++i] : std::string_view(), o);
             if (!error.empty())

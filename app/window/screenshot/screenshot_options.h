@@ -7,11 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shared_options.h"
 #include "app/window/screenshot/picture_look.h"
 
 namespace tarvelle {
 
-struct ScreenshotOptions {
+// Of the shared options: the jobs load models at once for a folder of
+// pictures; without "--scale" the window's rule applies (a model drawn in
+// small units is loaded at a larger scale); force lets a picture replace a
+// file a model of the run read.
+struct ScreenshotOptions : SharedOptions {
     // A PNG file, or with a name ending in '/' a folder for one PNG per model.
     std::string output;
     std::vector<std::string> inputs;
@@ -19,15 +24,6 @@ struct ScreenshotOptions {
     int height = 600;
     // The fixed camera instead of framing the model.
     bool fit = true;
-    // Models loaded at once for a folder of pictures; 0: the number of cores.
-    int jobs = 0;
-    // "--scale F" or "--scale auto"; without either the window's rule
-    // applies (a model drawn in small units is loaded at a larger scale).
-    double scale = 1.0;
-    bool scaleGiven = false;
-    bool autoScale = false;
-    // A picture may replace a file a model of the run read.
-    bool force = false;
     PictureLook look;
 
     bool ToFolder() const { return output.ends_with('/'); }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli_options.h"
 #include "app/window/screenshot/screenshot_options.h"
 
 namespace tarvelle {
@@ -120,6 +121,45 @@ TEST(ScreenshotOptions, ScaleGivenOrSearched)
         EXPECT_EQ(parsed.options.scale, c.scale);
         EXPECT_EQ(parsed.options.inputs, std::vector<std::string>{"m.obj"});
     }
+}
+
+// The options both commands take are read alike: what one accepts the other
+// does, and a value one refuses the other refuses in the same words.
+TEST(ScreenshotOptions, SharedOptionsAsTheCommandLineReadsThem)
+{
+    const struct {
+        std::vector<std::string_view> option;
+        bool ok;
+    } cases[] = {
+        {{"--jobs", "3"}, true},      {{"--jobs=256"}, true},      {{"--force"}, true},
+        {{"--scale=+2.5e1"}, true},   {{"--jobs", "0"}, false},    {{"--jobs=257"}, false},
+        {{"--jobs=2x"}, false},       {{"--scale", "-1"}, false},  {{"--scale="}, false},
+        {{"--force=yes"}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> cli = c.option;
+        cli.insert(cli.end(), {"--json", "m.obj"});
+        std::vector<std::string_view> picture = c.option;
+        picture.insert(picture.end(), {"--screenshot", "o/", "m.obj"});
+        const CliParseResult line = ParseCliOptions(cli);
+        const ScreenshotParse shot = ParseScreenshotOptions(picture);
+        SCOPED_TRACE(c.option.front());
+        ASSERT_EQ(line.ok, c.ok) << line.error;
+        ASSERT_EQ(shot.ok, c.ok) << shot.error;
+        if (!c.ok && c.option.front() != "--force=yes") {
+            EXPECT_EQ(shot.error, line.error);
+            EXPECT_TRUE(line.badValue);
+            continue;
+        }
+        if (c.ok) {
+            EXPECT_EQ(shot.options.jobs, line.options.jobs);
+            EXPECT_EQ(shot.options.scale, line.options.scale);
+            EXPECT_EQ(shot.options.force, line.options.force);
+        }
+    }
+    // A value missing at the end of the line is named the same way.
+    EXPECT_EQ(ParseScreenshotOptions({"--screenshot", "o/", "m.obj", "--jobs"}).error,
+              ParseCliOptions({"--json", "m.obj", "--jobs"}).error);
 }
 
 int ExitStatus(const std::string& command) { return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())); }

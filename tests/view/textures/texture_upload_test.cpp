@@ -4,8 +4,10 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 #include "view/gl_headers.h"
+#include "view/textures/block_shrink.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
 #include "tests/view/view_fixture.h"
@@ -76,6 +78,31 @@ TEST(Upload, LargerThanTheLimitIsScaledToFit)
     EXPECT_EQ(LevelParameter(name, GL_TEXTURE_WIDTH), limit);
     EXPECT_EQ(LevelParameter(name, GL_TEXTURE_HEIGHT), 2);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Past the GL's limit a block is shrunk as the decoder shrinks one, texel for
+// texel, not by a second rule of its own.
+TEST(Upload, ShrunkPastTheLimitAsTheDecoderShrinks)
+{
+    const auto view = MakeCurrentView();
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    TextureImage image;
+    image.width = limit + 3;
+    image.height = 2;
+    image.pixels.assign(image.RowBytes() * 2, 0);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    const TextureImage expected = ShrinkBlock(image.pixels.data(), image.width, image.height, {limit, 2});
+    const GLuint name = Upload(image, 0);
+    ASSERT_NE(name, 0u);
+    std::vector<std::uint8_t> texels(expected.pixels.size());
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels, expected.pixels);
+    glDeleteTextures(1, &name);
 }
 
 TEST(BitmapToPixels, Only24BitImagesBottomRowFirst)

@@ -1,4 +1,4 @@
-#include "view/slicing/slice_target.h"
+#include "view/offscreen/offscreen_target.h"
 
 #include <initializer_list>
 
@@ -6,7 +6,7 @@
 
 namespace tarvelle {
 
-bool SliceTarget::Make(int w, int h, int samples)
+bool OffscreenTarget::Make(int w, int h, int samples)
 {
     Release();
     glGenFramebuffers(1, &frame_);
@@ -20,19 +20,20 @@ bool SliceTarget::Make(int w, int h, int samples)
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    GLint made = -1;
-    glGetIntegerv(GL_SAMPLES, &made);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || made != samples) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Release();
         return false;
     }
+    GLint made = 0;
+    glGetIntegerv(GL_SAMPLES, &made);
     width_ = w;
     height_ = h;
     samples_ = samples;
+    made_ = made;
     return true;
 }
 
-bool SliceTarget::Bind(int w, int h, int samples)
+bool OffscreenTarget::Bind(int w, int h, int samples)
 {
     if (frame_ != 0 && w == width_ && h == height_ && samples == samples_) {
         glBindFramebuffer(GL_FRAMEBUFFER, frame_);
@@ -41,7 +42,7 @@ bool SliceTarget::Bind(int w, int h, int samples)
     return Make(w, h, samples);
 }
 
-bool SliceTarget::CopyTo(std::uint32_t frame)
+bool OffscreenTarget::CopyTo(std::uint32_t frame)
 {
     if (frame_ == 0)
         return false;
@@ -56,7 +57,19 @@ bool SliceTarget::CopyTo(std::uint32_t frame)
     return copied;
 }
 
-void SliceTarget::Release()
+QImage OffscreenTarget::Read()
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_);
+    // No destination alpha is drawn with: read as the window's grab does.
+    QImage frame(width_, height_, QImage::Format_RGBX8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return frame.mirrored();
+}
+
+void OffscreenTarget::Release()
 {
     if (frame_ != 0)
         glDeleteFramebuffers(1, &frame_);
@@ -67,10 +80,10 @@ void SliceTarget::Release()
     Forget();
 }
 
-void SliceTarget::Forget()
+void OffscreenTarget::Forget()
 {
     frame_ = colour_ = depth_ = 0;
-    width_ = height_ = samples_ = 0;
+    width_ = height_ = samples_ = made_ = 0;
 }
 
 }  // namespace tarvelle
