@@ -113,7 +113,7 @@ private:
             if (r.material == material && r.textured == textured && r.coloured == coloured)
                 return last_;
         }
-        runs_.push_back({material, textured, coloured, {}, {}, {}, {}});
+        runs_.push_back({material, textured, coloured, {}, {}, {}, {}, {}});
         pairs_.emplace_back();
         counts_.emplace_back();
         return last_;

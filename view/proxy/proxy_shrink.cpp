@@ -43,7 +43,7 @@ RunMesh WeldRun(const SurfaceArrays& arrays, const FaceRun& run)
     std::vector<CornerKey> unique(vertices);
     meshopt_remapVertexBuffer(unique.data(), keys.data(), run.count, sizeof(CornerKey), remap.data());
     keys = {};
-    RunMesh mesh{run.material, run.textured && withTexCoords, run.coloured, std::move(remap), {}, {}, {}};
+    RunMesh mesh{run.material, run.textured && withTexCoords, run.coloured, std::move(remap), {}, {}, {}, {}};
     mesh.positions.reserve(vertices * 3);
     for (const CornerKey& key : unique) {
         mesh.positions.insert(mesh.positions.end(), {key.x, key.y, key.z});

@@ -19,16 +19,26 @@ struct RunMesh {
     std::vector<float> positions;       // xyz
     std::vector<float> texCoords;       // uv, when textured
     std::vector<std::uint8_t> colours;  // rgba, when the surface has vertex colours
+    // Once simplified: each vertex's unit normal in the run before, xyz.
+    std::vector<float> normals;
 };
 
-// Cuts the mesh to about targetTriangles (none is kept whole beyond it) and
-// its vertices to those its triangles use, so that a surface's later runs
-// are simplified with this one's arrays already given back.
-void Simplify(RunMesh& mesh, std::size_t targetTriangles);
+// How far a collapse may move the surface: a share of the run's size.
+inline constexpr float MaxError = 0.01f;
+// A run of more than twice this many triangles is simplified in slabs of
+// about this many, side by side (see run_mesh.cpp).
+inline constexpr std::size_t ChunkTriangles = 250000;
+
+// Cuts the mesh toward targetTriangles, keeping its topology, its borders
+// and its orientation (see run_mesh.cpp), and its vertices to those its
+// triangles use, so that a surface's later runs are simplified with this
+// one's arrays already given back.
+void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles = ChunkTriangles);
 
 // Appends the run's triangles as the face arrays hold them: three corners
-// each with the triangle's flat normal; triangles with two equal corners
-// are dropped.
+// each with the triangle's flat normal, or, for a simplified triangle that
+// turned far from the run's surface there, the run's; triangles with two
+// equal corners are dropped.
 void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, SurfaceArrays& arrays);
 
 }  // namespace tarvelle
