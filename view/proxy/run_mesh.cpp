@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -199,6 +200,8 @@ std::vector<std::vector<std::uint32_t>> Slabs(const RunMesh& mesh, std::size_t c
 std::vector<std::uint32_t> SimplifySlab(const RunMesh& mesh, const std::vector<std::uint32_t>& slab,
                                         std::size_t targetIndices)
 {
+    if (slab.empty())
+        return {};
     std::unordered_map<std::uint32_t, std::uint32_t> local;
     std::vector<std::uint32_t> global;
     std::vector<std::uint32_t> indices;
@@ -238,10 +241,17 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
     const std::size_t triangles = mesh.indices.size() / 3;
     std::vector<std::vector<std::uint32_t>> kept(slabs.size());
     std::atomic<std::size_t> next{0};
+    // A failure (memory run out) of a helper's slab is raised again here,
+    // on the caller's thread, as a failure of the one-thread work would be.
+    std::vector<std::exception_ptr> failed(slabs.size());
     const auto work = [&] {
         for (std::size_t i = next++; i < slabs.size(); i = next++) {
-            const std::size_t share = (targetTriangles * slabs[i].size() + triangles - 1) / triangles;
-            kept[i] = SimplifySlab(mesh, slabs[i], share * 3);
+            try {
+                const std::size_t share = (targetTriangles * slabs[i].size() + triangles - 1) / triangles;
+                kept[i] = SimplifySlab(mesh, slabs[i], share * 3);
+            } catch (...) {
+                failed[i] = std::current_exception();
+            }
         }
     };
     const std::size_t helpers =
@@ -252,6 +262,10 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
     work();
     for (std::thread& thread : threads)
         thread.join();
+    for (const std::exception_ptr& failure : failed) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
     std::size_t count = 0;
     for (std::vector<std::uint32_t>& slab : kept) {
         std::copy(slab.begin(), slab.end(), out + count);
@@ -264,14 +278,16 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
 }  // namespace
 
 // The light picture keeps the model's shape: meshoptimizer's edge-collapse
-// simplifier keeps the topology and orientation (it refuses collapses that
-// would flip a triangle); the run's borders are locked (the outline of an open surface,
-// and the seams with the surface's other runs, which are simplified apart,
-// stay where they are: no slits), and no collapse may move the surface by
-// more than MaxError of the run's size. A run whose borders or error bound
-// leave more triangles than its share keeps them: a light picture larger
-// than asked draws slower, never wrong. (Merging vertices on a grid reaches
-// any size, quickly, but leaves spikes, flipped facets, slits and pinholes.)
+// simplifier keeps the topology and orientation (it refuses most collapses
+// that would flip a triangle, and the few folds it leaves lose their
+// inside-out triangle); the run's borders are locked (the outline of an
+// open surface, and the seams with the surface's other runs, which are
+// simplified apart, stay where they are: no slits), and no collapse may
+// move the surface by more than MaxError of the run's size. A run whose
+// borders or error bound leave more triangles than its share keeps them: a
+// light picture larger than asked draws slower, never wrong. (Merging
+// vertices on a grid reaches any size, quickly, but leaves spikes, flipped
+// facets, slits and pinholes.)
 void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles)
 {
     const std::size_t triangles = mesh.indices.size() / 3;
