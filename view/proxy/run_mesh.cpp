@@ -39,6 +39,7 @@ void Compact(RunMesh& mesh, std::unique_ptr<std::uint32_t[]> kept, std::size_t c
     RemapVertices(mesh.texCoords, 2, remap, used);
     RemapVertices(mesh.colours, 4, remap, used);
     RemapVertices(mesh.normals, 3, remap, used);
+    RemapVertices(mesh.shading, 3, remap, used);
 }
 
 std::array<float, 3> TriangleNormal(const std::vector<float>& positions, const std::uint32_t* corner)
@@ -331,7 +332,12 @@ void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, Surfac
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t v = corner[k];
             const float* p = &mesh.positions[v * 3];
-            arrays.corners.push_back({p[0], p[1], p[2], NormalShort(n[0]), NormalShort(n[1]), NormalShort(n[2]), 0});
+            const float* s = mesh.shading.empty() ? nullptr : &mesh.shading[v * 3];
+            if (s && (s[0] != 0.0f || s[1] != 0.0f || s[2] != 0.0f))
+                arrays.corners.push_back({p[0], p[1], p[2], NormalShort(s[0]), NormalShort(s[1]), NormalShort(s[2]), 0});
+            else
+                arrays.corners.push_back(
+                    {p[0], p[1], p[2], NormalShort(n[0]), NormalShort(n[1]), NormalShort(n[2]), 0});
             if (withTexCoords) {
                 arrays.texCoords.push_back(mesh.textured ? mesh.texCoords[v * 2] : 0.0f);
                 arrays.texCoords.push_back(mesh.textured ? mesh.texCoords[v * 2 + 1] : 0.0f);

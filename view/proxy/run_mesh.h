@@ -21,6 +21,9 @@ struct RunMesh {
     std::vector<std::uint8_t> colours;  // rgba, when the surface has vertex colours
     // Once simplified: each vertex's unit normal in the run before, xyz.
     std::vector<float> normals;
+    // For a smooth-shaded picture: the normal each vertex is lit with, xyz
+    // (zero: its triangles' own); empty for a flat one.
+    std::vector<float> shading;
 };
 
 // How far a collapse may move the surface: a share of the run's size.
@@ -36,9 +39,9 @@ inline constexpr std::size_t ChunkTriangles = 250000;
 void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles = ChunkTriangles);
 
 // Appends the run's triangles as the face arrays hold them: three corners
-// each with the triangle's flat normal, or, for a simplified triangle that
-// turned far from the run's surface there, the run's; triangles with two
-// equal corners are dropped.
+// each with its vertex's shading normal, or the triangle's flat normal (for
+// a simplified triangle that turned far from the run's surface there, the
+// run's); triangles with two equal corners are dropped.
 void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, SurfaceArrays& arrays);
 
 }  // namespace tarvelle
