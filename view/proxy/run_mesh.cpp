@@ -333,11 +333,10 @@ void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, Surfac
             const std::uint32_t v = corner[k];
             const float* p = &mesh.positions[v * 3];
             const float* s = mesh.shading.empty() ? nullptr : &mesh.shading[v * 3];
-            if (s && (s[0] != 0.0f || s[1] != 0.0f || s[2] != 0.0f))
-                arrays.corners.push_back({p[0], p[1], p[2], NormalShort(s[0]), NormalShort(s[1]), NormalShort(s[2]), 0});
-            else
-                arrays.corners.push_back(
-                    {p[0], p[1], p[2], NormalShort(n[0]), NormalShort(n[1]), NormalShort(n[2]), 0});
+            const bool shared = s && (s[0] != 0.0f || s[1] != 0.0f || s[2] != 0.0f);
+            const double lit[3] = {shared ? s[0] : n[0], shared ? s[1] : n[1], shared ? s[2] : n[2]};
+            arrays.corners.push_back(
+                {p[0], p[1], p[2], NormalShort(lit[0]), NormalShort(lit[1]), NormalShort(lit[2]), 0});
             if (withTexCoords) {
                 arrays.texCoords.push_back(mesh.textured ? mesh.texCoords[v * 2] : 0.0f);
                 arrays.texCoords.push_back(mesh.textured ? mesh.texCoords[v * 2 + 1] : 0.0f);
