@@ -276,6 +276,57 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
     return count;
 }
 
+// A run of millions of triangles costs the shape-keeping simplifier
+// seconds, about as many as its triangles, and holds back a large model's
+// first picture: merging its vertices on a grid first, into GridFactor
+// times the target, costs a fraction of that. The grid's cells are then
+// about half the light picture's triangles across, so that the folds and
+// tears the grid leaves are that small, and the shape-keeping pass keeps
+// them in place rather than growing them (it locks a vertex where the
+// surface is torn or pinched); the inside-out triangles among them are
+// dropped against the source's normals as the pass's own are. A textured
+// run is not merged: its texture seams would be.
+bool WantsGridFirst(const RunMesh& mesh, std::size_t targetTriangles, std::size_t gridFirstTriangles)
+{
+    const std::size_t triangles = mesh.indices.size() / 3;
+    return !mesh.textured && triangles > gridFirstTriangles && triangles > targetTriangles * GridFactor;
+}
+
+// The grid's cut, the source's normals taken beside it on a second thread
+// (the cut needs nothing of them). Answers whether the mesh was cut: a thin
+// run that would fall between the cells is left whole.
+bool CutOnGridFirst(RunMesh& mesh, std::size_t targetTriangles)
+{
+    std::vector<float> facing;
+    std::exception_ptr failed;
+    std::thread helper([&] {
+        try {
+            facing = SourceFacing(mesh);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    std::unique_ptr<std::uint32_t[]> out;
+    std::size_t count = 0;
+    try {
+        out = std::make_unique_for_overwrite<std::uint32_t[]>(mesh.indices.size());
+        count = meshopt_simplifySloppy(out.get(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                                       mesh.positions.size() / 3, sizeof(float) * 3,
+                                       targetTriangles * GridFactor * 3, 1.0f, nullptr);
+    } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    mesh.normals = std::move(facing);
+    if (count == 0)
+        return false;
+    Compact(mesh, std::move(out), count);
+    return true;
+}
+
 }  // namespace
 
 // The light picture keeps the model's shape: meshoptimizer's edge-collapse
@@ -288,21 +339,29 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
 // borders or error bound leave more triangles than its share keeps them: a
 // light picture larger than asked draws slower, never wrong. (Merging
 // vertices on a grid reaches any size, quickly, but leaves spikes, flipped
-// facets, slits and pinholes.)
-void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles)
+// facets, slits and pinholes where its cells are large: it only makes a
+// very large run's first cut, see CutOnGridFirst.)
+void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles, std::size_t gridFirstTriangles)
 {
-    const std::size_t triangles = mesh.indices.size() / 3;
-    if (triangles <= targetTriangles)
+    if (mesh.indices.size() / 3 <= targetTriangles)
         return;
+    bool gridCut = false;
+    if (WantsGridFirst(mesh, targetTriangles, gridFirstTriangles))
+        gridCut = CutOnGridFirst(mesh, targetTriangles);
+    else
+        mesh.normals = SourceFacing(mesh);
+    const std::size_t triangles = mesh.indices.size() / 3;
     const std::size_t targetIndices = std::max<std::size_t>(targetTriangles, 1) * 3;
     const std::size_t vertexCount = mesh.positions.size() / 3;
     // Room for every index, as the simplifier asks, left untouched: only the
     // few it writes take memory (a surface of 4M triangles would otherwise
     // hold 48 MB more while simplified).
     auto out = std::make_unique_for_overwrite<std::uint32_t[]>(mesh.indices.size());
-    mesh.normals = SourceFacing(mesh);
+    // What the grid left is cut in two slabs side by side, one a core; their
+    // seam keeps few triangles more.
     const std::size_t count =
-        triangles > 2 * chunkTriangles
+        gridCut ? SimplifyInSlabs(mesh, targetTriangles, (triangles + 1) / 2, out.get())
+        : triangles > 2 * chunkTriangles
             ? SimplifyInSlabs(mesh, targetTriangles, chunkTriangles, out.get())
             : SimplifyKeepingFaces(mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
                                    mesh.normals.data(), vertexCount, targetIndices, out.get());

@@ -32,11 +32,22 @@ inline constexpr float MaxError = 0.01f;
 // about this many, side by side (see run_mesh.cpp).
 inline constexpr std::size_t ChunkTriangles = 250000;
 
+// An untextured run of more than this many triangles, and more than
+// GridFactor times its target, is first cut to GridFactor times its target
+// by merging its vertices on a grid, then by the shape-keeping simplifier
+// (see run_mesh.cpp); a larger number turns the first cut off. Justified by
+// bench/light_picture (the time a light picture takes to make, and its
+// agreement with the full picture) and bench/window_motion (open to first
+// picture).
+inline constexpr std::size_t GridFirstTriangles = 500000;
+inline constexpr std::size_t GridFactor = 2;
+
 // Cuts the mesh toward targetTriangles, keeping its topology, its borders
 // and its orientation (see run_mesh.cpp), and its vertices to those its
 // triangles use, so that a surface's later runs are simplified with this
 // one's arrays already given back.
-void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles = ChunkTriangles);
+void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles = ChunkTriangles,
+              std::size_t gridFirstTriangles = GridFirstTriangles);
 
 // Appends the run's triangles as the face arrays hold them: three corners
 // each with its vertex's shading normal, or the triangle's flat normal (for

@@ -285,14 +285,20 @@ RunMesh BumpySphere(int rings, int segments)
 
 TEST_F(ProxyDataTest, TheLightPictureKeepsTheModelsShape)
 {
-    // Cut to an eighth whole, and in slabs of 1,000 triangles side by side.
-    for (const std::size_t chunk : {ChunkTriangles, std::size_t{1000}}) {
-        SCOPED_TRACE(chunk);
+    // Cut to an eighth whole, in slabs of 1,000 triangles side by side, and
+    // first on a grid, as a run of millions is.
+    struct Way {
+        std::size_t chunk;
+        std::size_t gridFirst;
+        std::size_t atMostPart;  // of the sphere's triangles: each slab's cut keeps its triangles
+    };
+    for (const Way way : {Way{ChunkTriangles, GridFirstTriangles, 4}, Way{1000, GridFirstTriangles, 2},
+                          Way{ChunkTriangles, 0, 4}}) {
+        SCOPED_TRACE(::testing::Message() << way.chunk << " " << way.gridFirst);
         RunMesh mesh = BumpySphere(40, 120);
         const std::size_t all = mesh.indices.size() / 3;
-        Simplify(mesh, all / 8, chunk);
-        // Each slab's cut keeps its triangles: more of them in small slabs.
-        ASSERT_LE(mesh.indices.size() / 3, chunk == ChunkTriangles ? all / 4 : all / 2);
+        Simplify(mesh, all / 8, way.chunk, way.gridFirst);
+        ASSERT_LE(mesh.indices.size() / 3, all / way.atMostPart);
         // Closed and oriented as the model: each edge runs once each way,
         // but around the few triangles that folded inside out, dropped. A
         // simplifier that merges vertices on a grid leaves thousands.
