@@ -276,6 +276,32 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
     return count;
 }
 
+// Whether every edge of the run is run both ways, once by each of its two
+// triangles: a closed surface, oriented alike throughout, with no border.
+// Each vertex sums a hash of the vertices its edges lead to and takes off
+// those of the edges that come in; on such a surface every sum is zero,
+// and an edge without its return leaves two sums off zero (but for a
+// chance of one in 2^64).
+bool ClosedAndOriented(const RunMesh& mesh)
+{
+    const auto hash = [](std::uint64_t v) {
+        v += 0x9E3779B97F4A7C15ull;
+        v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+        v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+        return v ^ (v >> 31);
+    };
+    std::vector<std::uint64_t> sum(mesh.positions.size() / 3, 0);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t from = mesh.indices[t + k];
+            const std::uint32_t to = mesh.indices[t + (k + 1) % 3];
+            sum[from] += hash(to);
+            sum[to] -= hash(from);
+        }
+    }
+    return std::all_of(sum.begin(), sum.end(), [](std::uint64_t s) { return s == 0; });
+}
+
 // A run of millions of triangles costs the shape-keeping simplifier
 // seconds, about as many as its triangles, and holds back a large model's
 // first picture: merging its vertices on a grid first, into GridFactor
@@ -284,12 +310,15 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
 // tears the grid leaves are that small, and the shape-keeping pass keeps
 // them in place rather than growing them (it locks a vertex where the
 // surface is torn or pinched); the inside-out triangles among them are
-// dropped against the source's normals as the pass's own are. A textured
-// run is not merged: its texture seams would be.
+// dropped against the source's normals as the pass's own are. Only a
+// closed run is merged: the grid would move a border (an open outline, or
+// the seam with the surface's next run, merged apart) and leave a slit;
+// nor a textured one, whose texture seams it would merge.
 bool WantsGridFirst(const RunMesh& mesh, std::size_t targetTriangles, std::size_t gridFirstTriangles)
 {
     const std::size_t triangles = mesh.indices.size() / 3;
-    return !mesh.textured && triangles > gridFirstTriangles && triangles > targetTriangles * GridFactor;
+    return !mesh.textured && triangles > gridFirstTriangles && triangles > targetTriangles * GridFactor &&
+           ClosedAndOriented(mesh);
 }
 
 // The grid's cut, the source's normals taken beside it on a second thread

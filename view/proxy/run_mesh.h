@@ -32,7 +32,7 @@ inline constexpr float MaxError = 0.01f;
 // about this many, side by side (see run_mesh.cpp).
 inline constexpr std::size_t ChunkTriangles = 250000;
 
-// An untextured run of more than this many triangles, and more than
+// A closed, untextured run of more than this many triangles, and more than
 // GridFactor times its target, is first cut to GridFactor times its target
 // by merging its vertices on a grid, then by the shape-keeping simplifier
 // (see run_mesh.cpp); a larger number turns the first cut off. Justified by

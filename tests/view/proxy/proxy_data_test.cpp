@@ -356,6 +356,36 @@ TEST_F(ProxyDataTest, TheLightPictureKeepsTheModelsShape)
     }
 }
 
+TEST_F(ProxyDataTest, OnlyAClosedRunIsMergedOnAGridFirst)
+{
+    // The sphere opened at its north pole: the ring around the hole is its
+    // border, locked where it is. A run merged on a grid would lose most of
+    // its vertices and open slits; closed, it may be merged.
+    const auto ringKept = [](bool open) {
+        RunMesh mesh = BumpySphere(40, 120);
+        std::vector<std::uint32_t> indices;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            if (!open || (mesh.indices[t] != 0 && mesh.indices[t + 1] != 0 && mesh.indices[t + 2] != 0))
+                indices.insert(indices.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+        }
+        mesh.indices = indices;
+        // The first ring's vertices follow the pole's.
+        std::set<std::tuple<float, float, float>> ring;
+        for (std::size_t v = 1; v <= 120; ++v)
+            ring.insert({mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2]});
+        Simplify(mesh, mesh.indices.size() / 3 / 8, ChunkTriangles, 0);
+        std::size_t kept = 0;
+        std::set<std::uint32_t> used(mesh.indices.begin(), mesh.indices.end());
+        for (const std::uint32_t v : used)
+            kept += ring.count({mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2]});
+        return kept;
+    };
+    // Open: the ring stays but for a few vertices of triangles dropped
+    // inside out (3 of 120 today; merged, 3 would stay).
+    EXPECT_GE(ringKept(true), 110u);
+    EXPECT_LT(ringKept(false), 60u);
+}
+
 TEST_F(ProxyDataTest, ASmallerProxyNeedsNoBuildFromTheModelUnlessSwitchedOff)
 {
     const LoadResult loaded = LoadGrid();
