@@ -306,8 +306,8 @@ bool ClosedAndOriented(const RunMesh& mesh)
 // seconds, about as many as its triangles, and holds back a large model's
 // first picture: merging its vertices on a grid first, into GridFactor
 // times the target, costs a fraction of that. The grid's cells are then
-// about half the light picture's triangles across, so that the folds and
-// tears the grid leaves are that small, and the shape-keeping pass keeps
+// smaller than the light picture's triangles, so that the folds and tears
+// the grid leaves are that small, and the shape-keeping pass keeps
 // them in place rather than growing them (it locks a vertex where the
 // surface is torn or pinched); the inside-out triangles among them are
 // dropped against the source's normals as the pass's own are. Only a

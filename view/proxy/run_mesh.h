@@ -43,9 +43,10 @@ inline constexpr std::size_t GridFirstTriangles = 500000;
 inline constexpr std::size_t GridFactor = 2;
 
 // Cuts the mesh toward targetTriangles, keeping its topology, its borders
-// and its orientation (see run_mesh.cpp), and its vertices to those its
-// triangles use, so that a surface's later runs are simplified with this
-// one's arrays already given back.
+// and its orientation (but for folds smaller than its triangles where a
+// closed run was merged on a grid first; see run_mesh.cpp), and its
+// vertices to those its triangles use, so that a surface's later runs are
+// simplified with this one's arrays already given back.
 void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles = ChunkTriangles,
               std::size_t gridFirstTriangles = GridFirstTriangles);
 
