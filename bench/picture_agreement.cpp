@@ -12,20 +12,9 @@
 
 #include <QImage>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
-namespace {
-
-bool Near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-}  // namespace
+#include "bench/picture_agreement.h"
 
 int main(int argc, char** argv)
 {
@@ -39,42 +28,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_picture_agreement: two pictures of one size are needed\n");
         return 1;
     }
-    const QRgb background = a.pixel(0, 0);
-    long coveredA = 0;
-    long coveredB = 0;
-    long either = 0;
-    long differ = 0;
-    double greyA = 0.0;
-    double greyB = 0.0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pa = a.pixel(x, y);
-            const QRgb pb = b.pixel(x, y);
-            const bool inA = !Near(pa, background, 1);
-            const bool inB = !Near(pb, background, 1);
-            if (inA) {
-                ++coveredA;
-                greyA += qGray(pa);
-            }
-            if (inB) {
-                ++coveredB;
-                greyB += qGray(pb);
-            }
-            if (inA || inB) {
-                ++either;
-                differ += Near(pa, pb, 64) ? 0 : 1;
-            }
-        }
-    }
-    if (coveredA == 0 || coveredB == 0) {
+    const tarvelle::PictureAgreement d = tarvelle::ComparePictures(a, b, a.pixel(0, 0));
+    if (!d.ok) {
         std::fprintf(stderr, "bench_picture_agreement: a picture shows no model\n");
         return 1;
     }
-    greyA /= static_cast<double>(coveredA);
-    greyB /= static_cast<double>(coveredB);
     std::printf("coverage_diff_pct %.3f differ_pct %.3f grey_a %.2f grey_b %.2f grey_diff_pct %.3f\n",
-                100.0 * std::abs(coveredA - coveredB) / static_cast<double>(coveredA),
-                100.0 * static_cast<double>(differ) / static_cast<double>(either), greyA, greyB,
-                100.0 * std::abs(greyA - greyB) / greyA);
+                d.coverageDiffPct, d.differPct, d.greyA, d.greyB, d.greyDiffPct);
     return 0;
 }

@@ -21,7 +21,7 @@ DrawPasses PassesFor(const DisplaySettings& settings, bool openEdges)
 DrawPasses DrawPasses::Light() const
 {
     return {.faces = faces, .faceEdges = false, .triangleEdges = false, .openEdges = openEdges, .normals = false,
-            .points = false, .vertexColours = vertexColours, .smoothNormals = false};
+            .points = false, .vertexColours = vertexColours, .smoothNormals = smoothNormals};
 }
 
 DrawPasses::Order DrawPasses::InOrder() const

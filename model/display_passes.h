@@ -37,8 +37,9 @@ struct DrawPasses {
     // The passes of the light picture drawn while the camera moves: the
     // faces and the red open edges. Face and triangle edges would outline
     // the simplified triangles, not the model's; normals and points cost as
-    // much as the model. Its faces are flat: the proxy's arrays hold the
-    // normals of its own triangles.
+    // much as the model. Its faces are lit as the full picture's are, flat
+    // or smooth: the light picture's arrays hold the normals of its own
+    // triangles or its vertices', as they were made for.
     DrawPasses Light() const;
 };
 

@@ -351,7 +351,8 @@ void MainDialog::FillRecentList()
                                       RecentEntryText(recent_.Paths()[i])));
     }
     const int room = screen()->availableGeometry().width() * 9 / 10;
-    recentList_->view()->setMinimumWidth(std::min(widest + 4 * recentList_->view()->fontMetrics().averageCharWidth(), room));
+    const int margin = 4 * recentList_->view()->fontMetrics().averageCharWidth();
+    recentList_->view()->setMinimumWidth(std::min(widest + margin, room));
     recentList_->setCurrentIndex(recent_.Paths().isEmpty() ? -1 : 0);
     if (recent_.Paths().isEmpty())
         recentList_->setEditText(typed);

@@ -6,6 +6,7 @@
 #include "model/materials/material.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
+#include "model/surface/vertex_normals.h"
 #include "view/proxy/run_mesh.h"
 
 namespace tarvelle {
@@ -35,8 +36,10 @@ std::vector<const Surface*> AllSurfaces(const Model& model)
 
 class RunBuilder {
 public:
-    explicit RunBuilder(const Surface& surface)
-        : surface_(surface), withColours_(surface.HasVertexColours()),
+    // smooth: the surface's VertexNormals for a smooth-shaded picture, or
+    // null.
+    RunBuilder(const Surface& surface, const std::vector<VertexNormal>* smooth)
+        : surface_(surface), withColours_(surface.HasVertexColours()), smooth_(smooth),
           owner_(surface.vertices.Size(), NoSlot), slot_(surface.vertices.Size(), NoSlot)
     {
     }
@@ -68,6 +71,8 @@ public:
             mesh.positions.reserve(counts_[run].vertices * 3);
             if (withColours_)
                 mesh.colours.reserve(counts_[run].vertices * 4);
+            if (smooth_)
+                mesh.shading.reserve(counts_[run].vertices * 3);
         }
         counts_ = {};
         std::fill(owner_.begin(), owner_.end(), NoSlot);
@@ -113,7 +118,7 @@ private:
             if (r.material == material && r.textured == textured && r.coloured == coloured)
                 return last_;
         }
-        runs_.push_back({material, textured, coloured, {}, {}, {}, {}});
+        runs_.push_back({material, textured, coloured, {}, {}, {}, {}, {}, {}});
         pairs_.emplace_back();
         counts_.emplace_back();
         return last_;
@@ -150,11 +155,16 @@ private:
             for (const std::uint8_t byte : CornerColourBytes(surface_.ColourOf(v)))
                 mesh.colours.push_back(byte);
         }
+        if (smooth_) {
+            const VertexNormal& n = (*smooth_)[number];
+            mesh.shading.insert(mesh.shading.end(), {n.x, n.y, n.z});
+        }
         return next;
     }
 
     const Surface& surface_;
     bool withColours_;
+    const std::vector<VertexNormal>* smooth_;
     std::vector<RunMesh> runs_;
     std::vector<std::unordered_map<std::uint64_t, std::uint32_t>> pairs_;
     std::vector<Counts> counts_;
@@ -164,9 +174,10 @@ private:
     std::size_t last_ = 0;
 };
 
-SurfaceArrays ProxySurface(const Surface& surface, std::size_t share)
+SurfaceArrays ProxySurface(const Surface& surface, std::size_t share, bool smooth)
 {
-    RunBuilder builder(surface);
+    const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
+    RunBuilder builder(surface, smooth ? &normals : nullptr);
     for (const Triangle& triangle : surface.triangles) {
         if (triangle.HasDistinctCorners())
             builder.Count(triangle);
@@ -182,7 +193,7 @@ SurfaceArrays ProxySurface(const Surface& surface, std::size_t share)
     std::vector<RunMesh> runs = builder.TakeRuns();
     SurfaceArrays arrays;
     // Nothing of the line passes: they are made from the surface itself.
-    arrays.made = {.faceEdges = false};
+    arrays.made = {.faceEdges = false, .smoothNormals = smooth};
     const bool withTexCoords =
         std::any_of(runs.begin(), runs.end(), [](const RunMesh& mesh) { return mesh.textured; });
     // Each run given back once appended: the next one is simplified beside
@@ -212,7 +223,7 @@ DrawData PrepareProxyData(const Model& model, std::size_t triangleBudget, const 
             break;
         const std::size_t share = total == 0 ? 0 : static_cast<std::size_t>(
             static_cast<double>(triangleBudget) * static_cast<double>(surface->triangles.Size()) / total);
-        data.emplace(surface, ProxySurface(*surface, share));
+        data.emplace(surface, ProxySurface(*surface, share, model.display.drawSmoothNormals != 0));
     }
     return data;
 }

@@ -22,8 +22,9 @@ inline constexpr std::size_t FirstProxyTriangles = 150000;
 // of triangleBudget its triangles are of the model's; one within its share
 // is kept whole. Each run of material, texturing and vertex colours is
 // simplified apart, so every triangle keeps its colour, and texture seams
-// stay (a vertex per position and texture coordinate). Normals are flat, as
-// the full arrays have them. Stops early, answering what it made, when
+// stay (a vertex per position and texture coordinate). Faces are lit as the
+// model's flags say, flat or smooth, as the full arrays are; the arrays'
+// made.smoothNormals tells which. Stops early, answering what it made, when
 // cancel is set.
 DrawData PrepareProxyData(const Model& model, std::size_t triangleBudget,
                           const std::atomic<bool>* cancel = nullptr);

@@ -104,7 +104,7 @@ bool ProxyDrawing::Wanted() const
     // Without faces a proxy would show none of the model: the full picture
     // draws.
     return enabled_ && model_ && model_->display.drawFaces != 0 && (adopted_ || incoming_) && moving_ &&
-           budget_.FullTooSlow(modelTriangles_);
+           budget_.FullTooSlow(modelTriangles_) && ShadedAsTheModel();
 }
 
 void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure)
@@ -235,9 +235,13 @@ void ProxyDrawing::BuildEnded()
         redraw_();
 }
 
+bool ProxyDrawing::ShadedAsTheModel() const { return (model_->display.drawSmoothNormals != 0) == smooth_; }
+
 void ProxyDrawing::Take(DrawData proxy)
 {
     triangles_ = DrawnTriangles(proxy);
+    if (!proxy.empty())
+        smooth_ = proxy.begin()->second.made.smoothNormals;
     incoming_ = std::move(proxy);
 }
 
@@ -245,6 +249,12 @@ void ProxyDrawing::MaybeRebuild()
 {
     if (building_ || !model_ || !budget_.FullTooSlow(modelTriangles_))
         return;
+    // Shading turned over: a light picture lit the other way would flash
+    // at every stop; one lit as the model is made from the model.
+    if ((adopted_ || incoming_) && !ShadedAsTheModel()) {
+        ModelChanged();
+        return;
+    }
     const std::size_t wanted = budget_.ProxyTriangles(modelTriangles_);
     if (!adopted_ && !incoming_)
         StartBuild(wanted != 0 ? wanted : FirstProxyTriangles);

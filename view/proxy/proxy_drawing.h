@@ -97,6 +97,8 @@ private:
     void BuildEnded();
     void MaybeRebuild();
     void Take(DrawData proxy);
+    // Whether the proxy is lit as the model's flags say, flat or smooth.
+    bool ShadedAsTheModel() const;
 
     std::function<void()> redraw_;
     bool enabled_ = false;
@@ -113,6 +115,8 @@ private:
     bool adopted_ = false;
     std::size_t asked_ = 0;  // the triangle budget of the latest proxy
     std::size_t triangles_ = 0;
+    // The proxy's faces carry smooth normals.
+    bool smooth_ = false;
     bool shrinkFromProxy_ = true;
     // The largest proxy made from the model, kept on the CPU, and its budget.
     std::shared_ptr<const DrawData> source_;

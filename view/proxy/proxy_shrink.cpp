@@ -43,7 +43,20 @@ RunMesh WeldRun(const SurfaceArrays& arrays, const FaceRun& run)
     std::vector<CornerKey> unique(vertices);
     meshopt_remapVertexBuffer(unique.data(), keys.data(), run.count, sizeof(CornerKey), remap.data());
     keys = {};
-    RunMesh mesh{run.material, run.textured && withTexCoords, run.coloured, std::move(remap), {}, {}, {}};
+    RunMesh mesh{run.material, run.textured && withTexCoords, run.coloured, {}, {}, {}, {}, {}, {}};
+    // A smooth-shaded picture's vertices keep the normal they are lit with
+    // (their corners share it).
+    if (arrays.made.smoothNormals) {
+        mesh.shading.assign(vertices * 3, 0.0f);
+        for (std::uint32_t i = 0; i < run.count; ++i) {
+            const DrawCorner& corner = arrays.corners[run.first + i];
+            float* n = &mesh.shading[remap[i] * 3];
+            n[0] = corner.nx / 32767.0f;
+            n[1] = corner.ny / 32767.0f;
+            n[2] = corner.nz / 32767.0f;
+        }
+    }
+    mesh.indices = std::move(remap);
     mesh.positions.reserve(vertices * 3);
     for (const CornerKey& key : unique) {
         mesh.positions.insert(mesh.positions.end(), {key.x, key.y, key.z});

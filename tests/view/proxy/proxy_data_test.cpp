@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "view/proxy/proxy_data.h"
 #include "view/proxy/proxy_drawing.h"
 #include "view/proxy/proxy_shrink.h"
+#include "view/proxy/run_mesh.h"
 #include "view/textures/picture_decoder.h"
 
 namespace tarvelle {
@@ -95,7 +98,9 @@ TEST_F(ProxyDataTest, KeepsEveryRunWithinTheBudget)
     const std::set<RunKey> runs = RunsOf(full);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(std::count_if(runs.begin(), runs.end(), [](const RunKey& k) { return std::get<1>(k); }), 1);
-    for (const std::size_t budget : {std::size_t{200}, std::size_t{1500}, all / 2}) {
+    // The runs' borders are kept whole (see LightPictureKeepsTheModelsShape):
+    // budgets they leave room for.
+    for (const std::size_t budget : {std::size_t{1500}, std::size_t{3000}, all / 2}) {
         SCOPED_TRACE(budget);
         const DrawData proxy = PrepareProxyData(model, budget);
         // Each run rounds its share up, so that none vanishes.
@@ -205,7 +210,7 @@ TEST_F(ProxyDataTest, AProxyShrunkFromAProxyKeepsItsRunsCoordinatesAndColours)
     (*model.children.begin())->visible = 0;
     const DrawData large = PrepareProxyData(model, 6000);
     const std::set<CornerOfRun> largeCorners = CornersOf(large);
-    for (const std::size_t budget : {std::size_t{300}, std::size_t{2000}}) {
+    for (const std::size_t budget : {std::size_t{1500}, std::size_t{3000}}) {
         SCOPED_TRACE(budget);
         const DrawData small = ShrinkProxyData(large, budget);
         EXPECT_EQ(small.size(), large.size());
@@ -232,6 +237,153 @@ TEST_F(ProxyDataTest, AProxyShrunkFromAProxyKeepsItsRunsCoordinatesAndColours)
     EXPECT_EQ(DrawnTriangles(ShrinkProxyData(large, DrawnTriangles(large))), DrawnTriangles(large));
     const std::atomic<bool> cancel{true};
     EXPECT_TRUE(ShrinkProxyData(large, 300, &cancel).empty());
+}
+
+// The proxy's triangles, three corners each, of every run of every surface.
+std::vector<DrawCorner> AllCorners(const DrawData& data)
+{
+    std::vector<DrawCorner> corners;
+    for (const auto& [surface, arrays] : data) {
+        for (std::size_t i = 0; i < arrays.corners.size(); ++i)
+            corners.push_back(arrays.corners[i]);
+    }
+    return corners;
+}
+
+// A closed bumpy sphere of radius 10 as one run: rings x segments quads cut
+// in two, the poles' halves left out.
+RunMesh BumpySphere(int rings, int segments)
+{
+    RunMesh mesh;
+    const auto add = [&mesh](double x, double y, double z) {
+        mesh.positions.insert(mesh.positions.end(), {float(x), float(y), float(z)});
+    };
+    add(0, 0, 10);
+    for (int i = 1; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const double theta = M_PI * i / rings;
+            const double phi = 2 * M_PI * j / segments;
+            const double r = 10.0 + 0.15 * std::sin(7 * phi) * std::sin(5 * theta) + 0.05 * ((i * 7 + j * 13) % 3);
+            add(r * std::sin(theta) * std::cos(phi), r * std::sin(theta) * std::sin(phi), r * std::cos(theta));
+        }
+    }
+    add(0, 0, -10);
+    const auto south = static_cast<std::uint32_t>(1 + (rings - 1) * segments);
+    const auto at = [&](int i, int j) {
+        return i == 0 ? 0u : i == rings ? south : static_cast<std::uint32_t>(1 + (i - 1) * segments + j % segments);
+    };
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            if (i > 0)
+                mesh.indices.insert(mesh.indices.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+            if (i + 1 < rings)
+                mesh.indices.insert(mesh.indices.end(), {at(i, j + 1), at(i + 1, j), at(i + 1, j + 1)});
+        }
+    }
+    return mesh;
+}
+
+TEST_F(ProxyDataTest, TheLightPictureKeepsTheModelsShape)
+{
+    // Cut to an eighth whole, in slabs of 1,000 triangles side by side, and
+    // first on a grid, as a run of millions is.
+    struct Way {
+        std::size_t chunk;
+        std::size_t gridFirst;
+        std::size_t atMostPart;  // of the sphere's triangles: each slab's cut keeps its triangles
+    };
+    for (const Way way : {Way{ChunkTriangles, GridFirstTriangles, 4}, Way{1000, GridFirstTriangles, 2},
+                          Way{ChunkTriangles, 0, 4}}) {
+        SCOPED_TRACE(::testing::Message() << way.chunk << " " << way.gridFirst);
+        RunMesh mesh = BumpySphere(40, 120);
+        const std::size_t all = mesh.indices.size() / 3;
+        Simplify(mesh, all / 8, way.chunk, way.gridFirst);
+        ASSERT_LE(mesh.indices.size() / 3, all / way.atMostPart);
+        // Closed and oriented as the model: each edge runs once each way,
+        // but around the few triangles that folded inside out, dropped. A
+        // simplifier that merges vertices on a grid leaves thousands.
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> runs;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            for (int k = 0; k < 3; ++k)
+                ++runs[{mesh.indices[t + k], mesh.indices[t + (k + 1) % 3]}];
+        }
+        int unpaired = 0;
+        for (const auto& [edge, count] : runs) {
+            const auto back = runs.find({edge.second, edge.first});
+            unpaired += count != 1 || back == runs.end() || back->second != 1 ? 1 : 0;
+        }
+        EXPECT_LE(unpaired, static_cast<int>(runs.size() / 50));
+        // Lit facing out, as the sphere's triangles are. The few left facing
+        // in (thin fins along a locked cut or a pole) cover next to nothing.
+        SurfaceArrays arrays;
+        AppendRun(mesh, false, false, arrays);
+        int litInward = 0;
+        double area = 0.0;
+        double inwardArea = 0.0;
+        for (std::size_t i = 0; i < arrays.corners.size(); i += 3) {
+            const DrawCorner& a = arrays.corners[i];
+            const DrawCorner& b = arrays.corners[i + 1];
+            const DrawCorner& c = arrays.corners[i + 2];
+            const double u[3] = {double{b.x} - a.x, double{b.y} - a.y, double{b.z} - a.z};
+            const double w[3] = {double{c.x} - a.x, double{c.y} - a.y, double{c.z} - a.z};
+            const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            const double twice = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            area += twice / 2;
+            inwardArea += n[0] * a.x + n[1] * a.y + n[2] * a.z <= 0.0 ? twice / 2 : 0.0;
+            litInward += a.nx * a.x + a.ny * a.y + a.nz * a.z <= 0.0f ? 1 : 0;
+        }
+        EXPECT_LE(litInward, static_cast<int>(arrays.corners.size() / 3 / 1000));
+        EXPECT_LT(inwardArea, area * 0.005);
+    }
+
+    // Open, in runs of materials: the grid's outline and the seams between
+    // its runs stay, so that its triangles still cover all of it (a slit or
+    // a hole would take from their area, a fold left after its inside-out
+    // triangle is dropped adds a little), even where its borders leave
+    // more triangles than asked.
+    const LoadResult grid = LoadGrid();
+    for (const std::size_t budget : {std::size_t{200}, std::size_t{2000}}) {
+        double area = 0.0;
+        const std::vector<DrawCorner> cut = AllCorners(PrepareProxyData(*grid.model, budget));
+        for (std::size_t t = 0; t < cut.size(); t += 3) {
+            const DrawCorner& a = cut[t];
+            const DrawCorner& b = cut[t + 1];
+            const DrawCorner& c = cut[t + 2];
+            area += 0.5 * ((double{b.x} - a.x) * (double{c.y} - a.y) - (double{c.x} - a.x) * (double{b.y} - a.y));
+        }
+        EXPECT_GE(area, 2.0 * N * N - 1e-6) << budget;
+        EXPECT_LE(area, 2.0 * N * N * 1.001) << budget;
+    }
+}
+
+TEST_F(ProxyDataTest, OnlyAClosedRunIsMergedOnAGridFirst)
+{
+    // The sphere opened at its north pole: the ring around the hole is its
+    // border, locked where it is. A run merged on a grid would lose most of
+    // its vertices and open slits; closed, it may be merged.
+    const auto ringKept = [](bool open) {
+        RunMesh mesh = BumpySphere(40, 120);
+        std::vector<std::uint32_t> indices;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            if (!open || (mesh.indices[t] != 0 && mesh.indices[t + 1] != 0 && mesh.indices[t + 2] != 0))
+                indices.insert(indices.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+        }
+        mesh.indices = indices;
+        // The first ring's vertices follow the pole's.
+        std::set<std::tuple<float, float, float>> ring;
+        for (std::size_t v = 1; v <= 120; ++v)
+            ring.insert({mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2]});
+        Simplify(mesh, mesh.indices.size() / 3 / 8, ChunkTriangles, 0);
+        std::size_t kept = 0;
+        std::set<std::uint32_t> used(mesh.indices.begin(), mesh.indices.end());
+        for (const std::uint32_t v : used)
+            kept += ring.count({mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2]});
+        return kept;
+    };
+    // Open: the ring stays but for a few vertices of triangles dropped
+    // inside out (3 of 120 today; merged, 3 would stay).
+    EXPECT_GE(ringKept(true), 110u);
+    EXPECT_LT(ringKept(false), 60u);
 }
 
 TEST_F(ProxyDataTest, ASmallerProxyNeedsNoBuildFromTheModelUnlessSwitchedOff)

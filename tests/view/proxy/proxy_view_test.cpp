@@ -157,6 +157,34 @@ TEST(ProxyView, TheProxyFollowsTheShownGroupsAndTheGeometry)
     EXPECT_LT(CompareImages(full, GrabMoving(town), 24).pixelsOver, 160 * 120 / 50);
 }
 
+TEST(ProxyView, TheLightPictureIsLitAsTheFullOneFlatOrSmooth)
+{
+    ViewScene scene("view/small_torus.obj", 160, 120);
+    scene.Frame();
+    scene.view->AddRotation(-60.0f, 0.0f, 0.0f);
+    scene.model.display.drawFaceEdges = 0;
+    scene.model.display.drawSmoothNormals = 1;
+    ForceProxy(scene);
+    // Without multisampling, but lit alike: no flash at a stop. Its
+    // differences, at the outline, are under half of flat shading's.
+    const QImage smooth = GrabAtRest(scene);
+    const QImage moving = GrabMoving(scene);
+    EXPECT_LT(CompareImages(smooth, moving, 64).pixelsOver, 160 * 120 / 100);
+    scene.model.display.drawSmoothNormals = 0;
+    const QImage flatStill = GrabAtRest(scene);
+    scene.model.display.drawSmoothNormals = 1;
+    EXPECT_LT(CompareImages(smooth, moving, 12).pixelsOver * 2, CompareImages(smooth, flatStill, 12).pixelsOver);
+    // Turned flat, the smooth light picture is not drawn; the full one
+    // stands in until one lit flat is made.
+    scene.model.display.drawSmoothNormals = 0;
+    scene.view->Proxy().Moved();
+    const QImage flat = scene.Grab();
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
+    EXPECT_GT(CompareImages(smooth, flat, 8).pixelsOver, 100);
+    scene.view->Proxy().WaitForBuild();
+    EXPECT_LT(CompareImages(flat, GrabMoving(scene), 64).pixelsOver, 160 * 120 / 100);
+}
+
 TEST(ProxyView, ALoadsProxyIsTheFirstFrameThenTheFullPicture)
 {
     ViewScene scene("groups_and_materials.obj");
