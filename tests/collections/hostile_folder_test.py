@@ -133,6 +133,31 @@ class HostileFolder(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertEqual(self.read("models", "a.obj"), before)
 
+    def test_an_earlier_picture_spares_a_later_models_texture(self):
+        # a.obj comes first; its picture a.png is b.obj's texture.
+        folder = os.path.join(self.root, "later")
+        shutil.copytree(os.path.join(ROOT, "tests", "data", "earlier_picture_over_later_texture"), folder)
+        texture = self.read("later", "a.png")
+        for jobs in ("1", "4"):
+            done = run("--jobs", jobs, "--screenshot", folder + "/", "--size", "32x32", folder)
+            self.assertEqual(done.returncode, 1, jobs)
+            told = lines_of(done.stderr)
+            self.assertEqual(len(told), 1, told)
+            self.assertIn("a.png: refusing to write over", told[0])
+            self.assertIn("--force", told[0])
+            self.assertEqual(self.read("later", "a.png"), texture, jobs)
+            self.assertTrue(whole_png(os.path.join(folder, "b.png")))
+            self.assertEqual(sorted(n for n in os.listdir(folder) if n.startswith(".")), [])
+        # A file there that no model read is still replaced.
+        with open(os.path.join(folder, "b.png"), "wb") as old:
+            old.write(b"old")
+        done = run("--screenshot", folder + "/", "--size", "32x32", os.path.join(folder, "b.obj"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(whole_png(os.path.join(folder, "b.png")))
+        forced = run("--force", "--screenshot", folder + "/", "--size", "32x32", folder)
+        self.assertEqual(forced.returncode, 0, forced.stderr)
+        self.assertTrue(whole_png(os.path.join(folder, "a.png")))
+
     def test_a_full_disk_keeps_the_old_picture_and_the_batch_goes_on(self):
         pictures = os.path.join(self.root, "full")
         os.makedirs(pictures)
@@ -261,6 +286,26 @@ class Interrupted(unittest.TestCase):
         self.assertEqual(os.listdir(pictures), ["a.png"])
         self.assertTrue(whole_png(os.path.join(pictures, "a.png")))
 
+
+    def test_a_picture_held_back_leaves_nothing(self):
+        # a's picture waits for the end of the run, as a.png is there; b's
+        # is written at once, so once it is there a's is held.
+        pictures = os.path.join(self.root, "pictures")
+        os.makedirs(pictures)
+        with open(os.path.join(pictures, "a.png"), "wb") as old:
+            old.write(b"old")
+        other = os.path.join(self.root, "b.obj")
+        shutil.copy(self.model, other)
+        process = self.start("--screenshot", pictures + "/", "--size", "64x48", self.model, other, self.pipe)
+        deadline = time.monotonic() + 60
+        while not os.path.exists(os.path.join(pictures, "b.png")) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        process.send_signal(signal.SIGTERM)
+        process.communicate(timeout=30)
+        self.assertEqual(process.returncode, 143)
+        self.assertEqual(sorted(os.listdir(pictures)), ["a.png", "b.png"])
+        with open(os.path.join(pictures, "a.png"), "rb") as kept:
+            self.assertEqual(kept.read(), b"old")
 
 if __name__ == "__main__":
     unittest.main()

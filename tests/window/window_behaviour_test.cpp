@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "app/window/dialogs/progress_dialog.h"
@@ -305,6 +308,30 @@ TEST(ScaleOffer, HalfLostForSizeLoadsAtTheScaleAtOnce)
     ASSERT_TRUE(bar.Offered());
     EXPECT_EQ(bar.LoadButton().text(), "Load at Scale 10");
     EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("1 triangle  ·  "))
+        << w.dialog->ModelStatus().text().toStdString();
+}
+
+// A model given as a pipe can be read once: the load at the scale chosen
+// after the first comes from the bytes the first one read.
+TEST(ScaleOffer, PipedModelLoadsAtTheScaleFromWhatWasRead)
+{
+    WindowFixture w;
+    QFile source(TARVELLE_TEST_DATA_DIR "/window/triangle_smaller_than_tolerance.obj");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString pipe = QDir::tempPath() + "/tarvelle_window_piped.obj";
+    QFile::remove(pipe);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile out(pipe);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+    });
+    const bool shown = w.Load(pipe);
+    writer.join();
+    QFile::remove(pipe);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(w.dialog->ModelStatus().text().startsWith("Loaded at scale 10  ·  2 triangles"))
         << w.dialog->ModelStatus().text().toStdString();
 }
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "formats/files/disk_file_source.h"
+#include "formats/files/replay_file_source.h"
 #include "model/model.h"
 #include "view/proxy/proxy_data.h"
 
@@ -74,6 +76,9 @@ struct ModelLoader::Running {
     std::mutex stageLock;
     StageReport stage;  // the latest, under stageLock
     std::atomic<bool> stagePosted{false};
+    DiskFileSource disk;
+    // A piped model is read once, also by the load at another scale.
+    std::unique_ptr<ReplayFileSource> files;
     std::unique_ptr<LoadWorker> worker;
 };
 
@@ -95,6 +100,8 @@ void ModelLoader::Start(const QString& path, LoadRequest request, double scale, 
     which->bundle.path = path;
     which->bundle.scale = scale;
     request.read.scale = scale;
+    which->files = std::make_unique<ReplayFileSource>(request.read.files ? *request.read.files : which->disk);
+    request.read.files = which->files.get();
     // A reader reports far more often than a window repaints: one report
     // waits in the queue at a time, and it shows the latest percentage.
     request.read.progress = [this, which](float percent) {

@@ -29,6 +29,11 @@ bool WritePicture(const QImage& frame, const PictureTarget& target, const PlaceB
         std::fprintf(stderr, "tarvelle: %s: cannot encode the picture\n", EscapeControls(target.shown).c_str());
         return false;
     }
+    return WritePng(bytes, target, place);
+}
+
+bool WritePng(const QByteArray& bytes, const PictureTarget& target, const PlaceBelow& place)
+{
     const WholeWrite whole;
     TextFileWriter file;
     bool created = false;

@@ -27,5 +27,7 @@ struct PictureTarget {
 // taken before the frame was drawn); false after one line on stderr naming
 // the file.
 bool WritePicture(const QImage& frame, const PictureTarget& target, const PlaceBelow& place);
+// The same for a picture already encoded.
+bool WritePng(const QByteArray& bytes, const PictureTarget& target, const PlaceBelow& place);
 
 }  // namespace tarvelle

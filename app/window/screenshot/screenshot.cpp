@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "app/commands/batch_loads.h"
 #include "app/commands/collected_files.h"
 #include "app/commands/model_collection.h"
+#include "app/output/held_pictures.h"
 #include "app/output/interruption.h"
 #include "app/output/run_inputs.h"
 #include "app/report/terminal_text.h"
@@ -51,6 +56,17 @@ std::string PictureBelow(const std::string& below)
         name.resize(name.size() - 4);
     return name + ".png";
 }
+
+// Something is at the picture's name already (a link too).
+bool Occupied(const PlaceBelow& place)
+{
+    struct stat status;
+    return place.Ok() && fstatat(place.folder.Fd(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The encoded pictures a run holds back at most; past it, the models whose
+// pictures wait are drawn again at the end instead.
+constexpr std::size_t HeldByteBound = std::size_t{256} << 20;
 
 // Without --scale, a model drawn in small units is loaded larger, as the
 // window loads it.
@@ -104,8 +120,10 @@ public:
         return false;
     }
 
-    // False when the model is not drawn, after saying why on stderr.
-    bool DrawAndSave(Model& model, const PictureTarget& target)
+    // False when the model is not drawn, after saying why on stderr. With
+    // held, a picture that would replace a file already there is held in
+    // it instead of written.
+    bool DrawAndSave(Model& model, const PictureTarget& target, HeldPictures* held = nullptr, std::size_t index = 0)
     {
         if (!CanDraw())
             return false;
@@ -121,7 +139,17 @@ public:
         SetFlags(options_.look, model.display);
         const QImage frame =
             canvas_->Draw(model, FrameLookOf(options_.look, options_.fit, model), options_.width, options_.height);
-        return !frame.isNull() && WritePicture(frame, target, place);
+        if (frame.isNull())
+            return false;
+        if (!held || !Occupied(place))
+            return WritePicture(frame, target, place);
+        const QByteArray bytes = PngBytes(frame);
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "tarvelle: %s: cannot encode the picture\n", EscapeControls(target.shown).c_str());
+            return false;
+        }
+        held->Hold({index, target.shown, target.below, bytes.toStdString()});
+        return true;
     }
 
     // Makes the canvas at the first call; says once why it cannot draw.
@@ -174,7 +202,8 @@ bool TakeFolder(const ScreenshotOptions& options, Screenshots& screenshots)
     }
     // Every model of the run is an input before it is loaded, so that no
     // picture replaces a model still to come; each model's libraries and
-    // textures join as it is loaded.
+    // textures join as it is loaded, and a picture that would replace a
+    // file already there waits until all have (--force lets it through).
     RunInputs inputs;
     for (const CollectedModel& model : collection.models)
         inputs.Add(model.path);
@@ -182,41 +211,69 @@ bool TakeFolder(const ScreenshotOptions& options, Screenshots& screenshots)
     batch.jobs = options.jobs > 0 ? options.jobs : CoreCount();
     batch.byteBudget = DefaultByteBudget(collection.models);
     std::set<std::string> written;
-    LoadInOrder<FolderLoad>(
-        collection.models, batch,
-        [&](const CollectedModel& model) {
-            FolderLoad load;
-            const DiskFileSource disk;
-            const CollectedFiles collected(disk, model);
-            // A pipe given is read once, also by the load at another scale.
-            const ReplayFileSource files(collected);
-            LoadRequest request = PictureRequest(model.path, options.look, screenshots.Scale(),
-                                                 screenshots.Decoder(), *load.textureWarnings);
-            request.read.files = &files;
-            load.loaded = LoadModel(request);
-            const std::atomic<bool> running{false};
-            FollowScale(screenshots.Scale(), request, load.outcome)(load.loaded, running);
-            return load;
-        },
-        [&](const CollectedModel& model, FolderLoad& load) {
-            inputs.Add(load.loaded.report.filesRead);
-            std::optional<LoadResult> loaded = EndPictureLoad(std::move(load.loaded), model.path, screenshots.Scale(),
-                                                              load.outcome, *load.textureWarnings);
-            const PictureTarget target{options.output + PictureBelow(model.below), &pictures,
-                                       PictureBelow(model.below)};
-            // Two models of one name, given as files from two folders.
-            if (loaded && !written.insert(target.shown).second) {
-                std::fprintf(stderr, "tarvelle: %s: its picture %s is another model's\n",
-                             EscapeControls(model.path).c_str(), EscapeControls(target.shown).c_str());
-                loaded.reset();
-            }
-            if (loaded && !screenshots.MayWrite(inputs, target.shown))
-                loaded.reset();
-            if (!loaded || !screenshots.DrawAndSave(*loaded->model, target))
+    HeldPictures held(HeldByteBound);
+    HeldPictures* holding = options.force ? nullptr : &held;
+    bool drawingAgain = false;
+    const auto take = [&](std::span<const CollectedModel> models) {
+        LoadInOrder<FolderLoad>(
+            models, batch,
+            [&](const CollectedModel& model) {
+                FolderLoad load;
+                const DiskFileSource disk;
+                const CollectedFiles collected(disk, model);
+                // A pipe given is read once, also by the load at another scale.
+                const ReplayFileSource files(collected);
+                LoadRequest request = PictureRequest(model.path, options.look, screenshots.Scale(),
+                                                     screenshots.Decoder(), *load.textureWarnings);
+                request.read.files = &files;
+                load.loaded = LoadModel(request);
+                const std::atomic<bool> running{false};
+                FollowScale(screenshots.Scale(), request, load.outcome)(load.loaded, running);
+                return load;
+            },
+            [&](const CollectedModel& model, FolderLoad& load) {
+                inputs.Add(load.loaded.report.filesRead);
+                std::optional<LoadResult> loaded = EndPictureLoad(std::move(load.loaded), model.path,
+                                                                  screenshots.Scale(), load.outcome,
+                                                                  *load.textureWarnings);
+                const PictureTarget target{options.output + PictureBelow(model.below), &pictures,
+                                           PictureBelow(model.below)};
+                // Two models of one name, given as files from two folders
+                // (a model drawn again was counted the first time).
+                if (loaded && !drawingAgain && !written.insert(target.shown).second) {
+                    std::fprintf(stderr, "tarvelle: %s: its picture %s is another model's\n",
+                                 EscapeControls(model.path).c_str(), EscapeControls(target.shown).c_str());
+                    loaded.reset();
+                }
+                if (loaded && !screenshots.MayWrite(inputs, target.shown))
+                    loaded.reset();
+                const std::size_t index = static_cast<std::size_t>(&model - collection.models.data());
+                if (!loaded || !screenshots.DrawAndSave(*loaded->model, target, holding, index))
+                    failed = true;
+                // Nothing to draw with stops the run.
+                return !loaded || screenshots.CanDraw();
+            });
+    };
+    take(collection.models);
+    // Every model has loaded: the files the run read are all known.
+    std::vector<CollectedModel> again;
+    for (const HeldPicture& picture : held.All()) {
+        if (!screenshots.MayWrite(inputs, picture.shown)) {
+            failed = true;
+        } else if (picture.bytes.empty()) {
+            again.push_back(collection.models[picture.model]);
+        } else {
+            const PictureTarget target{picture.shown, &pictures, picture.below};
+            const PlaceBelow place = pictures.PlaceOf(picture.below);
+            if (!place.Ok())
+                std::fprintf(stderr, "tarvelle: %s\n", EscapeControls(place.error).c_str());
+            if (!place.Ok() || !WritePng(QByteArray::fromStdString(picture.bytes), target, place))
                 failed = true;
-            // Nothing to draw with stops the run.
-            return !loaded || screenshots.CanDraw();
-        });
+        }
+    }
+    holding = nullptr;
+    drawingAgain = true;
+    take(again);
     return !failed;
 }
 
