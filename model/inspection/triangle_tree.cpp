@@ -11,7 +11,6 @@ namespace tarvelle {
 
 namespace {
 
-constexpr std::uint32_t LeafSize = 12;
 // A thousand cells along each axis order the triangles well enough, and
 // the 30-bit keys sort in three passes.
 constexpr int AxisBits = 10;
@@ -70,6 +69,16 @@ TriangleBox Union(const TriangleBox& a, const TriangleBox& b)
     return box;
 }
 
+TriangleBox Intersection(const TriangleBox& a, const TriangleBox& b)
+{
+    TriangleBox box;
+    for (int k = 0; k < 3; ++k) {
+        box.lo[k] = std::max(a.lo[k], b.lo[k]);
+        box.hi[k] = std::min(a.hi[k], b.hi[k]);
+    }
+    return box;
+}
+
 TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vector<std::uint32_t>& ids)
 {
     const std::size_t count = boxes.size();
@@ -124,7 +133,7 @@ TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vec
 
 void TriangleTree::Build(std::uint32_t self, std::uint32_t begin, std::uint32_t end)
 {
-    if (end - begin <= LeafSize) {
+    if (end - begin <= LeafCapacity) {
         TriangleBox box = memberBoxes_[begin];
         for (std::uint32_t i = begin + 1; i < end; ++i)
             box = Union(box, memberBoxes_[i]);

@@ -29,8 +29,14 @@ TriangleBox BoxOfPoint(double x, double y, double z);
 // The smallest box holding both.
 TriangleBox Union(const TriangleBox& a, const TriangleBox& b);
 
+// The box both hold; meaningful only when they overlap.
+TriangleBox Intersection(const TriangleBox& a, const TriangleBox& b);
+
 class TriangleTree {
 public:
+    // The most members a leaf holds.
+    static constexpr std::uint32_t LeafCapacity = 12;
+
     struct Node {
         TriangleBox box;
         // A leaf holds members [first, first + count) of Members(); an inner
