@@ -250,19 +250,7 @@ TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint
         placed[v] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
         points[v] = BoxOfPoint(p.x, p.y, p.z);
     }
-    const std::size_t triangleCount = corners.size() / 3;
-    std::vector<TriangleBox> boxes;
-    std::vector<std::uint32_t> ids;
-    boxes.reserve(triangleCount);
-    ids.reserve(triangleCount);
-    for (std::uint32_t t = 0; t < triangleCount; ++t) {
-        const std::uint32_t* c = &corners[static_cast<std::size_t>(t) * 3];
-        if (!(placed[c[0]] & placed[c[1]] & placed[c[2]]))
-            continue;
-        boxes.push_back(Union(Union(points[c[0]], points[c[1]]), points[c[2]]));
-        ids.push_back(t);
-    }
-    return TriangleTree(boxes, ids);
+    return TriangleTree(points, placed, corners);
 }
 
 }  // namespace
@@ -270,12 +258,6 @@ TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint
 SelfIntersectionSearch::SelfIntersectionSearch(const Surface& surface, const std::vector<std::uint32_t>& corners)
     : surface_(surface), corners_(corners), tree_(std::make_unique<TriangleTree>(TreeOfTriangles(surface, corners)))
 {
-    const std::vector<std::uint32_t>& members = tree_->Members();
-    memberCorners_.resize(members.size() * 3);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        for (std::size_t k = 0; k < 3; ++k)
-            memberCorners_[i * 3 + k] = corners[static_cast<std::size_t>(members[i]) * 3 + k];
-    }
 }
 
 SelfIntersectionSearch::~SelfIntersectionSearch() = default;
@@ -292,7 +274,7 @@ std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel) const
     std::vector<std::uint8_t> marked(tree.Members().size(), 0);
     std::vector<std::uint8_t> markedBeside(parallel ? marked.size() : 0, 0);
     const auto work = [&](std::vector<std::uint8_t>& into) {
-        PairWalk walk(tree, tester, memberCorners_, into);
+        PairWalk walk(tree, tester, tree.MemberCorners(), into);
         for (std::size_t k = next++; k < tasks.size(); k = next++) {
             if (tasks[k].first == tasks[k].second)
                 walk.Self(tasks[k].first);
