@@ -40,10 +40,18 @@ public:
     // Triangles that share no vertex, by their positions in the surface.
     bool Meet(std::uint32_t a, std::uint32_t b) const { return TrianglesMeet(CornersOf(a), CornersOf(b)); }
 
-    TriangleCorners CornersOf(std::uint32_t t) const
+    // The same for triangles given by their three vertex numbers.
+    bool MeetByNumbers(const std::uint32_t* a, const std::uint32_t* b) const
+    {
+        return TrianglesMeet(CornersAt(a), CornersAt(b));
+    }
+
+    TriangleCorners CornersOf(std::uint32_t t) const { return CornersAt(&corners_[t * 3]); }
+
+    TriangleCorners CornersAt(const std::uint32_t* numbers) const
     {
         const ChunkedVector<Vertex>& v = surface_.vertices;
-        return {{&v[corners_[t * 3]], &v[corners_[t * 3 + 1]], &v[corners_[t * 3 + 2]]}};
+        return {{&v[numbers[0]], &v[numbers[1]], &v[numbers[2]]}};
     }
 
     bool Finite(std::uint32_t t) const
@@ -92,35 +100,71 @@ public:
 
     void Cross(std::uint32_t a, std::uint32_t b)
     {
-        const TriangleTree::Node& na = tree_.NodeAt(a);
-        const TriangleTree::Node& nb = tree_.NodeAt(b);
-        if (!na.box.Overlaps(nb.box))
-            return;
-        if (na.Leaf() && nb.Leaf()) {
-            for (std::uint32_t i = na.first; i < na.first + na.count; ++i) {
-                if (!boxes_[i].Overlaps(nb.box))
-                    continue;
-                for (std::uint32_t j = nb.first; j < nb.first + nb.count; ++j)
-                    Test(i, j);
-            }
-            return;
-        }
-        // Down both sides at once while neither is a leaf.
-        if (nb.Leaf()) {
-            Cross(na.left, b);
-            Cross(na.left + 1, b);
-        } else if (na.Leaf()) {
-            Cross(a, nb.left);
-            Cross(a, nb.left + 1);
-        } else {
-            Cross(na.left, nb.left);
-            Cross(na.left, nb.left + 1);
-            Cross(na.left + 1, nb.left);
-            Cross(na.left + 1, nb.left + 1);
-        }
+        if (tree_.NodeAt(a).box.Overlaps(tree_.NodeAt(b).box))
+            CrossOverlapping(a, b);
     }
 
 private:
+    // Cross of two nodes whose boxes overlap. A child is tested against the
+    // whole other side before it is paired, so that the children outside the
+    // overlap are dropped at once.
+    void CrossOverlapping(std::uint32_t a, std::uint32_t b)
+    {
+        const TriangleTree::Node& na = tree_.NodeAt(a);
+        const TriangleTree::Node& nb = tree_.NodeAt(b);
+        if (na.Leaf() && nb.Leaf()) {
+            CrossLeaves(na, nb);
+            return;
+        }
+        if (nb.Leaf()) {
+            for (std::uint32_t c = na.left; c < na.left + 2; ++c) {
+                if (tree_.NodeAt(c).box.Overlaps(nb.box))
+                    CrossOverlapping(c, b);
+            }
+            return;
+        }
+        if (na.Leaf()) {
+            for (std::uint32_t c = nb.left; c < nb.left + 2; ++c) {
+                if (na.box.Overlaps(tree_.NodeAt(c).box))
+                    CrossOverlapping(a, c);
+            }
+            return;
+        }
+        const TriangleTree::Node* childrenB = &tree_.NodeAt(nb.left);
+        const bool inB[2] = {childrenB[0].box.Overlaps(na.box), childrenB[1].box.Overlaps(na.box)};
+        for (std::uint32_t ca = na.left; ca < na.left + 2; ++ca) {
+            const TriangleBox& boxA = tree_.NodeAt(ca).box;
+            if (!boxA.Overlaps(nb.box))
+                continue;
+            for (std::uint32_t k = 0; k < 2; ++k) {
+                if (inB[k] && boxA.Overlaps(childrenB[k].box))
+                    CrossOverlapping(ca, nb.left + k);
+            }
+        }
+    }
+
+    void CrossLeaves(const TriangleTree::Node& na, const TriangleTree::Node& nb)
+    {
+        // Only members inside the overlap of the two leaves' boxes can meet
+        // one of the other leaf: on a smooth surface that is a thin strip of
+        // each.
+        const TriangleBox shared = Intersection(na.box, nb.box);
+        std::uint32_t inB[TriangleTree::LeafCapacity];
+        std::uint32_t countB = 0;
+        for (std::uint32_t j = nb.first; j < nb.first + nb.count; ++j) {
+            if (boxes_[j].Overlaps(shared))
+                inB[countB++] = j;
+        }
+        if (countB == 0)
+            return;
+        for (std::uint32_t i = na.first; i < na.first + na.count; ++i) {
+            if (!boxes_[i].Overlaps(shared))
+                continue;
+            for (std::uint32_t k = 0; k < countB; ++k)
+                Test(i, inB[k]);
+        }
+    }
+
     bool ShareVertex(std::uint32_t i, std::uint32_t j) const
     {
         const std::uint32_t* ca = corners_ + static_cast<std::size_t>(i) * 3;
@@ -137,7 +181,7 @@ private:
     {
         if (!boxes_[i].Overlaps(boxes_[j]) || (marked_[i] && marked_[j]) || ShareVertex(i, j))
             return;
-        if (tester_.Meet(tree_.Members()[i], tree_.Members()[j])) {
+        if (tester_.MeetByNumbers(corners_ + static_cast<std::size_t>(i) * 3, corners_ + static_cast<std::size_t>(j) * 3)) {
             marked_[i] = 1;
             marked_[j] = 1;
         }
@@ -206,19 +250,7 @@ TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint
         placed[v] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
         points[v] = BoxOfPoint(p.x, p.y, p.z);
     }
-    const std::size_t triangleCount = corners.size() / 3;
-    std::vector<TriangleBox> boxes;
-    std::vector<std::uint32_t> ids;
-    boxes.reserve(triangleCount);
-    ids.reserve(triangleCount);
-    for (std::uint32_t t = 0; t < triangleCount; ++t) {
-        const std::uint32_t* c = &corners[static_cast<std::size_t>(t) * 3];
-        if (!(placed[c[0]] & placed[c[1]] & placed[c[2]]))
-            continue;
-        boxes.push_back(Union(Union(points[c[0]], points[c[1]]), points[c[2]]));
-        ids.push_back(t);
-    }
-    return TriangleTree(boxes, ids);
+    return TriangleTree(points, placed, corners);
 }
 
 }  // namespace
@@ -226,12 +258,6 @@ TriangleTree TreeOfTriangles(const Surface& surface, const std::vector<std::uint
 SelfIntersectionSearch::SelfIntersectionSearch(const Surface& surface, const std::vector<std::uint32_t>& corners)
     : surface_(surface), corners_(corners), tree_(std::make_unique<TriangleTree>(TreeOfTriangles(surface, corners)))
 {
-    const std::vector<std::uint32_t>& members = tree_->Members();
-    memberCorners_.resize(members.size() * 3);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        for (std::size_t k = 0; k < 3; ++k)
-            memberCorners_[i * 3 + k] = corners[static_cast<std::size_t>(members[i]) * 3 + k];
-    }
 }
 
 SelfIntersectionSearch::~SelfIntersectionSearch() = default;
@@ -248,7 +274,7 @@ std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel) const
     std::vector<std::uint8_t> marked(tree.Members().size(), 0);
     std::vector<std::uint8_t> markedBeside(parallel ? marked.size() : 0, 0);
     const auto work = [&](std::vector<std::uint8_t>& into) {
-        PairWalk walk(tree, tester, memberCorners_, into);
+        PairWalk walk(tree, tester, tree.MemberCorners(), into);
         for (std::size_t k = next++; k < tasks.size(); k = next++) {
             if (tasks[k].first == tasks[k].second)
                 walk.Self(tasks[k].first);

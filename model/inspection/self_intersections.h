@@ -31,8 +31,6 @@ private:
     const Surface& surface_;
     const std::vector<std::uint32_t>& corners_;
     std::unique_ptr<TriangleTree> tree_;
-    // The corners of the tree's members, in the tree's order.
-    std::vector<std::uint32_t> memberCorners_;
 };
 
 // corners: the vertex numbers of triangle t at 3t, 3t + 1, 3t + 2. The

@@ -11,7 +11,6 @@ namespace tarvelle {
 
 namespace {
 
-constexpr std::uint32_t LeafSize = 12;
 // A thousand cells along each axis order the triangles well enough, and
 // the 30-bit keys sort in three passes.
 constexpr int AxisBits = 10;
@@ -70,47 +69,81 @@ TriangleBox Union(const TriangleBox& a, const TriangleBox& b)
     return box;
 }
 
-TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vector<std::uint32_t>& ids)
+TriangleBox Intersection(const TriangleBox& a, const TriangleBox& b)
 {
-    const std::size_t count = boxes.size();
-    if (count == 0)
-        return;
+    TriangleBox box;
+    for (int k = 0; k < 3; ++k) {
+        box.lo[k] = std::max(a.lo[k], b.lo[k]);
+        box.hi[k] = std::min(a.hi[k], b.hi[k]);
+    }
+    return box;
+}
+
+TriangleTree::TriangleTree(const std::vector<TriangleBox>& points, const std::vector<std::uint8_t>& placed,
+                           const std::vector<std::uint32_t>& corners)
+{
+    // The boxes are made from the points again at each pass rather than
+    // kept: an array of them would cost more in fresh memory than the
+    // unions do.
+    const auto boxOf = [&](std::size_t t) {
+        const std::uint32_t* c = &corners[t * 3];
+        return Union(Union(points[c[0]], points[c[1]]), points[c[2]]);
+    };
+    const auto isPlaced = [&](std::size_t t) {
+        const std::uint32_t* c = &corners[t * 3];
+        return (placed[c[0]] & placed[c[1]] & placed[c[2]]) != 0;
+    };
+    const std::size_t triangleCount = corners.size() / 3;
     float lo[3] = {INFINITY, INFINITY, INFINITY};
     float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (const TriangleBox& box : boxes) {
+    std::size_t count = 0;
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        if (!isPlaced(t))
+            continue;
+        ++count;
+        const TriangleBox box = boxOf(t);
         for (int k = 0; k < 3; ++k) {
             lo[k] = std::min(lo[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
             hi[k] = std::max(hi[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
         }
     }
-    // Each record is a key above the member's index, sorted by the key.
-    std::vector<std::uint64_t> order(count);
+    if (count == 0)
+        return;
+    // Each record is a key above the triangle's position, sorted by the key.
+    std::vector<std::uint64_t> order;
+    order.reserve(count);
     const double cells = static_cast<double>((1u << AxisBits) - 1);
     double perUnit[3];
     for (int k = 0; k < 3; ++k) {
         const double span = static_cast<double>(hi[k]) - lo[k];
         perUnit[k] = span > 0.0 && std::isfinite(span) ? cells / span : 0.0;
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        if (!isPlaced(t))
+            continue;
+        const TriangleBox box = boxOf(t);
         std::uint64_t key = 0;
         for (int k = 0; k < 3; ++k) {
-            const double centre = 0.5 * boxes[i].lo[k] + 0.5 * boxes[i].hi[k];
+            const double centre = 0.5 * box.lo[k] + 0.5 * box.hi[k];
             double at = (centre - lo[k]) * perUnit[k];
             // Boxes past the range of a float have no centre to order by.
             if (!(at >= 0.0))
                 at = 0.0;
             key |= Spread(static_cast<std::uint64_t>(std::min(at, cells))) << k;
         }
-        order[i] = key << 32 | i;
+        order.push_back(key << 32 | t);
     }
     RadixSortBy(order, AxisBits * 3, [](std::uint64_t record) { return record >> 32; });
     members_.resize(count);
     memberBoxes_.resize(count);
+    memberCorners_.resize(count * 3);
     keys_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t index = order[i] & 0xFFFFFFFFu;
-        members_[i] = ids[index];
-        memberBoxes_[i] = boxes[index];
+        const std::size_t t = order[i] & 0xFFFFFFFFu;
+        members_[i] = static_cast<std::uint32_t>(t);
+        memberBoxes_[i] = boxOf(t);
+        for (std::size_t k = 0; k < 3; ++k)
+            memberCorners_[i * 3 + k] = corners[t * 3 + k];
         keys_[i] = static_cast<std::uint32_t>(order[i] >> 32);
     }
     std::vector<std::uint64_t>().swap(order);
@@ -124,7 +157,7 @@ TriangleTree::TriangleTree(const std::vector<TriangleBox>& boxes, const std::vec
 
 void TriangleTree::Build(std::uint32_t self, std::uint32_t begin, std::uint32_t end)
 {
-    if (end - begin <= LeafSize) {
+    if (end - begin <= LeafCapacity) {
         TriangleBox box = memberBoxes_[begin];
         for (std::uint32_t i = begin + 1; i < end; ++i)
             box = Union(box, memberBoxes_[i]);

@@ -29,8 +29,14 @@ TriangleBox BoxOfPoint(double x, double y, double z);
 // The smallest box holding both.
 TriangleBox Union(const TriangleBox& a, const TriangleBox& b);
 
+// The box both hold; meaningful only when they overlap.
+TriangleBox Intersection(const TriangleBox& a, const TriangleBox& b);
+
 class TriangleTree {
 public:
+    // The most members a leaf holds.
+    static constexpr std::uint32_t LeafCapacity = 12;
+
     struct Node {
         TriangleBox box;
         // A leaf holds members [first, first + count) of Members(); an inner
@@ -42,9 +48,12 @@ public:
         bool Leaf() const { return count != 0; }
     };
 
-    // boxes[i] is the box of member ids[i]; ids are whatever the caller
-    // names its triangles by.
-    TriangleTree(const std::vector<TriangleBox>& boxes, const std::vector<std::uint32_t>& ids);
+    // corners: the vertex numbers of triangle t at 3t, 3t + 1, 3t + 2;
+    // points[v]: the box of vertex v, which has a place when placed[v] is
+    // set. The members are the triangles, by position, whose corners all
+    // have a place.
+    TriangleTree(const std::vector<TriangleBox>& points, const std::vector<std::uint8_t>& placed,
+                 const std::vector<std::uint32_t>& corners);
 
     bool Empty() const { return nodes_.empty(); }
     // The root is node 0.
@@ -52,6 +61,8 @@ public:
     // The members in leaf order, and their boxes in the same order.
     const std::vector<std::uint32_t>& Members() const { return members_; }
     const std::vector<TriangleBox>& MemberBoxes() const { return memberBoxes_; }
+    // The members' corners, three by three in the same order.
+    const std::vector<std::uint32_t>& MemberCorners() const { return memberCorners_; }
 
 private:
     // Makes node self of members [begin, end), its children appended.
@@ -60,6 +71,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> members_;
     std::vector<TriangleBox> memberBoxes_;
+    std::vector<std::uint32_t> memberCorners_;
     std::vector<std::uint32_t> keys_;  // of the members, while building
 };
 
