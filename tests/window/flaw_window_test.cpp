@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cstdlib>
 
 #include "app/window/inspector/flaw_legend.h"
+#include "app/window/inspector/inspector_panel.h"
 #include "app/window/main_dialog.h"
+#include "model/geometry_item.h"
 #include "tests/window/window_fixture.h"
 #include "view/gl_view.h"
 
@@ -31,7 +34,7 @@ QString WritePlateAndCross(const QString& path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("g plate\n"
+    file.write("g sheet\n"
                "v -3 -1 0\nv -1 -1 0\nv -1 1 0\nv -3 1 0\n"
                "f 1 2 3\nf 1 3 4\n"
                "g cross\n"
@@ -117,6 +120,7 @@ TEST(FlawWindow, NextAndPreviousFrameTheFlawsInOrder)
     ASSERT_TRUE(window.Load(path));
     GLView& view = window.dialog->View();
     ASSERT_NE(view.Flaws(), nullptr);
+    const Camera framed = view.ViewCamera();
     window.dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.dialog.get()));
     view.setFocus();
@@ -143,6 +147,39 @@ TEST(FlawWindow, NextAndPreviousFrameTheFlawsInOrder)
     EXPECT_EQ(view.HighlightedFlaw()->index, 1u);
     EXPECT_NEAR(view.ViewCamera().pivot.x, 2.0, 1e-6);
     EXPECT_NEAR(view.ViewCamera().pivot.z, -1.0 / 3.0, 1e-6);
+    if (const char* keep = std::getenv("TARVELLE_KEEP_PICTURES"))
+        view.GrabFullFrame().save(QString(keep) + "/flaw_highlight.png");
+
+    // A kind chosen in the inspector: that surface's first of it, then on.
+    InspectorPanel& panel = window.dialog->Inspector();
+    ASSERT_EQ(panel.topLevelItemCount(), 2);
+    QTreeWidgetItem* row = panel.topLevelItem(1)->child(7);
+    ASSERT_EQ(row->text(0), "Self-intersecting Triangles: 2");
+    const auto click = [&] {
+        panel.scrollToItem(row);
+        QTest::mouseClick(panel.viewport(), Qt::LeftButton, {}, panel.visualItemRect(row).center());
+    };
+    click();
+    ASSERT_TRUE(view.HighlightedFlaw());
+    EXPECT_EQ(view.HighlightedFlaw()->kind, FlawKind::SelfIntersectingTriangles);
+    EXPECT_EQ(view.HighlightedFlaw()->index, 0u);
+    EXPECT_NEAR(view.ViewCamera().pivot.y, -1.0 / 3.0, 1e-6);
+    click();
+    EXPECT_EQ(view.HighlightedFlaw()->index, 1u);
+
+    // Hidden groups' flaws are neither counted, drawn nor visited.
+    window.ClickItem(window.Item("sheet"), 8);
+    EXPECT_TRUE(window.dialog->Legend().text().contains("Open edges: 6")) << window.dialog->Legend().text().toStdString();
+    view.SetCamera(framed);
+    const QImage hidden = view.GrabFullFrame().convertToFormat(QImage::Format_RGB888);
+    EXPECT_GT(Count(hidden, Orange).right, 1000);
+    EXPECT_EQ(Count(hidden, Red).left, 0);
+    view.setFocus();
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(&view, Qt::Key_N);
+        ASSERT_TRUE(view.HighlightedFlaw());
+        EXPECT_EQ(QString::fromUtf8(view.HighlightedFlaw()->item->name.CStr()), "surf2");
+    }
 }
 
 }  // namespace
