@@ -169,7 +169,8 @@ TEST(FlawWindow, NextAndPreviousFrameTheFlawsInOrder)
 
     // Hidden groups' flaws are neither counted, drawn nor visited.
     window.ClickItem(window.Item("sheet"), 8);
-    EXPECT_TRUE(window.dialog->Legend().text().contains("Open edges: 6")) << window.dialog->Legend().text().toStdString();
+    const QString legend = window.dialog->Legend().text();
+    EXPECT_TRUE(legend.contains("Open edges: 6")) << legend.toStdString();
     view.SetCamera(framed);
     const QImage hidden = view.GrabFullFrame().convertToFormat(QImage::Format_RGB888);
     EXPECT_GT(Count(hidden, Orange).right, 1000);

@@ -117,7 +117,7 @@ void DrawFlaws(const Model& model, const ModelInspection& inspection, const Flaw
         });
     }
     if (highlight) {
-        ForEachShown(model, inspection, [&](const GeometryItem& item, const Surface& surface, const FlawPlaces& places) {
+        const auto one = [&](const GeometryItem& item, const Surface& surface, const FlawPlaces& places) {
             if (&item != highlight->item || highlight->index >= FlawCount(places, highlight->kind))
                 return;
             // Over everything, so that a flaw behind a face still shows.
@@ -133,7 +133,8 @@ void DrawFlaws(const Model& model, const ModelInspection& inspection, const Flaw
                 glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
             }
             glEnable(GL_DEPTH_TEST);
-        });
+        };
+        ForEachShown(model, inspection, one);
     }
     EndFlawState(lit);
 }

@@ -18,7 +18,14 @@ struct FlawPlaces;
 struct GeometryItem;
 
 // In drawing and touring order.
-enum class FlawKind { OpenEdges, NonManifoldEdges, NonManifoldVertices, DuplicateTriangles, TurnedTriangles, SelfIntersectingTriangles };
+enum class FlawKind {
+    OpenEdges,
+    NonManifoldEdges,
+    NonManifoldVertices,
+    DuplicateTriangles,
+    TurnedTriangles,
+    SelfIntersectingTriangles
+};
 inline constexpr std::size_t FlawKindCount = 6;
 inline constexpr std::array<FlawKind, FlawKindCount> AllFlawKinds{
     FlawKind::OpenEdges,          FlawKind::NonManifoldEdges, FlawKind::NonManifoldVertices,
