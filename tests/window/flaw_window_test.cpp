@@ -92,7 +92,10 @@ TEST(FlawWindow, ShowFlawsDrawsTheHoleRedAndTheCrossingOrangeOnlyWhenOn)
 
     const QImage on = view.GrabFullFrame().convertToFormat(QImage::Format_RGB888);
     if (const char* keep = std::getenv("TARVELLE_KEEP_PICTURES"))
+    {
         on.save(QString(keep) + "/flaws_on.png");
+        window.dialog->grab().save(QString(keep) + "/flaws_window.png");
+    }
     // The plate's outline is red, its inside not orange; the pierced
     // triangle is orange inside and red around.
     EXPECT_GT(Count(on, Red).left, 200);
