@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "view/gl_headers.h"
 #include "view/drawing/mesh_drawing.h"
 #include "view/camera/view_framing.h"
+#include "view/flaws/flaw_drawing.h"
 
 namespace tarvelle {
 
@@ -296,6 +298,8 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
     fullArrays_.Cancel();
     uploading_ = false;
     model_ = model;
+    flaws_ = nullptr;
+    highlight_.reset();
     const bool arraysOffThread = model_ && prepared.empty() && !proxy.empty() && fullArrays_.Enabled() &&
                                  proxy_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
     // Before the first initializeGL there is no context: the upload then
@@ -340,9 +344,10 @@ void GLView::Zoom(float step)
     DrawFrame();
 }
 
-void GLView::FitModel()
+void GLView::FitModel() { ApplyFraming(model_ ? FrameShown(*model_) : Framing{}); }
+
+void GLView::ApplyFraming(const Framing& framing)
 {
-    const Framing framing = model_ ? FrameShown(*model_) : Framing{};
     camera_.viewScale = framing.scale;
     camera_.pivot = framing.pivot;
     camera_.distance = -15.0f;
@@ -373,7 +378,40 @@ void GLView::ModelChanged()
     DrawFrame();
 }
 
+void GLView::SetFlaws(const ModelInspection* flaws)
+{
+    flaws_ = flaws;
+    if (!flaws_)
+        highlight_.reset();
+    DrawFrame();
+}
+
+bool GLView::GoToFlaw(const FlawRef& flaw)
+{
+    if (!model_ || !flaws_)
+        return false;
+    const SurfaceInspection* found = InspectionOf(flaws_, flaw.item);
+    const Surface* surface = flaw.item ? flaw.item->SurfaceOrNull() : nullptr;
+    const std::vector<GeometryItem*> shown = model_->VisibleItems();
+    if (!found || !found->places || !surface || flaw.index >= FlawCount(*found->places, flaw.kind) ||
+        std::find(shown.begin(), shown.end(), flaw.item) == shown.end())
+        return false;
+    const FlawSpot spot = SpotOf(*surface, *found->places, flaw.kind, flaw.index);
+    highlight_ = flaw;
+    ApplyFraming(FrameAround(*model_, spot.centre, 2.5 * spot.radius));
+    return true;
+}
+
 void GLView::DrawModelNow()
+{
+    DrawModelPasses();
+    // With every share of a sliced frame too: each draws them again over
+    // what it drew, and they are few beside the model.
+    if (flaws_)
+        DrawFlaws(*model_, *flaws_, highlight_ ? &*highlight_ : nullptr);
+}
+
+void GLView::DrawModelPasses()
 {
     ViewDrawOptions options;
     options.modelUnitsPerViewUnit = 1.0f / camera_.viewScale;

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
+#include "model/inspection/model_inspection.h"
 #include "view/camera/camera.h"
 #include "view/drawing/draw_buffers.h"
 #include "view/drawing/draw_data.h"
@@ -18,6 +20,8 @@
 #include "view/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
+#include "view/camera/view_framing.h"
+#include "view/flaws/flaw_kinds.h"
 #include "view/proxy/full_arrays.h"
 #include "view/proxy/proxy_drawing.h"
 #include "view/slicing/early_full_frame.h"
@@ -52,6 +56,17 @@ public:
     // or more than two, run along.
     bool DrawsOpenEdges() const { return drawOpenEdges_; }
     void SetDrawOpenEdges(bool on) { drawOpenEdges_ = on; }
+    // The flaws drawn over the shown surfaces (Show Flaws), from the
+    // inspection of the model shown, which must outlive its use here; null
+    // draws none. SetModel clears it and the highlight.
+    const ModelInspection* Flaws() const { return flaws_; }
+    void SetFlaws(const ModelInspection* flaws);
+    // The flaw drawn brighter and over everything, if any.
+    const std::optional<FlawRef>& HighlightedFlaw() const { return highlight_; }
+    // Highlights flaw (of the inspection given to SetFlaws) and frames the
+    // camera on it, keeping the turn; false, changing nothing, when it is
+    // not a flaw of a shown surface.
+    bool GoToFlaw(const FlawRef& flaw);
     // Draw from buffer objects (the default) or in immediate mode.
     void SetBufferedDrawing(bool on) { bufferedDrawing_ = on; }
     ClearRgb ClearColour() const { return clear_; }
@@ -183,6 +198,8 @@ private:
     void ReportError(const char* text, const char* caption);
     void ReleaseGLObjects();
     void DrawModelNow();
+    void DrawModelPasses();
+    void ApplyFraming(const Framing& framing);
     // The light picture, or the full one whose arrays are still being made.
     bool LightPictureDue() const;
     void FullArraysArrived();
@@ -204,6 +221,8 @@ private:
     std::function<void()> drawCallback_;
     std::function<void()> overlayCallback_;
     bool drawOpenEdges_ = false;
+    const ModelInspection* flaws_ = nullptr;
+    std::optional<FlawRef> highlight_;
     bool bufferedDrawing_ = true;
     bool streamedDrawing_ = false;
     std::function<void(const QString& text, const QString& caption)> errorReporter_;

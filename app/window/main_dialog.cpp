@@ -26,9 +26,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/report/model_summary.h"
 #include "app/window/dialogs/about_box.h"
+#include "app/window/inspector/flaw_legend.h"
 #include "app/window/inspector/inspector_panel.h"
 #include "app/window/dialogs/product_picture.h"
 #include "app/window/dialogs/progress_dialog.h"
@@ -105,6 +107,7 @@ MainDialog::MainDialog(QString settingsFile)
     view_->SetLightsOn(true);
     view_->SetClearColour(EmptyBackground.red, EmptyBackground.green, EmptyBackground.blue);
     view_->Create(viewArea, 0, 0, 640, 480, 1000);
+    flawLegend_ = new FlawLegend(view_);
     view_->setMinimumSize(200, 150);
     view_->setFocusPolicy(Qt::StrongFocus);
     // The window answers input while a costly full frame is drawn.
@@ -199,10 +202,12 @@ QWidget* MainDialog::BuildSidePanel()
     // where it changes: the view only reads the model as it paints.
     tree_->visibilityChanged = [this] {
         model_->RebuildShownItems();
+        RefreshFlaws();
         view_->DrawFrame();
     };
     layout->addWidget(tree_, 1);
     inspector_ = new InspectorPanel(panel);
+    inspector_->kindChosen = [this](const GeometryItem* item, FlawKind kind) { GoToKind(item, kind); };
     layout->addWidget(inspector_);
 
     // Mnemonics clear of the menus' (File, View, Help) and the buttons'.
@@ -288,6 +293,18 @@ void MainDialog::BuildMenus()
     // Off unless asked for: the inspection adds to every load's time.
     inspectModels_ = viewMenu->addAction("&Inspect Models");
     inspectModels_->setCheckable(true);
+    showFlaws_ = viewMenu->addAction("Show Fla&ws");
+    showFlaws_->setCheckable(true);
+    connect(showFlaws_, &QAction::toggled, this, [this](bool on) { ShowFlawsChanged(on); });
+    // In the view only: elsewhere N is typed.
+    QAction* next = viewMenu->addAction("Ne&xt Flaw", this, [this] { StepToFlaw(false); });
+    QAction* previous = viewMenu->addAction("&Previous Flaw", this, [this] { StepToFlaw(true); });
+    next->setShortcut(QKeySequence(Qt::Key_N));
+    previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_N));
+    for (QAction* action : {next, previous}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        view_->addAction(action);
+    }
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&About Tarvelle…", this, [this] { ShowAbout(); });
@@ -449,7 +466,8 @@ LoadRequest MainDialog::MakeRequest(const QString& path)
     LoadRequest request;
     request.path = path.toStdString();
     request.read.textures = &decoder_;
-    request.inspect = inspectModels_->isChecked();
+    request.inspect = inspectModels_->isChecked() || showFlaws_->isChecked();
+    request.inspectPlaces = showFlaws_->isChecked();
     return request;
 }
 
@@ -500,6 +518,7 @@ DrawPasses MainDialog::WantedPasses() const
 void MainDialog::LoadEnded()
 {
     CloseProgress();
+    const std::optional<Camera> kept = std::exchange(keptCamera_, std::nullopt);
     LoadBundle bundle = loader_->Take();
     const LoadReport& report = bundle.result.report;
     lastLoadShown_ = false;
@@ -526,6 +545,8 @@ void MainDialog::LoadEnded()
     }
     ShowModel(std::move(bundle), false);
     lastLoadShown_ = true;
+    if (kept)
+        view_->SetCamera(*kept);
 }
 
 void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
@@ -535,12 +556,15 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     tree_->Clear();
     view_->SetModel(nullptr);
     std::unique_ptr<Model> old = std::move(model_);
+    ModelInspection oldInspection = std::move(inspection_);
+    inspection_ = std::move(result.inspection);
+    shownScale_ = bundle.scale;
     model_ = std::move(result.model);
     ApplyCheckBoxes(model_->display);
 
     shownTree_ = std::move(result.tree);
     FillTree(shownTree_);
-    inspector_->Fill(shownTree_, result.inspection);
+    inspector_->Fill(shownTree_, inspection_);
     // The measures are the file's own, but welds and refusals are those of
     // the scale.
     QString rootSuffix;
@@ -554,6 +578,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     tree_->repaint();
     view_->SetModel(model_.get(), std::move(bundle.drawData), std::move(bundle.proxyData));
     view_->ShowLoadedModel(frameOnLoad_->isChecked());
+    RefreshFlaws();
     view_->SetClearColour(ModelBackground.red, ModelBackground.green, ModelBackground.blue);
     view_->DrawFrame();
     setWindowTitle(QString("Tarvelle:  ") + bundle.path + (incomplete ? " (incomplete)" : ""));
@@ -572,6 +597,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     modelStatus_->setText(status.join("  ·  "));
     statusBar()->clearMessage();
     SetWarnings(bundle);
+    oldInspection.clear();
     old.reset();
 
     if (NoFacesRead(result.report, bundle.summary))

@@ -10,12 +10,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/window/settings/recent_files.h"
 #include "model/display_settings.h"
+#include "model/inspection/model_inspection.h"
 #include "model/tree/object_tree.h"
+#include "view/camera/camera.h"
+#include "view/flaws/flaw_kinds.h"
 #include "view/textures/picture_decoder.h"
 
 class QCheckBox;
@@ -26,6 +30,7 @@ class QSplitter;
 
 namespace tarvelle {
 
+class FlawLegend;
 class GLView;
 class InspectorPanel;
 class Model;
@@ -54,6 +59,9 @@ public:
     GLView& View() { return *view_; }
     ObjectTreeView& Tree() { return *tree_; }
     InspectorPanel& Inspector() { return *inspector_; }
+    FlawLegend& Legend() { return *flawLegend_; }
+    // The inspection of the model shown, empty when its load did not inspect.
+    const ModelInspection& Inspection() const { return inspection_; }
     QComboBox& RecentList() { return *recentList_; }
     ScaleBar& ScaleOffer() { return *scaleBar_; }
     WarningsList& Warnings() { return *warningsList_; }
@@ -92,6 +100,17 @@ public:
     bool ExportPointsTo(const QString& path);
     bool SaveViewTo(const QString& path);
     void ShowAbout();
+    // Show Flaws on: the flaws of the model shown are drawn when its
+    // inspection kept their places; else Inspect Models is turned on and
+    // the model loaded again, keeping the camera. Off: none drawn.
+    void ShowFlawsChanged(bool on);
+    // Frames the next flaw (the previous when backward) of the shown
+    // groups, of kind only when given, and highlights it; said in the
+    // status bar when there is none.
+    void StepToFlaw(bool backward, std::optional<FlawKind> only = std::nullopt);
+    // A kind chosen in the inspector for item: its flaw after the one
+    // highlighted, starting at item's first.
+    void GoToKind(const GeometryItem* item, FlawKind kind);
     // The file an export offers: beside the model, named after it, with
     // suffix ("-export.obj", ".txt", ".png").
     QString SuggestedPath(const char* suffix) const;
@@ -118,6 +137,9 @@ private:
     void SetWarnings(const LoadBundle& bundle);
     DrawPasses WantedPasses() const;
     void ApplyCheckBoxes(DisplaySettings& display) const;
+    // The flaws drawn and the legend, after the model, the groups shown or
+    // Show Flaws changed.
+    void RefreshFlaws();
     void OpenLater(const QString& path);
     // Every file the command would write, checked against what the load read
     // and against one another, then each that exists offered for replacing.
@@ -143,6 +165,8 @@ private:
     QAction* vertexColours_;
     QAction* smoothShading_;
     QAction* inspectModels_;  // loads inspect their models for the inspector
+    QAction* showFlaws_;
+    FlawLegend* flawLegend_;
     QLabel* modelStatus_;
     QPushButton* warningsButton_;
     WarningsList* warningsList_;
@@ -152,6 +176,9 @@ private:
 
     std::unique_ptr<Model> model_;
     GroupEntry shownTree_;  // the model's entries, which the tree lists
+    ModelInspection inspection_;  // of the model shown, by its items
+    double shownScale_ = 1.0;  // the scale the model shown was loaded at
+    std::optional<Camera> keptCamera_;  // restored after a load that inspects the model shown again
     QString modelPath_;  // the model shown, after a load that showed one
     std::vector<std::string> filesRead_;  // what that load read: no command writes over them
     bool lastLoadShown_ = false;

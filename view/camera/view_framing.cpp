@@ -57,4 +57,13 @@ Framing FrameShown(const Model& model)
 
 float FramingScale(const Model& model) { return FrameShown(model).scale; }
 
+Framing FrameAround(const Model& model, const Vector3D& centre, double radius)
+{
+    const double shown = FramedRadius / static_cast<double>(FrameShown(model).scale);
+    radius = std::max(radius, shown / 20.0);
+    if (!(radius > 0.0) || !std::isfinite(radius))
+        radius = 1.0;
+    return {static_cast<float>(FramedRadius / radius), centre};
+}
+
 }  // namespace tarvelle

@@ -27,5 +27,9 @@ struct Framing {
 Framing FrameShown(const Model& model);
 // FrameShown's scale: the whole model after a load, centred at the origin.
 float FramingScale(const Model& model);
+// A close look at a ball about centre: its radius comes to FramedRadius,
+// the radius taken at least a twentieth of the shown surfaces' (FrameShown),
+// so that a tiny flaw is seen with what lies around it.
+Framing FrameAround(const Model& model, const Vector3D& centre, double radius);
 
 }  // namespace tarvelle

@@ -1,6 +1,7 @@
 #include "app/window/inspector/inspector_panel.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include <array>
 #include <iterator>
@@ -31,6 +32,14 @@ bool Clean(const SurfaceInspection& inspection, std::size_t line)
     return line == 8 || inspection.solid;
 }
 
+// The kind of flaw each of InspectionLines' rows 1 to 7 counts.
+constexpr FlawKind RowKinds[] = {FlawKind::OpenEdges,          FlawKind::OpenEdges,
+                                 FlawKind::NonManifoldEdges,   FlawKind::NonManifoldVertices,
+                                 FlawKind::DuplicateTriangles, FlawKind::TurnedTriangles,
+                                 FlawKind::SelfIntersectingTriangles};
+constexpr int KindRole = Qt::UserRole;
+constexpr int ItemRole = Qt::UserRole + 1;
+
 void AddGroup(QTreeWidget& panel, const GroupEntry& group, const ModelInspection& inspection, const QString& path)
 {
     for (const SurfaceEntry& entry : group.surfaces) {
@@ -42,6 +51,10 @@ void AddGroup(QTreeWidget& panel, const GroupEntry& group, const ModelInspection
         const std::array<std::string, 10> lines = InspectionLines(*found);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             auto* row = new QTreeWidgetItem(top, {QString::fromStdString(lines[i])});
+            if (i >= 1 && i <= std::size(RowKinds)) {
+                row->setData(0, KindRole, static_cast<int>(RowKinds[i - 1]));
+                row->setData(0, ItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry.item)));
+            }
             if (Clean(*found, i))
                 row->setForeground(0, panel.palette().brush(QPalette::Disabled, QPalette::Text));
         }
@@ -57,6 +70,17 @@ InspectorPanel::InspectorPanel(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderLabel("Inspector");
     header()->setStretchLastSection(true);
+    const auto chosen = [this](QTreeWidgetItem* row) {
+        const QVariant kind = row ? row->data(0, KindRole) : QVariant();
+        if (kind.isValid() && kindChosen)
+            kindChosen(reinterpret_cast<const GeometryItem*>(row->data(0, ItemRole).value<quintptr>()),
+                       static_cast<FlawKind>(kind.toInt()));
+    };
+    // Enter activates; so does a click where the style says so, else a
+    // click is heard on its own.
+    connect(this, &QTreeWidget::itemActivated, this, chosen);
+    if (!style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, this))
+        connect(this, &QTreeWidget::itemClicked, this, chosen);
     Empty();
 }
 
