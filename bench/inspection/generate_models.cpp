@@ -11,25 +11,9 @@
 #include <random>
 #include <string>
 
-namespace {
+#include "../torus_file.h"
 
-void Torus(std::FILE* f, int rings, int sides)
-{
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            const double theta = 2.0 * M_PI * i / rings;
-            const double phi = 2.0 * M_PI * j / sides;
-            const double r = 100.0 + 40.0 * std::cos(phi);
-            std::fprintf(f, "v %.6f %.6f %.6f\n", r * std::cos(theta), r * std::sin(theta), 40.0 * std::sin(phi));
-        }
-    }
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            const auto at = [&](int a, int b) { return (a % rings) * sides + (b % sides) + 1; };
-            std::fprintf(f, "f %d %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    }
-}
+namespace {
 
 // A sphere of `rings` latitude rings by `sides` about centre c; its first
 // vertex is number `base` + 1. jitter: the largest change of radius.
@@ -84,13 +68,16 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 2;
     const std::string kind = argv[1];
+    if (kind == "torus") {
+        if (argc != 5)
+            return 2;
+        return tarvelle::WriteTorusFile(argv[2], std::atoi(argv[3]), std::atoi(argv[4])).empty() ? 1 : 0;
+    }
     std::FILE* f = std::fopen(argv[2], "w");
     if (!f)
         return 1;
     std::mt19937 random(7);
-    if (kind == "torus" && argc == 5) {
-        Torus(f, std::atoi(argv[3]), std::atoi(argv[4]));
-    } else if (kind == "sphere") {
+    if (kind == "sphere") {
         int rings = 0, sides = 0;
         SphereGrid(std::atol(argv[3]), rings, sides);
         // About a tenth of an edge: rough as a scan, never folded.
