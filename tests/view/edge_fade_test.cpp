@@ -25,14 +25,6 @@
 namespace tarvelle {
 namespace {
 
-const QColor Background(191, 217, 242);  // 0.75, 0.85, 0.95
-
-bool IsBackground(QColor c)
-{
-    return std::abs(c.red() - Background.red()) <= 1 && std::abs(c.green() - Background.green()) <= 1 &&
-           std::abs(c.blue() - Background.blue()) <= 1;
-}
-
 // The mean grey level of the pixels that are not background.
 double MeanModelGrey(const QImage& image)
 {

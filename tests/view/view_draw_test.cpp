@@ -22,14 +22,6 @@
 namespace tarvelle {
 namespace {
 
-const QColor Background(191, 217, 242);  // 0.75, 0.85, 0.95
-
-bool IsBackground(QColor c)
-{
-    return std::abs(c.red() - Background.red()) <= 1 && std::abs(c.green() - Background.green()) <= 1 &&
-           std::abs(c.blue() - Background.blue()) <= 1;
-}
-
 int ModelPixels(const QImage& image)
 {
     int count = 0;

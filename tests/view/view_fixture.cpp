@@ -48,6 +48,13 @@ void ViewScene::Frame()
 
 QImage ViewScene::Grab() { return view->grabFramebuffer().convertToFormat(QImage::Format_RGB888); }
 
+bool IsBackground(QColor c)
+{
+    const QColor background(191, 217, 242);
+    return std::abs(c.red() - background.red()) <= 1 && std::abs(c.green() - background.green()) <= 1 &&
+           std::abs(c.blue() - background.blue()) <= 1;
+}
+
 std::unique_ptr<GLView> MakeCurrentView()
 {
     auto view = std::make_unique<GLView>();

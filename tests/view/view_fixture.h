@@ -3,6 +3,7 @@
 // default flags and camera, the light background; drawn off screen at a
 // small fixed size.
 
+#include <QColor>
 #include <QImage>
 
 #include <memory>
@@ -27,6 +28,10 @@ struct ViewScene {
     void Frame();
     QImage Grab();
 };
+
+// Whether a pixel is the view's light background (0.75, 0.85, 0.95), give
+// or take one level.
+bool IsBackground(QColor c);
 
 // A view with a live context and no model, for direct GL calls.
 std::unique_ptr<GLView> MakeCurrentView();

@@ -18,15 +18,6 @@
 namespace tarvelle {
 namespace {
 
-QAction* Action(MainDialog& dialog, const QString& text)
-{
-    for (QAction* action : dialog.findChildren<QAction*>()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 // On the left a square plate of two triangles facing the camera (one hole:
 // its outline); on the right a triangle facing the camera pierced by a
 // thin one seen nearly edge-on (both self-intersecting, each its own hole).
@@ -79,14 +70,14 @@ TEST(FlawWindow, ShowFlawsDrawsTheHoleRedAndTheCrossingOrangeOnlyWhenOn)
 
     // Not inspected: turning Show Flaws on inspects it by loading it again,
     // with Inspect Models turned on, keeping the camera.
-    QAction* show = Action(*window.dialog, "Show Fla&ws");
+    QAction* show = window.Action("Show Fla&ws");
     ASSERT_NE(show, nullptr);
     view.Zoom(-2.0f);
     const Camera before = view.ViewCamera();
     show->setChecked(true);
     EXPECT_TRUE(window.dialog->Loading());
     ASSERT_TRUE(window.WaitIdle());
-    EXPECT_TRUE(Action(*window.dialog, "&Inspect Models")->isChecked());
+    EXPECT_TRUE(window.Action("&Inspect Models")->isChecked());
     ASSERT_NE(view.Flaws(), nullptr);
     EXPECT_FLOAT_EQ(view.ViewCamera().distance, before.distance);
 
@@ -119,7 +110,7 @@ TEST(FlawWindow, NextAndPreviousFrameTheFlawsInOrder)
 {
     WindowFixture window;
     const QString path = WritePlateAndCross(window.folder.filePath("plate.obj"));
-    Action(*window.dialog, "Show Fla&ws")->setChecked(true);
+    window.Action("Show Fla&ws")->setChecked(true);
     ASSERT_TRUE(window.Load(path));
     GLView& view = window.dialog->View();
     ASSERT_NE(view.Flaws(), nullptr);

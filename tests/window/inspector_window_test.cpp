@@ -11,15 +11,6 @@
 namespace tarvelle {
 namespace {
 
-QAction* Action(MainDialog& dialog, const QString& text)
-{
-    for (QAction* action : dialog.findChildren<QAction*>()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 // Two cubes passing through each other, in one group, beside a closed cube.
 QString WriteCrossingCubes(const QString& path)
 {
@@ -64,7 +55,7 @@ TEST(InspectorWindow, InspectedLoadFillsThePanelAndGreysTheCleanKinds)
     ASSERT_EQ(panel.topLevelItemCount(), 1);
     EXPECT_TRUE(panel.topLevelItem(0)->text(0).startsWith("Not inspected"));
 
-    QAction* inspect = Action(*window.dialog, "&Inspect Models");
+    QAction* inspect = window.Action("&Inspect Models");
     ASSERT_NE(inspect, nullptr);
     inspect->setChecked(true);
     ASSERT_TRUE(window.Load(path));

@@ -20,15 +20,6 @@ namespace {
 const QString ThreeQuads = QString(TARVELLE_TEST_DATA_DIR "/view/three_quads.obj");
 const QString HugeCube = QString(TARVELLE_TEST_DATA_DIR "/view/huge_cube.obj");
 
-QAction* Action(MainDialog& dialog, const QString& text)
-{
-    for (QAction* action : dialog.findChildren<QAction*>()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 QCheckBox* Box(MainDialog& dialog, const QString& text)
 {
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
@@ -78,7 +69,7 @@ TEST(ViewCommands, DrawingSwitchesAreKeptAcrossRuns)
                             Switch{"&Smooth Shading", &DisplaySettings::drawSmoothNormals, false}}) {
         SCOPED_TRACE(s.text);
         WindowFixture w;
-        QAction* action = Action(*w.dialog, s.text);
+        QAction* action = w.Action(s.text);
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(action->isCheckable());
         EXPECT_EQ(action->isChecked(), s.byDefault);
@@ -88,7 +79,7 @@ TEST(ViewCommands, DrawingSwitchesAreKeptAcrossRuns)
         EXPECT_EQ(w.dialog->CurrentModel().display.*s.flag, s.byDefault ? 0 : 1);
         w.dialog->close();
         w.Restart();
-        action = Action(*w.dialog, s.text);
+        action = w.Action(s.text);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->isChecked(), !s.byDefault);
         ASSERT_TRUE(w.Load(HugeCube));
@@ -99,7 +90,7 @@ TEST(ViewCommands, DrawingSwitchesAreKeptAcrossRuns)
 TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
 {
     WindowFixture w;
-    QAction* frame = Action(*w.dialog, "Frame Models on &Load");
+    QAction* frame = w.Action("Frame Models on &Load");
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isChecked());
     ASSERT_TRUE(w.Load(HugeCube));
@@ -111,7 +102,7 @@ TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
     frame->setChecked(false);
     w.dialog->close();
     w.Restart();
-    frame = Action(*w.dialog, "Frame Models on &Load");
+    frame = w.Action("Frame Models on &Load");
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->isChecked());
     view = &w.dialog->View();
@@ -127,7 +118,7 @@ TEST(ViewCommands, FrameModelsOnLoadIsKeptAcrossRuns)
     EXPECT_FLOAT_EQ(view->ViewCamera().panX, 1.5f);
     EXPECT_FLOAT_EQ(view->ViewCamera().rotX, 0.0f);
     // Fit frames all the same.
-    Action(*w.dialog, "&Fit Model")->trigger();
+    w.Action("&Fit Model")->trigger();
     EXPECT_LT(view->ViewCamera().viewScale, 1e-4f);
 }
 
@@ -177,7 +168,7 @@ TEST(ViewCommands, WindowAndScreenshotDrawTheSamePixels)
     // vertices' normals, the screenshot's streamed with them.
     const QString torus = QString(TARVELLE_TEST_DATA_DIR "/view/small_torus.obj");
     ASSERT_TRUE(w.Load(torus));
-    QAction* smooth = Action(*w.dialog, "&Smooth Shading");
+    QAction* smooth = w.Action("&Smooth Shading");
     ASSERT_NE(smooth, nullptr);
     smooth->setChecked(true);
     EXPECT_EQ(differing(torus, "--smooth-shading on"), 0);

@@ -90,6 +90,15 @@ void WindowFixture::ClickItem(const QModelIndex& item, int x)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + x, rect.center().y()));
 }
 
+QAction* WindowFixture::Action(const QString& text) const
+{
+    for (QAction* action : dialog->findChildren<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
 QString WindowFixture::WriteBigModel(int faces) const
 {
     const QString path = folder.filePath("big.obj");

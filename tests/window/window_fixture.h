@@ -2,6 +2,7 @@
 // A shown main window with its own settings file, whose messages and
 // questions are recorded instead of shown in boxes; questions get answer.
 
+#include <QAction>
 #include <QModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +35,8 @@ struct WindowFixture {
     bool Load(const QString& path, double scale = 1.0);
     // Waits at most timeout for the window to be idle; true when it is.
     bool WaitIdle(int timeoutMs = 20000);
+    // The window's action whose text is text; null when there is none.
+    QAction* Action(const QString& text) const;
     // Clicks a tree row at x pixels from its icon's left edge.
     void ClickItem(const QModelIndex& item, int x);
     // Writes an OBJ file of many small faces, slow enough to watch.
