@@ -20,7 +20,7 @@
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "view/gl_view.h"
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 #include "view/textures/picture_decoder.h"
 
 namespace {
@@ -51,23 +51,23 @@ int main(int argc, char** argv)
     Model& model = *loaded.model;
     const DrawPasses passes = PassesFor(model.display, false);
     const auto start = Clock::now();
-    DrawData proxy = PrepareProxyData(model, FirstProxyTriangles);
-    const double proxySeconds = Since(start);
-    const std::size_t proxyTriangles = DrawnTriangles(proxy);
+    DrawData lightPicture = PrepareLightPictureData(model, FirstLightPictureTriangles);
+    const double lightPictureSeconds = Since(start);
+    const std::size_t lightPictureTriangles = DrawnTriangles(lightPicture);
 
     GLView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.SetLightsOn(true);
     view.SetClearColour(0.75f, 0.85f, 0.95f);
     view.Create(nullptr, 0, 0, 800, 600, 1000);
-    view.SetProxyDrawing(true);
-    view.SetModel(&model, PrepareDrawData(model, passes), std::move(proxy));
+    view.SetLightPictureDrawing(true);
+    view.SetModel(&model, PrepareDrawData(model, passes), std::move(lightPicture));
     view.ShowLoadedModel(true);
     // No full frame fits: moving, the light picture draws.
-    view.Proxy().Budget().SetSeconds(0.0);
+    view.LightPicture().Budget().SetSeconds(0.0);
 
-    std::printf("light picture: %zu triangles of %zu, made in %.3f s\n", proxyTriangles, ModelTriangles(model),
-                proxySeconds);
+    std::printf("light picture: %zu triangles of %zu, made in %.3f s\n", lightPictureTriangles, ModelTriangles(model),
+                lightPictureSeconds);
     const float turns[][2] = {{0.0f, 0.0f}, {35.0f, 40.0f}, {-70.0f, 15.0f}, {90.0f, 0.0f}};
     PictureAgreement worst;
     int n = 0;
@@ -76,12 +76,12 @@ int main(int argc, char** argv)
         camera.rotX = turn[0];
         camera.rotY = turn[1];
         view.SetCamera(camera);
-        view.Proxy().Rest();
+        view.LightPicture().Rest();
         const QImage full = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         const bool wasFull = view.LastFrameKind() == GLView::FrameKind::Full;
-        view.Proxy().Moved();
+        view.LightPicture().Moved();
         const QImage light = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-        const bool wasLight = view.LastFrameKind() == GLView::FrameKind::Proxy;
+        const bool wasLight = view.LastFrameKind() == GLView::FrameKind::LightPicture;
         if (!wasFull || !wasLight) {
             std::fprintf(stderr, "bench_light_picture: the view did not draw the full and the light picture\n");
             return 1;

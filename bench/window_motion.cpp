@@ -6,7 +6,7 @@
 //   open_full_s   load start to the first full picture
 //   moving_fps    frames shown per second from the first move to the frame
 //                 of the last
-//   frames, proxy frames shown while moving, and how many were light ones
+//   frames, light picture frames shown while moving, and how many were light ones
 //   worst_step_s  the longest wait from a move to its frame
 //   to_full_s     the last move to the first full picture after it: the
 //                 light frame, the rest delay and the full frame
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     const QPoint centre(400, 300);
     SendMouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     int frames = 0;
-    int proxyFrames = 0;
+    int lightPictureFrames = 0;
     // A swap while a full frame is still being sliced shows the last
     // picture again: only swaps of a newly drawn one count.
     int drawn = view.FramesDrawn();
@@ -136,8 +136,8 @@ int main(int argc, char** argv)
             return;
         drawn = view.FramesDrawn();
         ++frames;
-        if (view.LastFrameKind() == Kind::Proxy)
-            ++proxyFrames;
+        if (view.LastFrameKind() == Kind::LightPicture)
+            ++lightPictureFrames;
     });
     Clock::time_point firstMove;
     Clock::time_point lastMove;
@@ -171,9 +171,9 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double moving = Seconds(firstMove, lastFrame);
-    std::printf("open_s %.3f open_full_s %.3f moving_fps %.2f frames %d proxy %d worst_step_s %.3f to_full_s %.3f "
+    std::printf("open_s %.3f open_full_s %.3f moving_fps %.2f frames %d light %d worst_step_s %.3f to_full_s %.3f "
                 "peak_mb %.1f\n",
                 Seconds(start, opened), Seconds(start, openedFull), moving > 0.0 ? frames / moving : 0.0, frames,
-                proxyFrames, worstStep, Seconds(lastMove, full), static_cast<double>(usage.ru_maxrss) / 1024.0);
+                lightPictureFrames, worstStep, Seconds(lastMove, full), static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

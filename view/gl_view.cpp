@@ -157,7 +157,7 @@ void GLView::ReleaseGLObjects()
         glDeleteLists(bitmapFontBase_, 100);
     outlineFontBase_ = bitmapFontBase_ = NoFontLists;
     buffers_.Release();
-    proxy_.Release();
+    lightPicture_.Release();
     streamed_.Release();
     textures_.Release();
     sliced_.Release();
@@ -172,7 +172,7 @@ void GLView::Shutdown()
     if (!context() || !context()->isValid()) {
         outlineFontBase_ = bitmapFontBase_ = NoFontLists;
         buffers_.Forget();
-        proxy_.Forget();
+        lightPicture_.Forget();
         streamed_.Forget();
         textures_.Forget();
         sliced_.Forget();
@@ -207,7 +207,7 @@ void GLView::resizeGL(int w, int h)
     sliced_.Abandon();
     const qreal ratio = devicePixelRatioF();
     Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
-    proxy_.Moved();
+    lightPicture_.Moved();
 }
 
 void GLView::BeginFrame(bool first)
@@ -233,7 +233,7 @@ void GLView::paintGL()
     const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
     switch (sliced_.Paint(buffered && !LightPictureDue())) {
     case SlicedFrame::Full::Shown:
-        proxy_.FullSliced();
+        lightPicture_.FullSliced();
         lastFrameKind_ = FrameKind::Full;
         ++framesDrawn_;
         return;
@@ -243,19 +243,19 @@ void GLView::paintGL()
         break;
     }
     BeginFrame(true);
-    drewProxy_ = false;
+    drewLightPicture_ = false;
     if (drawCallback_)
         drawCallback_();
     sliced_.OneShotDrawn();
-    lastFrameKind_ = !model_ ? FrameKind::None : drewProxy_ ? FrameKind::Proxy : FrameKind::Full;
+    lastFrameKind_ = !model_ ? FrameKind::None : drewLightPicture_ ? FrameKind::LightPicture : FrameKind::Full;
     ++framesDrawn_;
-    if (drewProxy_)
+    if (drewLightPicture_)
         early_.LightDrawn();
 }
 
 void GLView::Redraw()
 {
-    if (proxy_.Wanted())
+    if (lightPicture_.Wanted())
         DrawFrame();
     else
         sliced_.Show();
@@ -266,7 +266,7 @@ void GLView::BeginFullAhead()
     // Only a light picture of the model drawn from buffers, still shown, and
     // not while the full arrays are still being made or uploaded.
     const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
-    if (buffered && isVisible() && lastFrameKind_ == FrameKind::Proxy && proxy_.Moving() && !FullArraysPending())
+    if (buffered && isVisible() && lastFrameKind_ == FrameKind::LightPicture && lightPicture_.Moving() && !FullArraysPending())
         sliced_.BeginAhead();
 }
 
@@ -283,16 +283,16 @@ QImage GLView::GrabFullFrame()
         buffers_.Adopt(fullArrays_.Take());
     uploading_ = false;
     const bool sliced = sliced_.Enabled();
-    const bool proxy = proxy_.Enabled();
+    const bool lightPicture = lightPicture_.Enabled();
     sliced_.SetEnabled(false);
-    proxy_.SetEnabled(false);
+    lightPicture_.SetEnabled(false);
     QImage frame = grabFramebuffer();
     sliced_.SetEnabled(sliced);
-    proxy_.SetEnabled(proxy);
+    lightPicture_.SetEnabled(lightPicture);
     return frame;
 }
 
-void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
+void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPicture)
 {
     // The job reads the old model.
     fullArrays_.Cancel();
@@ -300,23 +300,23 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData proxy)
     model_ = model;
     flaws_ = nullptr;
     highlight_.reset();
-    const bool arraysOffThread = model_ && prepared.empty() && !proxy.empty() && fullArrays_.Enabled() &&
-                                 proxy_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
+    const bool arraysOffThread = model_ && prepared.empty() && !lightPicture.empty() && fullArrays_.Enabled() &&
+                                 lightPicture_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
     // Before the first initializeGL there is no context: the upload then
     // happens there.
     if (context() && context()->isValid()) {
         makeCurrent();
         textures_.Release();
         buffers_.Release();
-        proxy_.Release();
+        lightPicture_.Release();
         if (model_)
             textures_.UploadModel(*model_);
         doneCurrent();
     } else {
         buffers_.Forget();
-        proxy_.Forget();
+        lightPicture_.Forget();
     }
-    proxy_.SetModel(model_, std::move(proxy));
+    lightPicture_.SetModel(model_, std::move(lightPicture));
     buffersStale_ = false;
     if (model_)
         buffers_.Adopt(std::move(prepared));
@@ -340,7 +340,7 @@ void GLView::Zoom(float step)
 {
     // The camera looks down -z from a negative distance.
     camera_.distance += step;
-    proxy_.Moved();
+    lightPicture_.Moved();
     DrawFrame();
 }
 
@@ -374,7 +374,7 @@ void GLView::ModelChanged()
     uploading_ = false;
     // The buffers hold the old geometry: made again at the next frame.
     buffersStale_ = true;
-    proxy_.ModelChanged();
+    lightPicture_.ModelChanged();
     DrawFrame();
 }
 
@@ -428,8 +428,8 @@ void GLView::DrawModelPasses()
     // and while the full arrays are being made; never in slices.
     if (!share_ && LightPictureDue()) {
         // The arrays being made take a core the GL would draw with.
-        proxy_.Draw(*model_, textures_, options, !fullArrays_.Pending());
-        drewProxy_ = true;
+        lightPicture_.Draw(*model_, textures_, options, !fullArrays_.Pending());
+        drewLightPicture_ = true;
         return;
     }
     // Without faces the light picture shows nothing: the arrays are waited
@@ -445,13 +445,13 @@ void GLView::DrawModelPasses()
         buffers_.Draw(*model_, textures_, options, share_);
         return;
     }
-    proxy_.DrawFull([&] { buffers_.Draw(*model_, textures_, options); }, buffers_.Pending() > 0);
+    lightPicture_.DrawFull([&] { buffers_.Draw(*model_, textures_, options); }, buffers_.Pending() > 0);
 }
 
 bool GLView::LightPictureDue() const
 {
-    return proxy_.Wanted() ||
-           (FullArraysPending() && proxy_.Enabled() && model_ && model_->display.drawFaces != 0);
+    return lightPicture_.Wanted() ||
+           (FullArraysPending() && lightPicture_.Enabled() && model_ && model_->display.drawFaces != 0);
 }
 
 void GLView::FullArraysArrived()
@@ -490,7 +490,7 @@ void GLView::PollInput(bool redraw)
     const MouseState mouse = input_.ReadMouse();
     const bool changed = camera_.ApplyInput(keys, mouse, QOpenGLWidget::height());
     if (redraw && changed) {
-        proxy_.Moved();
+        lightPicture_.Moved();
         DrawFrame();
     }
 }
@@ -504,7 +504,7 @@ void GLView::PollWheel()
     input_.AcquireMouse();
     const MouseState mouse = input_.ReadMouse();
     if (camera_.ApplyWheel(mouse.dz)) {
-        proxy_.Moved();
+        lightPicture_.Moved();
         DrawFrame();
     }
 }

@@ -22,8 +22,8 @@
 #include "view/camera/input_devices.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_kinds.h"
-#include "view/proxy/full_arrays.h"
-#include "view/proxy/proxy_drawing.h"
+#include "view/light_picture/full_arrays.h"
+#include "view/light_picture/light_picture_drawing.h"
 #include "view/slicing/early_full_frame.h"
 #include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
@@ -75,9 +75,9 @@ public:
     // no buffers: for a view that draws one frame (see draw_stream.h).
     void SetStreamedDrawing(bool on) { streamedDrawing_ = on; }
     // Draw a light picture while the camera moves when the full one is too
-    // slow (see proxy_drawing.h); off by default, for a view that draws
+    // slow (see light_picture_drawing.h); off by default, for a view that draws
     // still frames.
-    void SetProxyDrawing(bool on) { proxy_.SetEnabled(on); }
+    void SetLightPictureDrawing(bool on) { lightPicture_.SetEnabled(on); }
     // Make the full arrays of a model handed over with a light picture off
     // the GUI thread, showing the light picture meanwhile (the default), or
     // in the first full frame (see full_arrays.h).
@@ -85,7 +85,7 @@ public:
     // Whether the full arrays are still being made or uploaded: the light
     // picture shows.
     bool FullArraysPending() const { return fullArrays_.Pending() || uploading_; }
-    ProxyDrawing& Proxy() { return proxy_; }
+    LightPictureDrawing& LightPicture() { return lightPicture_; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
     void SetErrorReporter(std::function<void(const QString& text, const QString& caption)> reporter)
@@ -116,7 +116,7 @@ public:
 
     // What the last frame showed of the model, and how many frames were
     // drawn: how tests and benchmarks tell a light picture from the full one.
-    enum class FrameKind { None, Full, Proxy };
+    enum class FrameKind { None, Full, LightPicture };
     FrameKind LastFrameKind() const { return lastFrameKind_; }
     int FramesDrawn() const { return framesDrawn_; }
 
@@ -148,12 +148,12 @@ public:
 
     // Hands a loaded model to the view (null clears it), with the arrays
     // PrepareDrawData made of it off the GUI thread (what is missing is made
-    // when first drawn) and the proxy PrepareProxyData made, if any: its
+    // when first drawn) and the light picture PrepareLightPictureData made, if any: its
     // textures are uploaded now and it becomes what the frame draws. Given a
-    // proxy and no arrays, the view makes them off the GUI thread and draws
-    // the proxy until they arrive. The model must stay alive until it is
+    // light picture and no arrays, the view makes them off the GUI thread and draws
+    // the light picture until they arrive. The model must stay alive until it is
     // replaced or cleared.
-    void SetModel(const Model* model, DrawData prepared = {}, DrawData proxy = {});
+    void SetModel(const Model* model, DrawData prepared = {}, DrawData lightPicture = {});
     // Scales the view so that the shown groups fill most of it, turning
     // about their centre, and brings the camera to the starting distance
     // with no pan; the rotation stays.
@@ -205,7 +205,7 @@ private:
     void FullArraysArrived();
     // One turn's part of the arrived arrays' upload.
     void UploadStep();
-    // What the light picture asks for: the proxy at once while it is
+    // What the light picture asks for: the light picture at once while it is
     // wanted, else the full picture, going on with a frame begun ahead.
     void Redraw();
     void BeginFullAhead();
@@ -233,10 +233,10 @@ private:
     DrawBuffers buffers_;
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
-    ProxyDrawing proxy_{[this] { Redraw(); }};
+    LightPictureDrawing lightPicture_{[this] { Redraw(); }};
     FullArrays fullArrays_{[this] { FullArraysArrived(); }};
     bool uploading_ = false;
-    bool drewProxy_ = false;
+    bool drewLightPicture_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;
 

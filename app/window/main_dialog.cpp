@@ -112,7 +112,7 @@ MainDialog::MainDialog(QString settingsFile)
     view_->setFocusPolicy(Qt::StrongFocus);
     // The window answers input while a costly full frame is drawn.
     view_->SetSlicedFrames(true);
-    view_->SetProxyDrawing(true);
+    view_->SetLightPictureDrawing(true);
     view_->SetModel(model_.get());
     viewLayout->addWidget(view_, 1);
     splitter_->addWidget(viewArea);
@@ -576,7 +576,7 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     // The measurements show now: the first frame of a big model may take
     // long to draw, and the tree need not wait for it.
     tree_->repaint();
-    view_->SetModel(model_.get(), std::move(bundle.drawData), std::move(bundle.proxyData));
+    view_->SetModel(model_.get(), std::move(bundle.drawData), std::move(bundle.lightPictureData));
     view_->ShowLoadedModel(frameOnLoad_->isChecked());
     RefreshFlaws();
     view_->SetClearColour(ModelBackground.red, ModelBackground.green, ModelBackground.blue);

@@ -10,7 +10,7 @@
 // The view's speed trick for the time from rest to the full picture;
 // GLView's SetEarlyFullFrames turns it off. The picture shown at rest is
 // the one-shot frame pixel for pixel, as without it
-// (tests/view/proxy/early_full_frame_test.cpp). Justified by
+// (tests/view/light_picture/early_full_frame_test.cpp). Justified by
 // bench/window_motion.cpp: to_full_s, the last move of a drag to the full
 // picture of the 1M-triangle torus.
 

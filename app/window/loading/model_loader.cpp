@@ -10,7 +10,7 @@
 #include "formats/files/disk_file_source.h"
 #include "formats/files/replay_file_source.h"
 #include "model/model.h"
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 
 namespace tarvelle {
 
@@ -35,9 +35,9 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
     if (cancel.load(std::memory_order_relaxed))
         return;
     try {
-        if (WantsFirstProxy(ModelTriangles(*result.model))) {
+        if (WantsFirstLightPicture(ModelTriangles(*result.model))) {
             step(ViewStep::LightPicture);
-            bundle.proxyData = PrepareFirstProxy(*result.model, &cancel);
+            bundle.lightPictureData = PrepareFirstLightPicture(*result.model, &cancel);
         } else {
             step(ViewStep::DrawArrays);
             bundle.drawData = PrepareDrawData(*result.model, passes);
@@ -46,7 +46,7 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
         // The view makes what it lacks when it first draws, and the light
         // picture off the GUI thread.
         bundle.drawData = {};
-        bundle.proxyData = {};
+        bundle.lightPictureData = {};
     }
 }
 

@@ -32,10 +32,10 @@ struct LoadBundle {
     // result.tree) so that it can be shown.
     bool partialShowable = false;
     // The load's last stage: the view's arrays of a small model, or the
-    // light picture of a large one (see proxy_data.h), which shows first
+    // light picture of a large one (see light_picture_data.h), which shows first
     // while the view makes the arrays.
     DrawData drawData;
-    DrawData proxyData;
+    DrawData lightPictureData;
 };
 
 // The window's steps after the load's own, as the progress box names them.

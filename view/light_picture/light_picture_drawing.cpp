@@ -1,11 +1,11 @@
-#include "view/proxy/proxy_drawing.h"
+#include "view/light_picture/light_picture_drawing.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "model/model.h"
 #include "view/gl_headers.h"
-#include "view/proxy/proxy_data.h"
-#include "view/proxy/proxy_shrink.h"
+#include "view/light_picture/light_picture_data.h"
+#include "view/light_picture/light_picture_shrink.h"
 
 namespace tarvelle {
 
@@ -15,7 +15,7 @@ double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.ns
 
 }  // namespace
 
-ProxyDrawing::ProxyDrawing(std::function<void()> redraw) : redraw_(std::move(redraw))
+LightPictureDrawing::LightPictureDrawing(std::function<void()> redraw) : redraw_(std::move(redraw))
 {
     rest_.setSingleShot(true);
     rest_.setInterval(RestMilliseconds);
@@ -23,22 +23,22 @@ ProxyDrawing::ProxyDrawing(std::function<void()> redraw) : redraw_(std::move(red
     QObject::connect(&watcher_, &QFutureWatcher<Built>::finished, &watcher_, [this] { BuildEnded(); });
 }
 
-ProxyDrawing::~ProxyDrawing() { CancelBuild(); }
+LightPictureDrawing::~LightPictureDrawing() { CancelBuild(); }
 
-void ProxyDrawing::SetEnabled(bool on)
+void LightPictureDrawing::SetEnabled(bool on)
 {
     enabled_ = on;
-    if (on && model_ && !adopted_ && !incoming_ && !building_ && WantsFirstProxy(modelTriangles_))
-        StartBuild(FirstProxyTriangles);
+    if (on && model_ && !adopted_ && !incoming_ && !building_ && WantsFirstLightPicture(modelTriangles_))
+        StartBuild(FirstLightPictureTriangles);
 }
 
-void ProxyDrawing::SetModel(const Model* model, DrawData proxy)
+void LightPictureDrawing::SetModel(const Model* model, DrawData lightPicture)
 {
     CancelBuild();
     model_ = model;
     modelTriangles_ = model ? ModelTriangles(*model) : 0;
     budget_.Forget();
-    // A new model counts as a move: the proxy its load made, if it is
+    // A new model counts as a move: the light picture its load made, if it is
     // wanted, is the first picture, and the full one follows at rest.
     moving_ = false;
     rest_.stop();
@@ -51,27 +51,27 @@ void ProxyDrawing::SetModel(const Model* model, DrawData proxy)
     modelBuilds_ = 0;
     if (!model_)
         return;
-    if (!proxy.empty()) {
-        asked_ = FirstProxyTriangles;
-        if (shrinkFromProxy_) {
-            source_ = std::make_shared<const DrawData>(proxy);
+    if (!lightPicture.empty()) {
+        asked_ = FirstLightPictureTriangles;
+        if (shrinkFromLightPicture_) {
+            source_ = std::make_shared<const DrawData>(lightPicture);
             sourceAsked_ = asked_;
         }
-        Take(std::move(proxy));
-    } else if (enabled_ && WantsFirstProxy(modelTriangles_)) {
-        // Before any measure a large model is taken to be slow: its proxy
+        Take(std::move(lightPicture));
+    } else if (enabled_ && WantsFirstLightPicture(modelTriangles_)) {
+        // Before any measure a large model is taken to be slow: its light picture
         // is wanted for the first move.
-        StartBuild(FirstProxyTriangles);
+        StartBuild(FirstLightPictureTriangles);
     }
 }
 
-void ProxyDrawing::ModelChanged()
+void LightPictureDrawing::ModelChanged()
 {
     if (!model_)
         return;
-    const std::size_t asked = asked_ != 0 ? asked_ : FirstProxyTriangles;
+    const std::size_t asked = asked_ != 0 ? asked_ : FirstLightPictureTriangles;
     CancelBuild();
-    // The old proxy shows the old geometry: never drawn again.
+    // The old light picture shows the old geometry: never drawn again.
     incoming_.reset();
     source_.reset();
     adopted_ = false;
@@ -81,7 +81,7 @@ void ProxyDrawing::ModelChanged()
         StartBuild(asked);
 }
 
-void ProxyDrawing::Moved()
+void LightPictureDrawing::Moved()
 {
     // Switched off, nothing moves: no rest to wait for, no frame to ask for.
     if (!enabled_)
@@ -90,7 +90,7 @@ void ProxyDrawing::Moved()
     rest_.start();
 }
 
-void ProxyDrawing::Rest()
+void LightPictureDrawing::Rest()
 {
     rest_.stop();
     moving_ = false;
@@ -99,17 +99,17 @@ void ProxyDrawing::Rest()
         redraw_();
 }
 
-bool ProxyDrawing::Wanted() const
+bool LightPictureDrawing::Wanted() const
 {
-    // Without faces a proxy would show none of the model: the full picture
+    // Without faces a light picture would show none of the model: the full picture
     // draws.
     return enabled_ && model_ && model_->display.drawFaces != 0 && (adopted_ || incoming_) && moving_ &&
            budget_.FullTooSlow(modelTriangles_) && ShadedAsTheModel();
 }
 
-void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure)
+void LightPictureDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure)
 {
-    // A frame that uploads a new proxy says nothing of the GL's speed.
+    // A frame that uploads a new light picture says nothing of the GL's speed.
     const bool uploads = incoming_.has_value();
     measure = measure && !uploads;
     if (incoming_) {
@@ -129,16 +129,16 @@ void ProxyDrawing::Draw(const Model& model, const TextureNames& textures, ViewDr
     timer.start();
     buffers_.Draw(model, textures, options);
     glFinish();
-    // Nor one drawn while a proxy is made: on a software GL the build takes
+    // Nor one drawn while a light picture is made: on a software GL the build takes
     // the GL's cores.
     if (measure && !building_)
-        budget_.ProxyFrame(Seconds(timer), triangles_);
+        budget_.LightPictureFrame(Seconds(timer), triangles_);
     if (multisample)
         glEnable(GL_MULTISAMPLE);
     MaybeRebuild();
 }
 
-void ProxyDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
+void LightPictureDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
 {
     lightShown_ = false;
     if (!enabled_ || !model_) {
@@ -154,7 +154,7 @@ void ProxyDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
     MaybeRebuild();
 }
 
-void ProxyDrawing::FullSliced()
+void LightPictureDrawing::FullSliced()
 {
     lightShown_ = false;
     if (!enabled_ || !model_)
@@ -163,19 +163,19 @@ void ProxyDrawing::FullSliced()
     MaybeRebuild();
 }
 
-void ProxyDrawing::Release()
+void LightPictureDrawing::Release()
 {
     buffers_.Release();
     adopted_ = false;
 }
 
-void ProxyDrawing::Forget()
+void LightPictureDrawing::Forget()
 {
     buffers_.Forget();
     adopted_ = false;
 }
 
-void ProxyDrawing::WaitForBuild()
+void LightPictureDrawing::WaitForBuild()
 {
     if (!building_)
         return;
@@ -183,29 +183,29 @@ void ProxyDrawing::WaitForBuild()
     BuildEnded();
 }
 
-void ProxyDrawing::StartBuild(std::size_t triangles)
+void LightPictureDrawing::StartBuild(std::size_t triangles)
 {
     cancel_.store(false);
     building_ = true;
     asked_ = triangles;
     const std::atomic<bool>* cancel = &cancel_;
-    if (shrinkFromProxy_ && source_ && triangles <= sourceAsked_) {
+    if (shrinkFromLightPicture_ && source_ && triangles <= sourceAsked_) {
         build_ = QtConcurrent::run([source = source_, triangles, cancel] {
-            return Built{ShrinkProxyData(*source, triangles, cancel), source};
+            return Built{ShrinkLightPictureData(*source, triangles, cancel), source};
         });
     } else {
         ++modelBuilds_;
-        build_ = QtConcurrent::run([model = model_, triangles, cancel, keep = shrinkFromProxy_] {
-            Built built{PrepareProxyData(*model, triangles, cancel), nullptr};
+        build_ = QtConcurrent::run([model = model_, triangles, cancel, keep = shrinkFromLightPicture_] {
+            Built built{PrepareLightPictureData(*model, triangles, cancel), nullptr};
             if (keep)
-                built.source = std::make_shared<const DrawData>(built.proxy);
+                built.source = std::make_shared<const DrawData>(built.lightPicture);
             return built;
         });
     }
     watcher_.setFuture(build_);
 }
 
-void ProxyDrawing::CancelBuild()
+void LightPictureDrawing::CancelBuild()
 {
     if (!building_)
         return;
@@ -216,7 +216,7 @@ void ProxyDrawing::CancelBuild()
     building_ = false;
 }
 
-void ProxyDrawing::BuildEnded()
+void LightPictureDrawing::BuildEnded()
 {
     // A late signal of a build already taken or cancelled is dropped.
     if (!building_ || !build_.isFinished())
@@ -227,7 +227,7 @@ void ProxyDrawing::BuildEnded()
         source_ = std::move(built.source);
         sourceAsked_ = asked_;
     }
-    Take(std::move(built.proxy));
+    Take(std::move(built.lightPicture));
     // Shown at once only in place of a full picture while moving: a light
     // one shown stays until the next move, and at rest the full one stays;
     // a redraw would abandon a full frame begun in slices.
@@ -235,17 +235,17 @@ void ProxyDrawing::BuildEnded()
         redraw_();
 }
 
-bool ProxyDrawing::ShadedAsTheModel() const { return (model_->display.drawSmoothNormals != 0) == smooth_; }
+bool LightPictureDrawing::ShadedAsTheModel() const { return (model_->display.drawSmoothNormals != 0) == smooth_; }
 
-void ProxyDrawing::Take(DrawData proxy)
+void LightPictureDrawing::Take(DrawData lightPicture)
 {
-    triangles_ = DrawnTriangles(proxy);
-    if (!proxy.empty())
-        smooth_ = proxy.begin()->second.made.smoothNormals;
-    incoming_ = std::move(proxy);
+    triangles_ = DrawnTriangles(lightPicture);
+    if (!lightPicture.empty())
+        smooth_ = lightPicture.begin()->second.made.smoothNormals;
+    incoming_ = std::move(lightPicture);
 }
 
-void ProxyDrawing::MaybeRebuild()
+void LightPictureDrawing::MaybeRebuild()
 {
     if (building_ || !model_ || !budget_.FullTooSlow(modelTriangles_))
         return;
@@ -255,9 +255,9 @@ void ProxyDrawing::MaybeRebuild()
         ModelChanged();
         return;
     }
-    const std::size_t wanted = budget_.ProxyTriangles(modelTriangles_);
+    const std::size_t wanted = budget_.LightPictureTriangles(modelTriangles_);
     if (!adopted_ && !incoming_)
-        StartBuild(wanted != 0 ? wanted : FirstProxyTriangles);
+        StartBuild(wanted != 0 ? wanted : FirstLightPictureTriangles);
     else if (budget_.FarOff(asked_, modelTriangles_))
         StartBuild(wanted);
 }

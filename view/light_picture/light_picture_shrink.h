@@ -5,7 +5,7 @@
 // light picture's a few MB. Its corners are welded back into vertices by
 // position, texture coordinate and colour, so every run keeps its
 // material, texturing and colours exactly as the larger one has them.
-// Owned by ProxyDrawing (SetShrinkFromProxy turns it off); justified by
+// Owned by LightPictureDrawing (SetShrinkFromLightPicture turns it off); justified by
 // bench/window_motion.cpp (peak_mb while dragging the 4M torus).
 
 #include <atomic>
@@ -15,10 +15,10 @@
 
 namespace tarvelle {
 
-// proxy cut to about triangleBudget, each surface to its share of the
-// proxy's triangles; every surface of the proxy stays. Stops early,
+// light picture cut to about triangleBudget, each surface to its share of the
+// light picture's triangles; every surface of the light picture stays. Stops early,
 // answering what it made, when cancel is set.
-DrawData ShrinkProxyData(const DrawData& proxy, std::size_t triangleBudget,
+DrawData ShrinkLightPictureData(const DrawData& lightPicture, std::size_t triangleBudget,
                          const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tarvelle

@@ -2,12 +2,12 @@
 // 800x600, waits for the still picture, sends 30 drag steps (each waits for
 // its frame), and prints the time to the first frame and its kind, the
 // frames a second while moving and how many were the light picture, and the
-// time from the last step to the full picture; then the time PrepareProxyData
-// takes on the model at the first proxy's size. Needs a display: run it
-// under xvfb-run. TARVELLE_NO_PROXY=1 draws the full picture throughout.
+// time from the last step to the full picture; then the time PrepareLightPictureData
+// takes on the model at the first light picture's size. Needs a display: run it
+// under xvfb-run. TARVELLE_NO_LIGHT_PICTURE=1 draws the full picture throughout.
 // With OUT, the last moving frame and the still one after it are written to
 // OUT-moving.png and OUT-still.png, to be looked at.
-//   bench_proxy_motion FILE [OUT]
+//   bench_light_motion FILE [OUT]
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,7 +22,7 @@
 #include "app/window/main_dialog.h"
 #include "formats/model_load.h"
 #include "view/gl_view.h"
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void SendMouse(tarvelle::GLView& view, QEvent::Type type, QPoint at, Qt::MouseBu
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_proxy_motion FILE\n");
+        std::fprintf(stderr, "usage: bench_light_motion FILE\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     tarvelle::MainDialog dialog(settings.filePath("settings.ini"));
     tarvelle::GLView& view = dialog.View();
     view.setFixedSize(800, 600);
-    view.SetProxyDrawing(std::getenv("TARVELLE_NO_PROXY") == nullptr);
+    view.SetLightPictureDrawing(std::getenv("TARVELLE_NO_LIGHT_PICTURE") == nullptr);
     dialog.show();
     QEventLoop shown;
     QTimer::singleShot(300, &shown, &QEventLoop::quit);
@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     const auto open = Clock::now();
     dialog.LoadModel(QString::fromLocal8Bit(argv[1]));
     WaitForFrame(view, [&] { return !dialog.Loading(); });
-    const bool firstProxy = view.LastFrameKind() == tarvelle::GLView::FrameKind::Proxy;
-    std::printf("open to first frame: %.3f s (%s)\n", Since(open), firstProxy ? "light" : "full");
+    const bool firstLightPicture = view.LastFrameKind() == tarvelle::GLView::FrameKind::LightPicture;
+    std::printf("open to first frame: %.3f s (%s)\n", Since(open), firstLightPicture ? "light" : "full");
     if (view.LastFrameKind() != tarvelle::GLView::FrameKind::Full)
         WaitForFrame(view, [&] { return view.LastFrameKind() == tarvelle::GLView::FrameKind::Full; });
     std::printf("open to full picture: %.3f s\n", Since(open));
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     for (int step = 1; step <= steps; ++step) {
         SendMouse(view, QEvent::MouseMove, centre + QPoint(step * 4, step * 2), Qt::LeftButton);
         WaitForFrame(view, [] { return true; });
-        light += view.LastFrameKind() == tarvelle::GLView::FrameKind::Proxy ? 1 : 0;
+        light += view.LastFrameKind() == tarvelle::GLView::FrameKind::LightPicture ? 1 : 0;
     }
     const double dragSeconds = Since(drag);
     if (argc > 2)
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     if (view.LastFrameKind() != tarvelle::GLView::FrameKind::Full)
         WaitForFrame(view, [&] { return view.LastFrameKind() == tarvelle::GLView::FrameKind::Full; });
     std::printf("moving: %.1f frames/s, %d of %d light (%zu triangles)\n", steps / dragSeconds, light, steps,
-                view.Proxy().Triangles());
+                view.LightPicture().Triangles());
     std::printf("last step to full picture: %.3f s\n", Since(released));
     if (argc > 2)
         view.GrabFullFrame().save(QString::fromLocal8Bit(argv[2]) + "-still.png");
@@ -104,8 +104,8 @@ int main(int argc, char** argv)
     request.path = argv[1];
     const tarvelle::LoadResult loaded = tarvelle::LoadModel(request);
     const auto prepare = Clock::now();
-    const tarvelle::DrawData proxy = tarvelle::PrepareProxyData(*loaded.model, tarvelle::FirstProxyTriangles);
-    std::printf("PrepareProxyData(%zu): %.3f s for %zu of %zu triangles\n", tarvelle::FirstProxyTriangles,
-                Since(prepare), tarvelle::DrawnTriangles(proxy), tarvelle::ModelTriangles(*loaded.model));
+    const tarvelle::DrawData lightPicture = tarvelle::PrepareLightPictureData(*loaded.model, tarvelle::FirstLightPictureTriangles);
+    std::printf("PrepareLightPictureData(%zu): %.3f s for %zu of %zu triangles\n", tarvelle::FirstLightPictureTriangles,
+                Since(prepare), tarvelle::DrawnTriangles(lightPicture), tarvelle::ModelTriangles(*loaded.model));
     return 0;
 }

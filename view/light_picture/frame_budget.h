@@ -24,7 +24,7 @@ public:
     static constexpr double DefaultSeconds = 1.0 / 30.0;
     // A light picture below this says nothing of the model's shape.
     static constexpr std::size_t FewestTriangles = 5000;
-    // Frames of one proxy size measured before its time counts, and the
+    // Frames of one light picture size measured before its time counts, and the
     // latest ones it is the best of: fewer when even the best of them takes
     // twice the aim, a miss no noise explains.
     static constexpr int MeasuredFrames = 3;
@@ -41,22 +41,22 @@ public:
     // A full frame was drawn in slices: it costs more than one frame.
     void FullSliced();
     // A light frame of `triangles` took `seconds`.
-    void ProxyFrame(double seconds, std::size_t triangles);
+    void LightPictureFrame(double seconds, std::size_t triangles);
 
     // Whether the full frame of a model of `triangles` costs more than the
     // budget: measured once drawn; before that, a model larger than the
-    // first proxy is taken to be too slow.
+    // first light picture is taken to be too slow.
     bool FullTooSlow(std::size_t triangles) const;
     // The triangles a light frame may have to fit the budget, at most the
-    // model's and the first proxy's; 0 while nothing is measured or the
+    // model's and the first light picture's; 0 while nothing is measured or the
     // budget is 0.
-    std::size_t ProxyTriangles(std::size_t modelTriangles) const;
-    // Whether a proxy of `built` triangles (asked for) is far enough from
-    // ProxyTriangles to be made again; only once light frames were measured.
+    std::size_t LightPictureTriangles(std::size_t modelTriangles) const;
+    // Whether a light picture of `built` triangles (asked for) is far enough from
+    // LightPictureTriangles to be made again; only once light frames were measured.
     bool FarOff(std::size_t built, std::size_t modelTriangles) const;
 
 private:
-    // One proxy size's latest frames; their best time is its figure, so
+    // One light picture size's latest frames; their best time is its figure, so
     // that a burst of other work passes and a view that costs more counts.
     struct Measure {
         std::size_t triangles = 0;
@@ -69,9 +69,9 @@ private:
     };
 
     double Aim() const;
-    double ProxyWanted() const;
+    double LightPictureWanted() const;
     // The size the measures ask for, and it within the model, the first
-    // proxy and (when capped) below the ceiling.
+    // light picture and (when capped) below the ceiling.
     std::optional<double> Unbounded() const;
     std::size_t Bounded(double wanted, std::size_t modelTriangles, bool capped) const;
 
@@ -79,7 +79,7 @@ private:
     double fullSeconds_ = -1.0;
     // Triangles a second of the latest full frame.
     double fullRate_ = 0.0;
-    // The latest proxy size measured and the one before it.
+    // The latest light picture size measured and the one before it.
     Measure latest_;
     Measure earlier_;
     // The smallest size whose best frame missed the aim.

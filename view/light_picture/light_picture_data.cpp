@@ -1,4 +1,4 @@
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -7,7 +7,7 @@
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "model/surface/vertex_normals.h"
-#include "view/proxy/run_mesh.h"
+#include "view/light_picture/run_mesh.h"
 
 namespace tarvelle {
 
@@ -174,7 +174,7 @@ private:
     std::size_t last_ = 0;
 };
 
-SurfaceArrays ProxySurface(const Surface& surface, std::size_t share, bool smooth)
+SurfaceArrays LightPictureSurface(const Surface& surface, std::size_t share, bool smooth)
 {
     const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
     RunBuilder builder(surface, smooth ? &normals : nullptr);
@@ -211,7 +211,7 @@ SurfaceArrays ProxySurface(const Surface& surface, std::size_t share, bool smoot
 
 }  // namespace
 
-DrawData PrepareProxyData(const Model& model, std::size_t triangleBudget, const std::atomic<bool>* cancel)
+DrawData PrepareLightPictureData(const Model& model, std::size_t triangleBudget, const std::atomic<bool>* cancel)
 {
     const std::vector<const Surface*> surfaces = AllSurfaces(model);
     std::size_t total = 0;
@@ -223,18 +223,18 @@ DrawData PrepareProxyData(const Model& model, std::size_t triangleBudget, const 
             break;
         const std::size_t share = total == 0 ? 0 : static_cast<std::size_t>(
             static_cast<double>(triangleBudget) * static_cast<double>(surface->triangles.Size()) / total);
-        data.emplace(surface, ProxySurface(*surface, share, model.display.drawSmoothNormals != 0));
+        data.emplace(surface, LightPictureSurface(*surface, share, model.display.drawSmoothNormals != 0));
     }
     return data;
 }
 
-bool WantsFirstProxy(std::size_t modelTriangles) { return modelTriangles > FirstProxyTriangles; }
+bool WantsFirstLightPicture(std::size_t modelTriangles) { return modelTriangles > FirstLightPictureTriangles; }
 
-DrawData PrepareFirstProxy(const Model& model, const std::atomic<bool>* cancel)
+DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel)
 {
-    if (!WantsFirstProxy(ModelTriangles(model)))
+    if (!WantsFirstLightPicture(ModelTriangles(model)))
         return {};
-    return PrepareProxyData(model, FirstProxyTriangles, cancel);
+    return PrepareLightPictureData(model, FirstLightPictureTriangles, cancel);
 }
 
 std::size_t DrawnTriangles(const DrawData& data)

@@ -6,33 +6,33 @@
 
 #include "tests/view/edit_camera.h"
 #include "tests/view/view_fixture.h"
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 
 namespace tarvelle {
 namespace {
 
 // The light picture on, with a budget no frame fits, and the small model's
-// proxy made (after the first full frame says it is too slow).
-void ForceProxy(ViewScene& scene)
+// light picture made (after the first full frame says it is too slow).
+void ForceLightPicture(ViewScene& scene)
 {
-    scene.view->SetProxyDrawing(true);
-    scene.view->Proxy().Budget().SetSeconds(0.0);
+    scene.view->SetLightPictureDrawing(true);
+    scene.view->LightPicture().Budget().SetSeconds(0.0);
     scene.Grab();
-    scene.view->Proxy().WaitForBuild();
-    ASSERT_GT(scene.view->Proxy().Triangles(), 0u);
+    scene.view->LightPicture().WaitForBuild();
+    ASSERT_GT(scene.view->LightPicture().Triangles(), 0u);
 }
 
 QImage GrabMoving(ViewScene& scene)
 {
-    scene.view->Proxy().Moved();
+    scene.view->LightPicture().Moved();
     const QImage image = scene.Grab();
-    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
     return image;
 }
 
 QImage GrabAtRest(ViewScene& scene)
 {
-    scene.view->Proxy().Rest();
+    scene.view->LightPicture().Rest();
     const QImage image = scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
     return image;
@@ -63,7 +63,7 @@ int PixelsNear(const QImage& image, QColor want)
     return count;
 }
 
-TEST(ProxyView, StillPictureAfterMovingIsTheOneBeforeAnyMove)
+TEST(LightPictureView, StillPictureAfterMovingIsTheOneBeforeAnyMove)
 {
     for (const char* sample : {"groups_and_materials.obj", "textured_cube.obj"}) {
         SCOPED_TRACE(sample);
@@ -71,7 +71,7 @@ TEST(ProxyView, StillPictureAfterMovingIsTheOneBeforeAnyMove)
         scene.Frame();
         scene.view->SetDrawOpenEdges(true);
         const QImage before = scene.Grab();
-        ForceProxy(scene);
+        ForceLightPicture(scene);
         scene.view->Zoom(2.0f);
         const QImage moved = GrabMoving(scene);
         EXPECT_GT(CompareImages(before, moved, 8).pixelsOver, 100);
@@ -82,11 +82,11 @@ TEST(ProxyView, StillPictureAfterMovingIsTheOneBeforeAnyMove)
     }
 }
 
-TEST(ProxyView, AFrameWithinTheBudgetNeverDrawsTheProxy)
+TEST(LightPictureView, AFrameWithinTheBudgetNeverDrawsTheLightPicture)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->SetProxyDrawing(true);
-    scene.view->Proxy().Budget().SetSeconds(3600.0);
+    scene.view->SetLightPictureDrawing(true);
+    scene.view->LightPicture().Budget().SetSeconds(3600.0);
     const int before = scene.view->FramesDrawn();
     for (float step : {1.0f, -1.0f, 0.5f}) {
         scene.view->Zoom(step);
@@ -94,15 +94,15 @@ TEST(ProxyView, AFrameWithinTheBudgetNeverDrawsTheProxy)
         EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
     }
     EXPECT_EQ(scene.view->FramesDrawn(), before + 3);
-    EXPECT_FALSE(scene.view->Proxy().Building());
-    EXPECT_EQ(scene.view->Proxy().Triangles(), 0u);
+    EXPECT_FALSE(scene.view->LightPicture().Building());
+    EXPECT_EQ(scene.view->LightPicture().Triangles(), 0u);
 }
 
-TEST(ProxyView, TheProxyKeepsMaterialColoursAndTextures)
+TEST(LightPictureView, TheLightPictureKeepsMaterialColoursAndTextures)
 {
     ViewScene quads("view/three_quads.obj");
     quads.Frame();
-    ForceProxy(quads);
+    ForceLightPicture(quads);
     const QImage image = GrabMoving(quads);
     EXPECT_GT(Pixels(image, [](QColor c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }), 300);
     EXPECT_GT(Pixels(image, [](QColor c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; }), 300);
@@ -111,14 +111,14 @@ TEST(ProxyView, TheProxyKeepsMaterialColoursAndTextures)
     ViewScene cube("textured_cube.obj");
     EditCamera(*cube.view, [](Camera& c) { c.distance = -2.5f; });
     cube.view->SetLightsOn(false);
-    ForceProxy(cube);
+    ForceLightPicture(cube);
     const QImage textured = GrabMoving(cube);
     // Unlit, the checker's texels show as they are.
     EXPECT_GT(PixelsNear(textured, QColor(0xE8, 0xD8, 0xB0)), 500);
     EXPECT_GT(PixelsNear(textured, QColor(0x6A, 0x4A, 0x2A)), 500);
 }
 
-TEST(ProxyView, TheProxyFollowsTheShownGroupsAndTheGeometry)
+TEST(LightPictureView, TheLightPictureFollowsTheShownGroupsAndTheGeometry)
 {
     ViewScene town("groups_and_materials.obj");
     // Turned so that the tower's walls face the camera.
@@ -126,8 +126,8 @@ TEST(ProxyView, TheProxyFollowsTheShownGroupsAndTheGeometry)
         c.distance = -12.0f;
         c.rotX = -60.0f;
     });
-    ForceProxy(town);
-    const std::size_t triangles = town.view->Proxy().Triangles();
+    ForceLightPicture(town);
+    const std::size_t triangles = town.view->LightPicture().Triangles();
     const QImage all = GrabMoving(town);
     for (ModelGroup* group : town.model.children) {
         if (std::string(group->name) == "tower")
@@ -136,35 +136,35 @@ TEST(ProxyView, TheProxyFollowsTheShownGroupsAndTheGeometry)
     const QImage hidden = GrabMoving(town);
     EXPECT_GT(CompareImages(all, hidden, 8).pixelsOver, 100);
     // Without its face edges, the full picture of the shown groups is the
-    // proxy's but for multisampled outlines.
+    // light picture's but for multisampled outlines.
     town.model.display.drawFaceEdges = 0;
     EXPECT_LT(CompareImages(GrabAtRest(town), hidden, 24).pixelsOver, 160 * 120 / 50);
-    // Hiding needed no new proxy.
-    EXPECT_FALSE(town.view->Proxy().Building());
-    EXPECT_EQ(town.view->Proxy().Triangles(), triangles);
+    // Hiding needed no new light picture.
+    EXPECT_FALSE(town.view->LightPicture().Building());
+    EXPECT_EQ(town.view->LightPicture().Triangles(), triangles);
 
-    // Moved geometry: the old proxy is never drawn again; the full picture
+    // Moved geometry: the old light picture is never drawn again; the full picture
     // stands in until the new one is made.
     for (ModelGroup* group : town.model.children) {
         for (GeometryItem* item : group->items)
             item->SurfaceOrNull()->TranslateSurface({3.0, 0.0, 0.0});
     }
     town.view->ModelChanged();
-    town.view->Proxy().Moved();
+    town.view->LightPicture().Moved();
     const QImage full = town.Grab();
     EXPECT_EQ(town.view->LastFrameKind(), GLView::FrameKind::Full);
-    town.view->Proxy().WaitForBuild();
+    town.view->LightPicture().WaitForBuild();
     EXPECT_LT(CompareImages(full, GrabMoving(town), 24).pixelsOver, 160 * 120 / 50);
 }
 
-TEST(ProxyView, TheLightPictureIsLitAsTheFullOneFlatOrSmooth)
+TEST(LightPictureView, TheLightPictureIsLitAsTheFullOneFlatOrSmooth)
 {
     ViewScene scene("view/small_torus.obj", 160, 120);
     scene.Frame();
     scene.view->AddRotation(-60.0f, 0.0f, 0.0f);
     scene.model.display.drawFaceEdges = 0;
     scene.model.display.drawSmoothNormals = 1;
-    ForceProxy(scene);
+    ForceLightPicture(scene);
     // Without multisampling, but lit alike: no flash at a stop. Its
     // differences, at the outline, are under half of flat shading's.
     const QImage smooth = GrabAtRest(scene);
@@ -177,39 +177,39 @@ TEST(ProxyView, TheLightPictureIsLitAsTheFullOneFlatOrSmooth)
     // Turned flat, the smooth light picture is not drawn; the full one
     // stands in until one lit flat is made.
     scene.model.display.drawSmoothNormals = 0;
-    scene.view->Proxy().Moved();
+    scene.view->LightPicture().Moved();
     const QImage flat = scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
     EXPECT_GT(CompareImages(smooth, flat, 8).pixelsOver, 100);
-    scene.view->Proxy().WaitForBuild();
+    scene.view->LightPicture().WaitForBuild();
     EXPECT_LT(CompareImages(flat, GrabMoving(scene), 64).pixelsOver, 160 * 120 / 100);
 }
 
-TEST(ProxyView, ALoadsProxyIsTheFirstFrameThenTheFullPicture)
+TEST(LightPictureView, ALoadsLightPictureIsTheFirstFrameThenTheFullPicture)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->SetProxyDrawing(true);
-    scene.view->Proxy().Budget().SetSeconds(0.0);
+    scene.view->SetLightPictureDrawing(true);
+    scene.view->LightPicture().Budget().SetSeconds(0.0);
     scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}),
-                         PrepareProxyData(scene.model, 1000));
+                         PrepareLightPictureData(scene.model, 1000));
     scene.Grab();
-    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
     GrabAtRest(scene);
     // Not moving, and the full picture was drawn: it stays.
     scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
 }
 
-TEST(ProxyView, AFrameDrawnInSlicesIsTooSlowAndInputAbandonsItForTheProxy)
+TEST(LightPictureView, AFrameDrawnInSlicesIsTooSlowAndInputAbandonsItForTheLightPicture)
 {
     ViewScene scene("groups_and_materials.obj");
     EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
-    scene.view->SetProxyDrawing(true);
+    scene.view->SetLightPictureDrawing(true);
     // Any frame drawn at once would fit: only the slicing says it is slow.
-    scene.view->Proxy().Budget().SetSeconds(3600.0);
+    scene.view->LightPicture().Budget().SetSeconds(3600.0);
     scene.view->SetSlicedFrames(true);
     scene.view->Sliced().SetFixedSlice(50);
-    scene.view->Proxy().Rest();
+    scene.view->LightPicture().Rest();
     const auto finish = [&] {
         QElapsedTimer clock;
         clock.start();
@@ -222,18 +222,18 @@ TEST(ProxyView, AFrameDrawnInSlicesIsTooSlowAndInputAbandonsItForTheProxy)
     scene.Grab();
     ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
     const QImage still = finish();
-    scene.view->Proxy().WaitForBuild();
-    ASSERT_GT(scene.view->Proxy().Triangles(), 0u);
+    scene.view->LightPicture().WaitForBuild();
+    ASSERT_GT(scene.view->LightPicture().Triangles(), 0u);
 
     scene.view->DrawFrame();
     scene.Grab();
     ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
     scene.view->Zoom(1.0f);
     scene.Grab();
-    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
     EXPECT_NE(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
     scene.view->Zoom(-1.0f);
-    scene.view->Proxy().Rest();
+    scene.view->LightPicture().Rest();
     scene.Grab();
     ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
     EXPECT_EQ(CompareImages(still, finish(), 0).pixelsOver, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // The light picture's arrays: each surface of a model simplified to its
 // share of a triangle budget, drawn while the camera moves when the full
-// picture costs more than a frame (see motion_proxy.h).
+// picture costs more than a frame (see light_picture_drawing.h).
 
 #include <atomic>
 #include <cstddef>
@@ -10,15 +10,15 @@
 
 namespace tarvelle {
 
-// The proxy's size before the GL's speed is known (the proxy a load makes):
+// The light picture's size before the GL's speed is known (the light picture a load makes):
 // what Mesa's software GL draws at 800x600 in about 1/30 s on this
-// project's machines (bench/proxy_motion.cpp).
-inline constexpr std::size_t FirstProxyTriangles = 150000;
+// project's machines (bench/light_motion.cpp).
+inline constexpr std::size_t FirstLightPictureTriangles = 150000;
 
 // Faces only, keyed by the model's own surfaces so that the walk over the
 // shown surfaces finds them and the line passes come from the surfaces
 // themselves. Every surface with triangles is there, shown or hidden:
-// hiding or showing a group needs no new proxy. A surface gets the share
+// hiding or showing a group needs no new light picture. A surface gets the share
 // of triangleBudget its triangles are of the model's; one within its share
 // is kept whole. Each run of material, texturing and vertex colours is
 // simplified apart, so every triangle keeps its colour, and texture seams
@@ -26,13 +26,13 @@ inline constexpr std::size_t FirstProxyTriangles = 150000;
 // model's flags say, flat or smooth, as the full arrays are; the arrays'
 // made.smoothNormals tells which. Stops early, answering what it made, when
 // cancel is set.
-DrawData PrepareProxyData(const Model& model, std::size_t triangleBudget,
+DrawData PrepareLightPictureData(const Model& model, std::size_t triangleBudget,
                           const std::atomic<bool>* cancel = nullptr);
 
-// The proxy made before the GL's speed is known, as a load does: none for a
-// model within FirstProxyTriangles, whose full frame is taken to be quick.
-bool WantsFirstProxy(std::size_t modelTriangles);
-DrawData PrepareFirstProxy(const Model& model, const std::atomic<bool>* cancel = nullptr);
+// The light picture made before the GL's speed is known, as a load does: none for a
+// model within FirstLightPictureTriangles, whose full frame is taken to be quick.
+bool WantsFirstLightPicture(std::size_t modelTriangles);
+DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel = nullptr);
 
 // The triangles the arrays draw.
 std::size_t DrawnTriangles(const DrawData& data);

@@ -25,7 +25,7 @@ bool RunUntil(const std::function<bool()>& done, int limit, ViewScene* moving = 
     clock.start();
     while (!done() && clock.elapsed() < limit) {
         if (moving)
-            moving->view->Proxy().Moved();
+            moving->view->LightPicture().Moved();
         QApplication::processEvents();
     }
     return done();
@@ -35,17 +35,17 @@ bool RunUntil(const std::function<bool()>& done, int limit, ViewScene* moving = 
 // shown for a camera that just moved.
 void ShowLightPicture(ViewScene& scene, std::size_t slice)
 {
-    scene.view->SetProxyDrawing(true);
-    scene.view->Proxy().Budget().SetSeconds(0.0);
-    // The first full frame, drawn at once, finds it too slow: the proxy is made.
+    scene.view->SetLightPictureDrawing(true);
+    scene.view->LightPicture().Budget().SetSeconds(0.0);
+    // The first full frame, drawn at once, finds it too slow: the light picture is made.
     scene.Grab();
-    scene.view->Proxy().WaitForBuild();
-    ASSERT_GT(scene.view->Proxy().Triangles(), 0u);
+    scene.view->LightPicture().WaitForBuild();
+    ASSERT_GT(scene.view->LightPicture().Triangles(), 0u);
     scene.view->SetSlicedFrames(true);
     scene.view->Sliced().SetFixedSlice(slice);
-    scene.view->Proxy().Moved();
+    scene.view->LightPicture().Moved();
     scene.Grab();
-    ASSERT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    ASSERT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
 }
 
 bool Slicing(GLView& view) { return view.Sliced().Current() == SlicedFrame::State::Slicing; }
@@ -71,7 +71,7 @@ TEST(EarlyFullFrame, BegunInThePauseItShowsAtRestTheOneShotPixels)
         EXPECT_EQ(scene.view->FramesDrawn(), frames);
         EXPECT_EQ(sliced.Current(), SlicedFrame::State::Done);
 
-        scene.view->Proxy().Rest();
+        scene.view->LightPicture().Rest();
         EXPECT_FALSE(sliced.Held());
         const QImage atRest = scene.Grab();
         EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
@@ -90,7 +90,7 @@ TEST(EarlyFullFrame, AFrameStillInSlicesAtRestGoesOnAndShowsWhole)
     ASSERT_TRUE(RunUntil([&] { return sliced.Slices() >= 2; }, 5000, &scene));
     ASSERT_TRUE(Slicing(*scene.view));
     const int done = sliced.Slices();
-    scene.view->Proxy().Rest();
+    scene.view->LightPicture().Rest();
     // Not begun again: the slices go on from where they were.
     EXPECT_TRUE(Slicing(*scene.view));
     EXPECT_GE(sliced.Slices(), done);
@@ -108,7 +108,7 @@ TEST(EarlyFullFrame, InputInThePauseAbandonsItAndSwitchedOffNoneBegins)
     scene.view->Zoom(1.0f);
     EXPECT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Idle);
     scene.Grab();
-    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+    EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
 
     scene.view->SetEarlyFullFrames(false);
     scene.view->Zoom(-1.0f);
@@ -116,13 +116,13 @@ TEST(EarlyFullFrame, InputInThePauseAbandonsItAndSwitchedOffNoneBegins)
     RunUntil([] { return false; }, 3 * EarlyFullFrame::PauseMilliseconds, &scene);
     EXPECT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Idle);
     // At rest it is begun then, as without the switch.
-    scene.view->Proxy().Rest();
+    scene.view->LightPicture().Rest();
     scene.Grab();
     EXPECT_TRUE(Slicing(*scene.view));
     EXPECT_FALSE(scene.view->Sliced().Held());
 }
 
-TEST(EarlyFullFrame, AProxyArrivingInThePauseLeavesItGoingOn)
+TEST(EarlyFullFrame, ALightPictureArrivingInThePauseLeavesItGoingOn)
 {
     ViewScene scene("groups_and_materials.obj");
     EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
@@ -130,8 +130,8 @@ TEST(EarlyFullFrame, AProxyArrivingInThePauseLeavesItGoingOn)
     SlicedFrame& sliced = scene.view->Sliced();
     ASSERT_TRUE(RunUntil([&] { return sliced.Slices() >= 2; }, 5000, &scene));
     const int slices = sliced.Slices();
-    scene.view->Proxy().ModelChanged();
-    scene.view->Proxy().WaitForBuild();
+    scene.view->LightPicture().ModelChanged();
+    scene.view->LightPicture().WaitForBuild();
     EXPECT_TRUE(Slicing(*scene.view));
     EXPECT_TRUE(sliced.Held());
     EXPECT_GE(sliced.Slices(), slices);

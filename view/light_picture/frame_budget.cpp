@@ -1,9 +1,9 @@
-#include "view/proxy/frame_budget.h"
+#include "view/light_picture/frame_budget.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 
 namespace tarvelle {
 
@@ -11,11 +11,11 @@ namespace {
 
 // A light frame aims below the budget: the window's own work (events, the
 // copy to the screen) comes on top of the GL's.
-constexpr double ProxyShare = 0.75;
-// A proxy that misses the aim shrinks once the wanted size is this factor
-// below it: a near miss is not worth a new proxy.
+constexpr double LightPictureShare = 0.75;
+// A light picture that misses the aim shrinks once the wanted size is this factor
+// below it: a near miss is not worth a new light picture.
 constexpr double ShrinkTolerance = 1.4;
-// A proxy grows once the wanted size is this factor above it, and to at
+// A light picture grows once the wanted size is this factor above it, and to at
 // most this factor below a size that missed the aim.
 constexpr double GrowTolerance = 1.6;
 // How far below the one size's own figure a shrink may go.
@@ -60,7 +60,7 @@ void FrameBudget::FullFrame(double seconds, std::size_t triangles)
 
 void FrameBudget::FullSliced() { fullSeconds_ = std::numeric_limits<double>::infinity(); }
 
-void FrameBudget::ProxyFrame(double seconds, std::size_t triangles)
+void FrameBudget::LightPictureFrame(double seconds, std::size_t triangles)
 {
     if (seconds <= 0.0 || triangles == 0)
         return;
@@ -77,13 +77,13 @@ void FrameBudget::ProxyFrame(double seconds, std::size_t triangles)
 bool FrameBudget::FullTooSlow(std::size_t triangles) const
 {
     if (fullSeconds_ < 0.0)
-        return WantsFirstProxy(triangles) || seconds_ <= 0.0;
+        return WantsFirstLightPicture(triangles) || seconds_ <= 0.0;
     return fullSeconds_ > seconds_;
 }
 
-double FrameBudget::Aim() const { return seconds_ * ProxyShare; }
+double FrameBudget::Aim() const { return seconds_ * LightPictureShare; }
 
-double FrameBudget::ProxyWanted() const
+double FrameBudget::LightPictureWanted() const
 {
     // Along the line of cost through the latest size: one size known, all
     // of its time is taken to be its triangles'; two apart, their slope is
@@ -113,7 +113,7 @@ std::optional<double> FrameBudget::Unbounded() const
     if (seconds_ <= 0.0)
         return std::nullopt;
     if (latest_.Counts(Aim()))
-        return ProxyWanted();
+        return LightPictureWanted();
     if (fullRate_ > 0.0)
         return fullRate_ * Aim();
     return std::nullopt;
@@ -121,16 +121,16 @@ std::optional<double> FrameBudget::Unbounded() const
 
 std::size_t FrameBudget::Bounded(double wanted, std::size_t modelTriangles, bool capped) const
 {
-    // More than the first proxy shows nothing more while moving, and only
+    // More than the first light picture shows nothing more while moving, and only
     // the model could make it.
-    double most = static_cast<double>(std::min(modelTriangles, FirstProxyTriangles));
+    double most = static_cast<double>(std::min(modelTriangles, FirstLightPictureTriangles));
     if (capped && ceiling_ != std::numeric_limits<std::size_t>::max())
         most = std::min(most, static_cast<double>(ceiling_) / GrowTolerance);
     const double fewest = std::min(static_cast<double>(FewestTriangles), static_cast<double>(modelTriangles));
     return static_cast<std::size_t>(std::max(std::min(wanted, most), std::max(fewest, 1.0)));
 }
 
-std::size_t FrameBudget::ProxyTriangles(std::size_t modelTriangles) const
+std::size_t FrameBudget::LightPictureTriangles(std::size_t modelTriangles) const
 {
     const std::optional<double> wanted = Unbounded();
     if (!wanted)
@@ -144,7 +144,7 @@ bool FrameBudget::FarOff(std::size_t built, std::size_t modelTriangles) const
     // Sized by light frames only: the full frame's speed underrates them.
     if (!latest_.Counts(Aim()) || seconds_ <= 0.0)
         return false;
-    // A proxy asked for more than the model has is the model, whole.
+    // A light picture asked for more than the model has is the model, whole.
     const auto has = static_cast<double>(std::min(built, modelTriangles));
     if (has <= 0.0)
         return false;

@@ -1,4 +1,4 @@
-#include "view/proxy/full_arrays.h"
+#include "view/light_picture/full_arrays.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "view/proxy/frame_budget.h"
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/frame_budget.h"
+#include "view/light_picture/light_picture_data.h"
 
 namespace tarvelle {
 namespace {
@@ -63,7 +63,7 @@ struct Drag {
     std::size_t size = 0;
 };
 
-// Draws `frames` light frames of a 1M model starting from the first proxy,
+// Draws `frames` light frames of a 1M model starting from the first light picture,
 // made again at once whenever the budget finds it far off, as the view
 // does between frames.
 Drag Simulate(const SimulatedGl& gl, int frames)
@@ -71,12 +71,12 @@ Drag Simulate(const SimulatedGl& gl, int frames)
     constexpr std::size_t Model = 1000000;
     FrameBudget budget;
     Drag drag;
-    drag.size = FirstProxyTriangles;
+    drag.size = FirstLightPictureTriangles;
     for (int frame = 0; frame < frames; ++frame) {
         const double noise = gl.noise[static_cast<std::size_t>(frame) % gl.noise.size()];
-        budget.ProxyFrame(gl.Seconds(drag.size) * noise, drag.size);
+        budget.LightPictureFrame(gl.Seconds(drag.size) * noise, drag.size);
         if (budget.FarOff(drag.size, Model)) {
-            drag.size = budget.ProxyTriangles(Model);
+            drag.size = budget.LightPictureTriangles(Model);
             ++drag.changes;
             drag.lateChanges += frame >= frames / 2 ? 1 : 0;
         }
@@ -99,7 +99,7 @@ TEST(FrameBudget, TheChosenSizeSettlesWithinAChangeOrTwo)
         {"fixed part past the budget", 0.040, 0.3e-6, {1.0, 1.1}, 4, {}},
         {"fast GL", 0.002, 0.05e-6, {1.0, 1.5}, 2, {}},
         // Measured on a loaded machine: the cost is no line.
-        {"4M torus, loaded machine", 0, 0, {1.0, 1.2}, 2, ReadFrames("proxy_frames_that_overshot.txt")},
+        {"4M torus, loaded machine", 0, 0, {1.0, 1.2}, 2, ReadFrames("light_frames_that_overshot.txt")},
     };
     for (const SimulatedGl& gl : gls) {
         SCOPED_TRACE(gl.name);
@@ -107,14 +107,14 @@ TEST(FrameBudget, TheChosenSizeSettlesWithinAChangeOrTwo)
         EXPECT_LE(drag.changes, gl.mostChanges);
         EXPECT_EQ(drag.lateChanges, 0);
         EXPECT_GE(drag.size, FrameBudget::FewestTriangles);
-        EXPECT_LE(drag.size, FirstProxyTriangles);
+        EXPECT_LE(drag.size, FirstLightPictureTriangles);
         // The size's best frame, as the budget sees it.
         const double best = gl.Seconds(drag.size) * *std::min_element(gl.noise.begin(), gl.noise.end());
         if (gl.fixedSeconds < aim) {
             // Within the aim but for a quarter, and not far below it unless
-            // the first proxy fits.
+            // the first light picture fits.
             EXPECT_LE(best, aim * 1.25);
-            EXPECT_TRUE(drag.size == FirstProxyTriangles || best >= aim / 2.5) << drag.size;
+            EXPECT_TRUE(drag.size == FirstLightPictureTriangles || best >= aim / 2.5) << drag.size;
         } else {
             // Nothing fits: the fewest triangles give what can be had.
             EXPECT_EQ(drag.size, FrameBudget::FewestTriangles);
@@ -129,70 +129,70 @@ TEST(FrameBudget, GrowsOnlyBelowASizeThatMissedTheAim)
     // 40000 triangles miss the aim even at their best frame; 10000 then
     // seem nearly free.
     for (const double seconds : {0.040, 0.035, 0.036})
-        budget.ProxyFrame(seconds, 40000);
+        budget.LightPictureFrame(seconds, 40000);
     for (int frame = 0; frame < 3; ++frame)
-        budget.ProxyFrame(0.004, 10000);
-    const std::size_t grown = budget.ProxyTriangles(Model);
+        budget.LightPictureFrame(0.004, 10000);
+    const std::size_t grown = budget.LightPictureTriangles(Model);
     EXPECT_GT(grown, 10000u);
     EXPECT_LE(grown * 16, 40000u * 10);
     // A size within the aim is not asked to shrink, whatever its frames.
     FrameBudget within;
     for (const double seconds : {0.030, 0.020, 0.045})
-        within.ProxyFrame(seconds, 20000);
+        within.LightPictureFrame(seconds, 20000);
     EXPECT_FALSE(within.FarOff(20000, Model));
-    EXPECT_GE(within.ProxyTriangles(Model), 20000u);
+    EXPECT_GE(within.LightPictureTriangles(Model), 20000u);
     // A size that missed shrinks as far as its time asks, not to below the
     // cap its miss puts on growth.
     FrameBudget missed;
     for (int frame = 0; frame < 3; ++frame)
-        missed.ProxyFrame(0.038, 20000);
+        missed.LightPictureFrame(0.038, 20000);
     EXPECT_TRUE(missed.FarOff(20000, Model));
-    EXPECT_GT(missed.ProxyTriangles(Model) * 16, 20000u * 10);
-    EXPECT_LT(missed.ProxyTriangles(Model) * 5, 20000u * 4);
+    EXPECT_GT(missed.LightPictureTriangles(Model) * 16, 20000u * 10);
+    EXPECT_LT(missed.LightPictureTriangles(Model) * 5, 20000u * 4);
 }
 
 TEST(FrameBudget, AMissCountsAfterThreeFramesOrTwoWhenFar)
 {
     constexpr std::size_t Model = 1000000;
     FrameBudget near;
-    near.ProxyFrame(0.040, 150000);
-    near.ProxyFrame(0.045, 150000);
+    near.LightPictureFrame(0.040, 150000);
+    near.LightPictureFrame(0.045, 150000);
     EXPECT_FALSE(near.FarOff(150000, Model));
-    near.ProxyFrame(0.050, 150000);
+    near.LightPictureFrame(0.050, 150000);
     EXPECT_TRUE(near.FarOff(150000, Model));
     FrameBudget far;
-    far.ProxyFrame(1.0, 150000);
+    far.LightPictureFrame(1.0, 150000);
     EXPECT_FALSE(far.FarOff(150000, Model));
-    far.ProxyFrame(0.5, 150000);
+    far.LightPictureFrame(0.5, 150000);
     EXPECT_TRUE(far.FarOff(150000, Model));
 }
 
-TEST(FrameBudget, AViewThatCostsMoreShrinksTheProxyAgainButABurstDoesNot)
+TEST(FrameBudget, AViewThatCostsMoreShrinksTheLightPictureAgainButABurstDoesNot)
 {
     constexpr std::size_t Model = 1000000;
     FrameBudget budget;
     for (const double seconds : {0.020, 0.019, 0.021, 0.020, 0.100, 0.020})
-        budget.ProxyFrame(seconds, 20000);
+        budget.LightPictureFrame(seconds, 20000);
     EXPECT_FALSE(budget.FarOff(20000, Model));
     // Turned to fill more of the window, every frame costs twice.
     for (int frame = 0; frame < 3; ++frame)
-        budget.ProxyFrame(0.040, 20000);
+        budget.LightPictureFrame(0.040, 20000);
     EXPECT_TRUE(budget.FarOff(20000, Model));
-    EXPECT_LT(budget.ProxyTriangles(Model), 16000u);
+    EXPECT_LT(budget.LightPictureTriangles(Model), 16000u);
 }
 
-TEST(FrameBudget, ProxySizeStaysWithinTheModelAndTheFirstProxy)
+TEST(FrameBudget, LightPictureSizeStaysWithinTheModelAndTheFirstLightPicture)
 {
     FrameBudget budget;
-    EXPECT_EQ(budget.ProxyTriangles(1000000), 0u);
-    // Unmeasured proxies take their size from the full frame's speed.
+    EXPECT_EQ(budget.LightPictureTriangles(1000000), 0u);
+    // Unmeasured light pictures take their size from the full frame's speed.
     budget.FullFrame(1.0, 1000000);
-    EXPECT_NEAR(static_cast<double>(budget.ProxyTriangles(1000000)), 25000.0, 1.0);
+    EXPECT_NEAR(static_cast<double>(budget.LightPictureTriangles(1000000)), 25000.0, 1.0);
     budget.FullFrame(0.01, 1000000);
-    EXPECT_EQ(budget.ProxyTriangles(1000000), FirstProxyTriangles);
-    EXPECT_EQ(budget.ProxyTriangles(60000), 60000u);
+    EXPECT_EQ(budget.LightPictureTriangles(1000000), FirstLightPictureTriangles);
+    EXPECT_EQ(budget.LightPictureTriangles(60000), 60000u);
     budget.SetSeconds(0.0);
-    EXPECT_EQ(budget.ProxyTriangles(1000000), 0u);
+    EXPECT_EQ(budget.LightPictureTriangles(1000000), 0u);
 }
 
 }  // namespace

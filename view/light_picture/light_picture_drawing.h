@@ -1,15 +1,15 @@
 #pragma once
-// ProxyDrawing: the light picture the view draws while the camera moves,
-// when the full picture costs more than a frame (FrameBudget). The proxy
-// (proxy_data.h) is drawn from its own buffers through the same walk as the
+// LightPictureDrawing: the light picture the view draws while the camera moves,
+// when the full picture costs more than a frame (FrameBudget). The light picture
+// (light_picture_data.h) is drawn from its own buffers through the same walk as the
 // full picture, with the light passes (DrawPasses::Light) and without
 // multisampling; once input has rested for RestMilliseconds the full
-// picture is drawn again, unchanged. The proxy is made off the GUI thread,
+// picture is drawn again, unchanged. The light picture is made off the GUI thread,
 // again whenever the measured speed asks for another size: a smaller one
-// from a copy of the largest made from the model (proxy_shrink.h), so that
+// from a copy of the largest made from the model (light_picture_shrink.h), so that
 // the model's copies for the simplifier are made once. The speed trick
-// of the view for large models on a slow GL; GLView's SetProxyDrawing turns
-// it off. Justified by bench/proxy_motion.cpp (frames a second while
+// of the view for large models on a slow GL; GLView's SetLightPictureDrawing turns
+// it off. Justified by bench/light_motion.cpp (frames a second while
 // dragging the 1M and 4M tori).
 
 #include <QElapsedTimer>
@@ -23,33 +23,33 @@
 #include <optional>
 
 #include "view/drawing/draw_buffers.h"
-#include "view/proxy/frame_budget.h"
+#include "view/light_picture/frame_budget.h"
 
 namespace tarvelle {
 
-class ProxyDrawing {
+class LightPictureDrawing {
 public:
     // About the delay after which input counts as rested.
     static constexpr int RestMilliseconds = 200;
 
-    // redraw asks the view for a frame: at rest, and when a proxy arrives
+    // redraw asks the view for a frame: at rest, and when a light picture arrives
     // to stand in for the full picture while moving.
-    explicit ProxyDrawing(std::function<void()> redraw);
-    ProxyDrawing(const ProxyDrawing&) = delete;
-    ProxyDrawing& operator=(const ProxyDrawing&) = delete;
-    // Waits for a proxy being made.
-    ~ProxyDrawing();
+    explicit LightPictureDrawing(std::function<void()> redraw);
+    LightPictureDrawing(const LightPictureDrawing&) = delete;
+    LightPictureDrawing& operator=(const LightPictureDrawing&) = delete;
+    // Waits for a light picture being made.
+    ~LightPictureDrawing();
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     FrameBudget& Budget() { return budget_; }
 
-    // A new model (null for none) and the proxy its load made, if any;
-    // without one a large model's is made off the GUI thread. A proxy being
+    // A new model (null for none) and the light picture its load made, if any;
+    // without one a large model's is made off the GUI thread. A light picture being
     // made of the old model is cancelled and waited for. The GL objects of
-    // the old proxy must have been released or forgotten.
-    void SetModel(const Model* model, DrawData proxy);
-    // The model's geometry changed: its proxy is made again.
+    // the old light picture must have been released or forgotten.
+    void SetModel(const Model* model, DrawData lightPicture);
+    // The model's geometry changed: its light picture is made again.
     void ModelChanged();
     // Camera input: the view moves until it rests.
     void Moved();
@@ -58,9 +58,9 @@ public:
     void Rest();
     bool Moving() const { return moving_; }
 
-    // Whether the frame to draw is the proxy.
+    // Whether the frame to draw is the light picture.
     bool Wanted() const;
-    // Draws the proxy, measured unless measure is false (work beside it
+    // Draws the light picture, measured unless measure is false (work beside it
     // would slow it down); the context must be current.
     void Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure = true);
     // The full picture was drawn in slices (view/slicing/): too slow to draw
@@ -74,21 +74,21 @@ public:
     void Release();
     void Forget();
 
-    // Whether a proxy is being made, and waiting for it (tests).
+    // Whether a light picture is being made, and waiting for it (tests).
     bool Building() const { return building_; }
     void WaitForBuild();
-    // The triangles of the proxy that draws, or that arrives next.
+    // The triangles of the light picture that draws, or that arrives next.
     std::size_t Triangles() const { return triangles_; }
-    // Off, every proxy is made from the model (tests, and to compare).
-    void SetShrinkFromProxy(bool on) { shrinkFromProxy_ = on; }
+    // Off, every light picture is made from the model (tests, and to compare).
+    void SetShrinkFromLightPicture(bool on) { shrinkFromLightPicture_ = on; }
     // Proxies made from the model since it was set (tests).
     int ModelBuilds() const { return modelBuilds_; }
 
 private:
-    // A proxy made, and the copy of the one it was made from (itself when
+    // A light picture made, and the copy of the one it was made from (itself when
     // made from the model).
     struct Built {
-        DrawData proxy;
+        DrawData lightPicture;
         std::shared_ptr<const DrawData> source;
     };
 
@@ -96,8 +96,8 @@ private:
     void CancelBuild();
     void BuildEnded();
     void MaybeRebuild();
-    void Take(DrawData proxy);
-    // Whether the proxy is lit as the model's flags say, flat or smooth.
+    void Take(DrawData lightPicture);
+    // Whether the light picture is lit as the model's flags say, flat or smooth.
     bool ShadedAsTheModel() const;
 
     std::function<void()> redraw_;
@@ -106,19 +106,19 @@ private:
     const Model* model_ = nullptr;
     std::size_t modelTriangles_ = 0;
     bool moving_ = false;
-    bool lightShown_ = false;  // the last frame drawn was the proxy
+    bool lightShown_ = false;  // the last frame drawn was the light picture
     QTimer rest_;
 
     DrawBuffers buffers_;
-    // A proxy not yet adopted by buffers_, which needs the context.
+    // A light picture not yet adopted by buffers_, which needs the context.
     std::optional<DrawData> incoming_;
     bool adopted_ = false;
-    std::size_t asked_ = 0;  // the triangle budget of the latest proxy
+    std::size_t asked_ = 0;  // the triangle budget of the latest light picture
     std::size_t triangles_ = 0;
-    // The proxy's faces carry smooth normals.
+    // The light picture's faces carry smooth normals.
     bool smooth_ = false;
-    bool shrinkFromProxy_ = true;
-    // The largest proxy made from the model, kept on the CPU, and its budget.
+    bool shrinkFromLightPicture_ = true;
+    // The largest light picture made from the model, kept on the CPU, and its budget.
     std::shared_ptr<const DrawData> source_;
     std::size_t sourceAsked_ = 0;
     int modelBuilds_ = 0;

@@ -10,10 +10,10 @@
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "tests/temp_folder_test.h"
-#include "view/proxy/proxy_data.h"
-#include "view/proxy/proxy_drawing.h"
-#include "view/proxy/proxy_shrink.h"
-#include "view/proxy/run_mesh.h"
+#include "view/light_picture/light_picture_data.h"
+#include "view/light_picture/light_picture_drawing.h"
+#include "view/light_picture/light_picture_shrink.h"
+#include "view/light_picture/run_mesh.h"
 #include "view/textures/picture_decoder.h"
 
 namespace tarvelle {
@@ -22,7 +22,7 @@ namespace {
 // A grid of n by n quads in two groups: the left one in three bands (red;
 // textured with the checker, with texture coordinates; white with vertex
 // colours on the top band's vertices), the right one plain red.
-class ProxyDataTest : public testing::TempFolderTest {
+class LightPictureDataTest : public testing::TempFolderTest {
 protected:
     static constexpr int N = 60;
 
@@ -86,7 +86,7 @@ std::size_t RunCount(const DrawData& data)
     return count;
 }
 
-TEST_F(ProxyDataTest, KeepsEveryRunWithinTheBudget)
+TEST_F(LightPictureDataTest, KeepsEveryRunWithinTheBudget)
 {
     const LoadResult loaded = LoadGrid();
     const Model& model = *loaded.model;
@@ -102,27 +102,27 @@ TEST_F(ProxyDataTest, KeepsEveryRunWithinTheBudget)
     // budgets they leave room for.
     for (const std::size_t budget : {std::size_t{1500}, std::size_t{3000}, all / 2}) {
         SCOPED_TRACE(budget);
-        const DrawData proxy = PrepareProxyData(model, budget);
+        const DrawData lightPicture = PrepareLightPictureData(model, budget);
         // Each run rounds its share up, so that none vanishes.
-        EXPECT_LE(DrawnTriangles(proxy), budget + RunCount(proxy));
-        EXPECT_GT(DrawnTriangles(proxy), budget / 4);
-        EXPECT_EQ(RunsOf(proxy), runs);
-        for (const auto& [surface, arrays] : proxy) {
+        EXPECT_LE(DrawnTriangles(lightPicture), budget + RunCount(lightPicture));
+        EXPECT_GT(DrawnTriangles(lightPicture), budget / 4);
+        EXPECT_EQ(RunsOf(lightPicture), runs);
+        for (const auto& [surface, arrays] : lightPicture) {
             EXPECT_FALSE(arrays.made.faceEdges || arrays.made.triangleEdges || arrays.made.openEdges);
             EXPECT_TRUE(arrays.points.empty());
         }
     }
     // Within the budget the model is kept whole.
-    EXPECT_EQ(DrawnTriangles(PrepareProxyData(model, all)), all);
+    EXPECT_EQ(DrawnTriangles(PrepareLightPictureData(model, all)), all);
 }
 
-TEST_F(ProxyDataTest, KeepsTextureCoordinatesAndColoursOfTheirRuns)
+TEST_F(LightPictureDataTest, KeepsTextureCoordinatesAndColoursOfTheirRuns)
 {
     const LoadResult loaded = LoadGrid();
-    const DrawData proxy = PrepareProxyData(*loaded.model, 300);
+    const DrawData lightPicture = PrepareLightPictureData(*loaded.model, 300);
     int textured = 0;
     int coloured = 0;
-    for (const auto& [surface, arrays] : proxy) {
+    for (const auto& [surface, arrays] : lightPicture) {
         auto corners = arrays.corners;
         auto texCoords = arrays.texCoords;
         auto colours = arrays.colours;
@@ -165,21 +165,21 @@ TEST_F(ProxyDataTest, KeepsTextureCoordinatesAndColoursOfTheirRuns)
     EXPECT_GT(coloured, 0);
 }
 
-TEST_F(ProxyDataTest, HiddenGroupsAreInTheProxyAndCancelStopsIt)
+TEST_F(LightPictureDataTest, HiddenGroupsAreInTheLightPictureAndCancelStopsIt)
 {
     LoadResult loaded = LoadGrid();
     Model& model = *loaded.model;
     for (ModelGroup* group : model.children)
         group->visible = 0;
-    const DrawData proxy = PrepareProxyData(model, 1000);
-    EXPECT_EQ(proxy.size(), 2u);
+    const DrawData lightPicture = PrepareLightPictureData(model, 1000);
+    EXPECT_EQ(lightPicture.size(), 2u);
     const std::atomic<bool> cancel{true};
-    EXPECT_TRUE(PrepareProxyData(model, 1000, &cancel).empty());
-    // A model within the first proxy's size is its own.
-    EXPECT_TRUE(PrepareFirstProxy(model).empty());
+    EXPECT_TRUE(PrepareLightPictureData(model, 1000, &cancel).empty());
+    // A model within the first light picture's size is its own.
+    EXPECT_TRUE(PrepareFirstLightPicture(model).empty());
 }
 
-// Every corner of the proxy's runs: where it is, with what texture
+// Every corner of the light picture's runs: where it is, with what texture
 // coordinate and colour, in which run.
 using CornerOfRun = std::tuple<const Surface*, RunKey, float, float, float, float, float, std::uint32_t>;
 
@@ -202,17 +202,17 @@ std::set<CornerOfRun> CornersOf(const DrawData& data)
     return corners;
 }
 
-TEST_F(ProxyDataTest, AProxyShrunkFromAProxyKeepsItsRunsCoordinatesAndColours)
+TEST_F(LightPictureDataTest, ALightPictureShrunkFromALightPictureKeepsItsRunsCoordinatesAndColours)
 {
     LoadResult loaded = LoadGrid();
     Model& model = *loaded.model;
     // Hidden or not, every surface stays.
     (*model.children.begin())->visible = 0;
-    const DrawData large = PrepareProxyData(model, 6000);
+    const DrawData large = PrepareLightPictureData(model, 6000);
     const std::set<CornerOfRun> largeCorners = CornersOf(large);
     for (const std::size_t budget : {std::size_t{1500}, std::size_t{3000}}) {
         SCOPED_TRACE(budget);
-        const DrawData small = ShrinkProxyData(large, budget);
+        const DrawData small = ShrinkLightPictureData(large, budget);
         EXPECT_EQ(small.size(), large.size());
         EXPECT_EQ(RunsOf(small), RunsOf(large));
         EXPECT_LE(DrawnTriangles(small), budget + RunCount(small));
@@ -224,7 +224,7 @@ TEST_F(ProxyDataTest, AProxyShrunkFromAProxyKeepsItsRunsCoordinatesAndColours)
             EXPECT_EQ(arrays.texCoords.size(), arrays.texCoords.empty() ? 0 : arrays.corners.size() * 2);
             EXPECT_EQ(arrays.colours.size(), arrays.colours.empty() ? 0 : arrays.corners.size() * 4);
         }
-        // Each corner is one of the large proxy's, in a run of the same
+        // Each corner is one of the large light picture's, in a run of the same
         // material, texturing and colouring, with its texture coordinate
         // and colour.
         std::size_t strays = 0;
@@ -232,14 +232,14 @@ TEST_F(ProxyDataTest, AProxyShrunkFromAProxyKeepsItsRunsCoordinatesAndColours)
             strays += largeCorners.count(corner) == 0 ? 1 : 0;
         EXPECT_EQ(strays, 0u);
     }
-    // Within the budget it is the large proxy again, corner for corner.
-    EXPECT_EQ(CornersOf(ShrinkProxyData(large, DrawnTriangles(large))), largeCorners);
-    EXPECT_EQ(DrawnTriangles(ShrinkProxyData(large, DrawnTriangles(large))), DrawnTriangles(large));
+    // Within the budget it is the large light picture again, corner for corner.
+    EXPECT_EQ(CornersOf(ShrinkLightPictureData(large, DrawnTriangles(large))), largeCorners);
+    EXPECT_EQ(DrawnTriangles(ShrinkLightPictureData(large, DrawnTriangles(large))), DrawnTriangles(large));
     const std::atomic<bool> cancel{true};
-    EXPECT_TRUE(ShrinkProxyData(large, 300, &cancel).empty());
+    EXPECT_TRUE(ShrinkLightPictureData(large, 300, &cancel).empty());
 }
 
-// The proxy's triangles, three corners each, of every run of every surface.
+// The light picture's triangles, three corners each, of every run of every surface.
 std::vector<DrawCorner> AllCorners(const DrawData& data)
 {
     std::vector<DrawCorner> corners;
@@ -283,7 +283,7 @@ RunMesh BumpySphere(int rings, int segments)
     return mesh;
 }
 
-TEST_F(ProxyDataTest, TheLightPictureKeepsTheModelsShape)
+TEST_F(LightPictureDataTest, TheLightPictureKeepsTheModelsShape)
 {
     // Cut to an eighth whole, in slabs of 1,000 triangles side by side, and
     // first on a grid, as a run of millions is.
@@ -344,7 +344,7 @@ TEST_F(ProxyDataTest, TheLightPictureKeepsTheModelsShape)
     const LoadResult grid = LoadGrid();
     for (const std::size_t budget : {std::size_t{200}, std::size_t{2000}}) {
         double area = 0.0;
-        const std::vector<DrawCorner> cut = AllCorners(PrepareProxyData(*grid.model, budget));
+        const std::vector<DrawCorner> cut = AllCorners(PrepareLightPictureData(*grid.model, budget));
         for (std::size_t t = 0; t < cut.size(); t += 3) {
             const DrawCorner& a = cut[t];
             const DrawCorner& b = cut[t + 1];
@@ -356,7 +356,7 @@ TEST_F(ProxyDataTest, TheLightPictureKeepsTheModelsShape)
     }
 }
 
-TEST_F(ProxyDataTest, OnlyAClosedRunIsMergedOnAGridFirst)
+TEST_F(LightPictureDataTest, OnlyAClosedRunIsMergedOnAGridFirst)
 {
     // The sphere opened at its north pole: the ring around the hole is its
     // border, locked where it is. A run merged on a grid would lose most of
@@ -386,27 +386,27 @@ TEST_F(ProxyDataTest, OnlyAClosedRunIsMergedOnAGridFirst)
     EXPECT_LT(ringKept(false), 60u);
 }
 
-TEST_F(ProxyDataTest, ASmallerProxyNeedsNoBuildFromTheModelUnlessSwitchedOff)
+TEST_F(LightPictureDataTest, ASmallerLightPictureNeedsNoBuildFromTheModelUnlessSwitchedOff)
 {
     const LoadResult loaded = LoadGrid();
     const Model& model = *loaded.model;
-    for (const bool fromProxy : {true, false}) {
-        SCOPED_TRACE(fromProxy);
-        ProxyDrawing drawing([] {});
-        drawing.SetShrinkFromProxy(fromProxy);
+    for (const bool fromLightPicture : {true, false}) {
+        SCOPED_TRACE(fromLightPicture);
+        LightPictureDrawing drawing([] {});
+        drawing.SetShrinkFromLightPicture(fromLightPicture);
         drawing.SetEnabled(true);
-        // As a load hands its proxy over.
-        drawing.SetModel(&model, PrepareProxyData(model, 12000));
+        // As a load hands its light picture over.
+        drawing.SetModel(&model, PrepareLightPictureData(model, 12000));
         // Light frames far too slow for their size: the fewest triangles
         // are asked for.
-        drawing.Budget().ProxyFrame(0.2, drawing.Triangles());
-        drawing.Budget().ProxyFrame(0.2, drawing.Triangles());
+        drawing.Budget().LightPictureFrame(0.2, drawing.Triangles());
+        drawing.Budget().LightPictureFrame(0.2, drawing.Triangles());
         drawing.FullSliced();
         ASSERT_TRUE(drawing.Building());
         drawing.WaitForBuild();
         EXPECT_LE(drawing.Triangles(), FrameBudget::FewestTriangles + 4);
         EXPECT_GT(drawing.Triangles(), FrameBudget::FewestTriangles / 4);
-        EXPECT_EQ(drawing.ModelBuilds(), fromProxy ? 0 : 1);
+        EXPECT_EQ(drawing.ModelBuilds(), fromLightPicture ? 0 : 1);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "view/proxy/run_mesh.h"
+#include "view/light_picture/run_mesh.h"
 
 #include <meshoptimizer.h>
 

@@ -1,11 +1,11 @@
-#include "view/proxy/proxy_shrink.h"
+#include "view/light_picture/light_picture_shrink.h"
 
 #include <meshoptimizer.h>
 
 #include <array>
 
-#include "view/proxy/proxy_data.h"
-#include "view/proxy/run_mesh.h"
+#include "view/light_picture/light_picture_data.h"
+#include "view/light_picture/run_mesh.h"
 
 namespace tarvelle {
 
@@ -86,11 +86,11 @@ SurfaceArrays ShrinkSurface(const SurfaceArrays& arrays, std::size_t share)
 
 }  // namespace
 
-DrawData ShrinkProxyData(const DrawData& proxy, std::size_t triangleBudget, const std::atomic<bool>* cancel)
+DrawData ShrinkLightPictureData(const DrawData& lightPicture, std::size_t triangleBudget, const std::atomic<bool>* cancel)
 {
-    const std::size_t total = DrawnTriangles(proxy);
+    const std::size_t total = DrawnTriangles(lightPicture);
     DrawData data;
-    for (const auto& [surface, arrays] : proxy) {
+    for (const auto& [surface, arrays] : lightPicture) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
         const std::size_t share = total == 0 ? 0 : static_cast<std::size_t>(

@@ -4,19 +4,19 @@
 #include <QElapsedTimer>
 
 #include "tests/view/view_fixture.h"
-#include "view/proxy/proxy_data.h"
+#include "view/light_picture/light_picture_data.h"
 
 namespace tarvelle {
 namespace {
 
 // Every frame fits the budget: only the arrays still being made call for the
 // light picture.
-void HandOverWithProxy(ViewScene& scene, bool offThread)
+void HandOverWithLightPicture(ViewScene& scene, bool offThread)
 {
-    scene.view->SetProxyDrawing(true);
-    scene.view->Proxy().Budget().SetSeconds(3600.0);
+    scene.view->SetLightPictureDrawing(true);
+    scene.view->LightPicture().Budget().SetSeconds(3600.0);
     scene.view->SetFullArraysOffThread(offThread);
-    scene.view->SetModel(&scene.model, {}, PrepareProxyData(scene.model, 1000));
+    scene.view->SetModel(&scene.model, {}, PrepareLightPictureData(scene.model, 1000));
 }
 
 void WaitForArrays(ViewScene& scene)
@@ -28,7 +28,7 @@ void WaitForArrays(ViewScene& scene)
     ASSERT_FALSE(scene.view->FullArraysPending());
 }
 
-TEST(FullArrays, TheProxyShowsUntilTheArraysArriveThenTheSamePictureAsArraysMadeAtOnce)
+TEST(FullArrays, TheLightPictureShowsUntilTheArraysArriveThenTheSamePictureAsArraysMadeAtOnce)
 {
     for (const char* sample : {"groups_and_materials.obj", "textured_cube.obj"}) {
         SCOPED_TRACE(sample);
@@ -36,17 +36,17 @@ TEST(FullArrays, TheProxyShowsUntilTheArraysArriveThenTheSamePictureAsArraysMade
         scene.view->SetDrawOpenEdges(true);
         const QImage reference = scene.Grab();
 
-        HandOverWithProxy(scene, true);
+        HandOverWithLightPicture(scene, true);
         ASSERT_TRUE(scene.view->FullArraysPending());
         scene.Grab();
-        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Proxy);
+        EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
         WaitForArrays(scene);
         const QImage offThread = scene.Grab();
         EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
         EXPECT_EQ(CompareImages(reference, offThread, 0).pixelsOver, 0);
 
         // Switched off, the first frame makes the arrays itself.
-        HandOverWithProxy(scene, false);
+        HandOverWithLightPicture(scene, false);
         EXPECT_FALSE(scene.view->FullArraysPending());
         const QImage atOnce = scene.Grab();
         EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
@@ -58,7 +58,7 @@ TEST(FullArrays, ASavedViewWaitsForThemAndWithoutFacesTheFrameDoes)
 {
     ViewScene scene("groups_and_materials.obj");
     const QImage reference = scene.Grab();
-    HandOverWithProxy(scene, true);
+    HandOverWithLightPicture(scene, true);
     EXPECT_EQ(CompareImages(reference, scene.view->GrabFullFrame().convertToFormat(QImage::Format_RGB888), 0)
                   .pixelsOver,
               0);
@@ -71,7 +71,7 @@ TEST(FullArrays, ASavedViewWaitsForThemAndWithoutFacesTheFrameDoes)
         scene.view->SetModel(&scene.model);
         return scene.Grab();
     }();
-    HandOverWithProxy(scene, true);
+    HandOverWithLightPicture(scene, true);
     EXPECT_EQ(CompareImages(edgesOnly, scene.Grab(), 0).pixelsOver, 0);
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
     EXPECT_FALSE(scene.view->FullArraysPending());
@@ -81,13 +81,13 @@ TEST(FullArrays, ANewModelOrAChangedOneDropsTheArraysBeingMade)
 {
     ViewScene scene("groups_and_materials.obj");
     const QImage reference = scene.Grab();
-    HandOverWithProxy(scene, true);
+    HandOverWithLightPicture(scene, true);
     scene.view->ModelChanged();
     EXPECT_FALSE(scene.view->FullArraysPending());
-    scene.view->Proxy().WaitForBuild();
+    scene.view->LightPicture().WaitForBuild();
     EXPECT_EQ(CompareImages(reference, scene.Grab(), 0).pixelsOver, 0);
 
-    HandOverWithProxy(scene, true);
+    HandOverWithLightPicture(scene, true);
     scene.view->SetModel(nullptr);
     EXPECT_FALSE(scene.view->FullArraysPending());
     // A late signal of the dropped job changes nothing.
