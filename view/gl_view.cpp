@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "model/model.h"
-#include "view/extension_search.h"
-#include "view/gl_headers.h"
+#include "view/gl/extension_search.h"
+#include "view/gl/gl_headers.h"
 #include "view/drawing/mesh_drawing.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_drawing.h"

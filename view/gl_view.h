@@ -17,7 +17,7 @@
 #include "view/drawing/draw_buffers.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/draw_stream.h"
-#include "view/frame_state.h"
+#include "view/gl/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
 #include "view/camera/view_framing.h"

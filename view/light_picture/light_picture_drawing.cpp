@@ -1,7 +1,7 @@
 #include "view/light_picture/light_picture_drawing.h"
 
 #include "model/model.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/light_picture/light_picture_data.h"
 #include "view/light_picture/light_picture_shrink.h"
 

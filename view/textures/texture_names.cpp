@@ -1,7 +1,7 @@
 #include "view/textures/texture_names.h"
 
 #include "model/model.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_upload.h"
 
 namespace tarvelle {

@@ -10,7 +10,7 @@
 
 #include "formats/decode/bmp_decoder.h"
 #include "formats/decode/picture_sizing.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/block_shrink.h"
 
 namespace tarvelle {

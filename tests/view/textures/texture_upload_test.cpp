@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/block_shrink.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
