@@ -12,7 +12,7 @@ void TextureNames::UploadModel(const Model& model)
         const TextureImage* image = material->texture.get();
         if (!image || names_.count(image))
             continue;
-        names_[image] = Upload(*image, 0);
+        names_[image] = Upload(*image, 0, glLimit_);
     }
 }
 
