@@ -16,11 +16,12 @@
 #include <cstring>
 
 #include "model/model.h"
-#include "view/extension_search.h"
-#include "view/gl_headers.h"
+#include "view/gl/extension_search.h"
+#include "view/gl/gl_headers.h"
 #include "view/drawing/mesh_drawing.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_drawing.h"
+#include "view/textures/texture_upload.h"
 
 namespace tarvelle {
 
@@ -198,6 +199,7 @@ void GLView::initializeGL()
     });
     Resize(QOpenGLWidget::width(), QOpenGLWidget::height());
     InitGLState();
+    textures_.SetTextureLimit(AskTextureLimit());
     if (model_)
         textures_.UploadModel(*model_);
 }

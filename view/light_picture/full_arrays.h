@@ -8,14 +8,11 @@
 // full frame then makes the arrays itself. Justified by
 // bench/window_motion.cpp (open to first frame).
 
-#include <QFuture>
-#include <QFutureWatcher>
-
-#include <atomic>
 #include <functional>
 #include <vector>
 
 #include "view/drawing/draw_data.h"
+#include "view/jobs/background_job.h"
 
 namespace tarvelle {
 
@@ -25,8 +22,6 @@ public:
     explicit FullArrays(std::function<void()> arrived);
     FullArrays(const FullArrays&) = delete;
     FullArrays& operator=(const FullArrays&) = delete;
-    // Cancels a job and waits for it.
-    ~FullArrays();
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
@@ -36,7 +31,7 @@ public:
     // cancelled first.
     void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes);
     // Whether a job runs or its arrays wait to be taken.
-    bool Pending() const { return pending_; }
+    bool Pending() const { return job_.Pending(); }
     // Stops a job and waits for it (at most one surface's arrays); its
     // arrays are dropped.
     void Cancel();
@@ -44,14 +39,11 @@ public:
     DrawData Take();
 
 private:
-    void Ended();
-
     bool enabled_ = true;
-    bool pending_ = false;
-    std::atomic<bool> cancel_{false};
-    QFuture<DrawData> job_;
-    QFutureWatcher<DrawData> watcher_;
     std::function<void()> arrived_;
+    // Goes first, cancelling a job and waiting for it: the job reads the
+    // model.
+    BackgroundJob<DrawData> job_;
 };
 
 }  // namespace tarvelle

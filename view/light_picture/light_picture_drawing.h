@@ -13,16 +13,14 @@
 // dragging the 1M and 4M tori).
 
 #include <QElapsedTimer>
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QTimer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "view/drawing/draw_buffers.h"
+#include "view/jobs/background_job.h"
 #include "view/light_picture/frame_budget.h"
 
 namespace tarvelle {
@@ -37,8 +35,6 @@ public:
     explicit LightPictureDrawing(std::function<void()> redraw);
     LightPictureDrawing(const LightPictureDrawing&) = delete;
     LightPictureDrawing& operator=(const LightPictureDrawing&) = delete;
-    // Waits for a light picture being made.
-    ~LightPictureDrawing();
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -75,7 +71,7 @@ public:
     void Forget();
 
     // Whether a light picture is being made, and waiting for it (tests).
-    bool Building() const { return building_; }
+    bool Building() const { return build_.Pending(); }
     void WaitForBuild();
     // The triangles of the light picture that draws, or that arrives next.
     std::size_t Triangles() const { return triangles_; }
@@ -93,7 +89,6 @@ private:
     };
 
     void StartBuild(std::size_t triangles);
-    void CancelBuild();
     void BuildEnded();
     void MaybeRebuild();
     void Take(DrawData lightPicture);
@@ -123,10 +118,9 @@ private:
     std::size_t sourceAsked_ = 0;
     int modelBuilds_ = 0;
 
-    std::atomic<bool> cancel_{false};
-    bool building_ = false;
-    QFuture<Built> build_;
-    QFutureWatcher<Built> watcher_;
+    // Goes first, waiting for a light picture being made: the build reads
+    // the model.
+    BackgroundJob<Built> build_;
 };
 
 }  // namespace tarvelle

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/slicing/slice_cursor.h"
 
 namespace tarvelle {
