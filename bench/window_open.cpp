@@ -22,6 +22,7 @@
 #include "app/window/main_dialog.h"
 #include "app/window/tree/object_tree_view.h"
 #include "bench/torus_file.h"
+#include "core/memory/free_memory.h"
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "view/gl_view.h"
@@ -157,6 +158,8 @@ void RegisterOpenings()
 
 int main(int argc, char** argv)
 {
+    // As the window's program does at its start.
+    LargeBlocks::Map(true);
     QApplication application(argc, argv);
     RegisterOpenings();
     benchmark::Initialize(&argc, argv);
