@@ -52,11 +52,13 @@ std::string WriteTorus()
     return WriteTorusFile("/tmp/tarvelle_bench_window_torus.obj");
 }
 
-// The heap in use: unlike the resident size, it falls when memory is freed,
-// so one run after another measures each alone.
+// The heap in use, blocks mapped apart too (LargeBlocks): unlike the
+// resident size, it falls when memory is freed, so one run after another
+// measures each alone.
 double HeapMegabytes()
 {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 double ResidentMegabytes()
