@@ -21,12 +21,12 @@ void ReturnFreeMemory();
 // otherwise raises its mapping threshold to each mapped block freed, up to
 // 32 MB, so that the large arrays of a load, once freed, stay in its arenas,
 // where the GL's buffers (mapped apart) never reuse them: the window with
-// the 4M torus kept 230 MB so, its peak 970 MB against 806 MB with this, and
-// `tarvelle --info` 472 MB against 434 MB, in the same time
-// (bench/window_motion/run). Off leaves glibc's own threshold; nothing but
-// where memory comes from changes. Like ReturnFreeMemory, nothing under
-// another allocator. A program turns it on at its start, before it frees a
-// large block.
+// the 4M torus kept 230 MB so. With this its peak is 796 MB against 892 MB,
+// the 1M torus's 368 MB against 432 MB, and `tarvelle --info`'s on the 4M
+// 422 MB against 444 MB, in the same time (bench/window_motion/run).
+// Off leaves glibc's own threshold; nothing but where memory comes from
+// changes. Like ReturnFreeMemory, nothing under another allocator. A
+// program turns it on at its start, before it frees a large block.
 class LargeBlocks {
 public:
     static constexpr std::size_t Threshold = std::size_t{4} << 20;
