@@ -69,6 +69,9 @@ public:
     bool GoToFlaw(const FlawRef& flaw);
     // Draw from buffer objects (the default) or in immediate mode.
     void SetBufferedDrawing(bool on) { bufferedDrawing_ = on; }
+    // Face buffers made from now on hold positions and normals apart (the
+    // default) or whole corners (see face_state.h).
+    void SetSplitCorners(bool on) { buffers_.SetSplitCorners(on); }
     ClearRgb ClearColour() const { return clear_; }
     void SetClearColour(float red, float green, float blue) { clear_ = {red, green, blue}; }
     // Draw buffered frames straight from the model, piece by piece, keeping

@@ -459,6 +459,29 @@ TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
     EXPECT_GT(ModelPixels(buffered), 160 * 120 / 8);
 }
 
+TEST(BufferedDrawing, SplitCornersDrawTheSamePixels)
+{
+    std::vector<Scene> scenes = DrawingScenes();
+    // Pieces of 2,048 corners, the runs crossing from one piece to the next.
+    const std::string sheet = WriteWavySheet(60);
+    scenes.push_back({sheet.c_str(), [](ViewScene& s) {
+                          s.view->SetModel(&s.model, PrepareDrawData(s.model, DrawPasses{}, 1 << 11));
+                          s.Frame();
+                          s.view->AddRotation(-40.0f, 10.0f, 0.0f);
+                      }});
+    for (const Scene& entry : scenes) {
+        QImage images[2];
+        for (const bool split : {false, true}) {
+            ViewScene scene(entry.file);
+            scene.view->SetSplitCorners(split);
+            entry.set(scene);
+            images[split] = scene.Grab();
+        }
+        EXPECT_EQ(images[1], images[0]) << entry.file;
+        EXPECT_GT(ModelPixels(images[1]), 100) << entry.file;
+    }
+}
+
 TEST(BufferedDrawing, AnUploadSpreadOverTurnsDrawsTheSamePicture)
 {
     const std::string path = WriteWavySheet(160);

@@ -32,6 +32,17 @@ std::uint32_t MakeBuffer(GLenum target, std::vector<T>& data)
     return name;
 }
 
+std::uint32_t MakeCornerBuffer(const CornerLayout& layout, std::vector<DrawCorner>& corners)
+{
+    GLuint name = 0;
+    Gl().glGenBuffers(1, &name);
+    Gl().glBindBuffer(GL_ARRAY_BUFFER, name);
+    layout.Fill(corners);
+    Gl().glBindBuffer(GL_ARRAY_BUFFER, 0);
+    std::vector<DrawCorner>().swap(corners);
+    return name;
+}
+
 void DeleteBuffer(std::uint32_t& name)
 {
     if (name != 0) {
@@ -126,9 +137,9 @@ bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size
             if (bytes == 0)
                 return false;
             const std::size_t first = b.faces.empty() ? 0 : b.faces.back().first + b.faces.back().count;
-            FaceBuffers piece{.first = first, .count = corners[k].size()};
+            FaceBuffers piece{.layout = layout_, .first = first, .count = corners[k].size()};
             std::size_t size = corners[k].size() * sizeof(DrawCorner);
-            piece.corners = MakeBuffer(GL_ARRAY_BUFFER, corners[k]);
+            piece.corners = MakeCornerBuffer(layout_, corners[k]);
             if (k < texCoords.size()) {
                 size += texCoords[k].size() * sizeof(float);
                 piece.texCoords = MakeBuffer(GL_ARRAY_BUFFER, texCoords[k]);
@@ -256,7 +267,7 @@ public:
             for (FaceRun& run : runs)
                 run.first -= static_cast<std::uint32_t>(piece.first);
             gl.glBindBuffer(GL_ARRAY_BUFFER, piece.corners);
-            PointAtCorners();
+            piece.layout.Point(piece.count);
             if (piece.texCoords != 0) {
                 gl.glBindBuffer(GL_ARRAY_BUFFER, piece.texCoords);
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "view/drawing/draw_data.h"
+#include "view/drawing/face_state.h"
 #include "view/drawing/mesh_drawing.h"
 
 namespace tarvelle {
@@ -59,6 +60,8 @@ public:
     // of the event loop; the context must be current. Whether any still
     // wait; a surface drawn meanwhile takes the rest of its own at once.
     bool UploadSome(std::size_t bytes);
+    // The layout of the face buffers made from now on (see face_state.h).
+    void SetSplitCorners(bool on) { layout_ = CornerLayout(on); }
 
 private:
     struct Lines {
@@ -69,6 +72,7 @@ private:
     // The face arrays of one piece of the corners, [first, first + count).
     struct FaceBuffers {
         std::uint32_t corners = 0;
+        CornerLayout layout;
         std::uint32_t texCoords = 0;
         std::uint32_t colours = 0;
         std::size_t first = 0;
@@ -103,6 +107,7 @@ private:
     bool UploadPart(SurfaceArrays& arrays, SurfaceBuffers& buffers, std::size_t& bytes);
     static void ReleaseFaces(SurfaceBuffers& buffers);
 
+    CornerLayout layout_;
     DrawData pending_;
     bool uploaded_ = false;  // since the last return of freed memory
     std::unordered_map<const Surface*, SurfaceBuffers> buffers_;

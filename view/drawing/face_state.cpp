@@ -1,5 +1,6 @@
 #include "view/drawing/face_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -52,6 +53,47 @@ void PointAtCorners()
 {
     glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), reinterpret_cast<const void*>(0));
     glNormalPointer(GL_SHORT, sizeof(DrawCorner), reinterpret_cast<const void*>(offsetof(DrawCorner, nx)));
+}
+
+void CornerLayout::Fill(const std::vector<DrawCorner>& corners) const
+{
+    if (!split_) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(DrawCorner)), corners.data(),
+                     GL_STATIC_DRAW);
+        return;
+    }
+    const std::size_t normalsAt = corners.size() * 3 * sizeof(float);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(normalsAt + corners.size() * 3 * sizeof(std::int16_t)),
+                 nullptr, GL_STATIC_DRAW);
+    // Sent a slice at a time: two arrays of the whole would add a piece's
+    // size to the peak.
+    constexpr std::size_t slice = std::size_t{1} << 16;
+    std::vector<float> positions;
+    std::vector<std::int16_t> normals;
+    for (std::size_t first = 0; first < corners.size(); first += slice) {
+        const std::size_t end = std::min(corners.size(), first + slice);
+        positions.clear();
+        normals.clear();
+        for (std::size_t c = first; c < end; ++c) {
+            const DrawCorner& corner = corners[c];
+            positions.insert(positions.end(), {corner.x, corner.y, corner.z});
+            normals.insert(normals.end(), {corner.nx, corner.ny, corner.nz});
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 3 * sizeof(float)),
+                        static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(normalsAt + first * 3 * sizeof(std::int16_t)),
+                        static_cast<GLsizeiptr>(normals.size() * sizeof(std::int16_t)), normals.data());
+    }
+}
+
+void CornerLayout::Point(std::size_t count) const
+{
+    if (!split_) {
+        PointAtCorners();
+        return;
+    }
+    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(0));
+    glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(count * 3 * sizeof(float)));
 }
 
 void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures,

@@ -4,6 +4,7 @@
 // pixels: every run of faces sets its own colour and texture, and nothing
 // is left to what the previous surface or frame set.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace tarvelle {
 
+struct DrawCorner;
 struct FaceRun;
 struct Material;
 class TextureNames;
@@ -33,6 +35,27 @@ private:
 // The buffered passes' faces: points the vertex and normal arrays at the
 // DrawCorners of the bound array buffer, from its start ...
 void PointAtCorners();
+// CornerLayout: how a face buffer holds its corners. Split (the default):
+// every position, then every normal, 18 bytes a corner; whole: the
+// DrawCorners as made, 20 bytes with their padding. Split keeps a tenth
+// less in the GL, 24 MB for the 4M torus. The normals are the same shorts
+// either way, so are the pixels (BufferedDrawing.SplitCornersDrawTheSamePixels);
+// GLView::SetSplitCorners turns it off. Justified by bench/window_motion/run
+// (peak memory beside f3d).
+class CornerLayout {
+public:
+    explicit CornerLayout(bool split = true) : split_(split) {}
+    // Fills the bound array buffer with the corners.
+    void Fill(const std::vector<DrawCorner>& corners) const;
+    // Points the vertex and normal arrays at the bound buffer, filled with
+    // `count` corners.
+    void Point(std::size_t count) const;
+    bool Split() const { return split_; }
+
+private:
+    bool split_;
+};
+
 // ... and draws each run of them in its own material and texture; with
 // vertexColours, a coloured run in the colours of the colour array, which
 // the caller points at.
