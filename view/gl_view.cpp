@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "view/drawing/mesh_drawing.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_drawing.h"
+#include "view/frames/frame_figures.h"
 
 namespace tarvelle {
 
@@ -101,7 +103,23 @@ GLView::GLView(QWidget* parent)
     setObjectName(QStringLiteral("GLWnd"));
     setWindowTitle(QStringLiteral("OpenGL child demo"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { early_.FrameSwapped(); });
+    clock_.start();
+    timer_.setSingleShot(true);
+    timer_.callOnTimeout(this, [this] { Send(FrameEvent::Timer); });
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { Send(FrameEvent::Swapped); });
+    // The background jobs end on the GUI thread: their results are taken
+    // here and told to the scheduler.
+    connect(&lightPicture_.BuildWatcher(), &QFutureWatcherBase::finished, this, [this] {
+        if (lightPicture_.BuildEnded())
+            Send(FrameEvent::LightReady);
+    });
+    connect(&fullArrays_.Watcher(), &QFutureWatcherBase::finished, this, [this] {
+        if (!fullArrays_.Ready())
+            return;
+        buffers_.Adopt(fullArrays_.Take());
+        uploading_ = true;
+        Send(FrameEvent::ArraysReady);
+    });
 }
 
 GLView::~GLView()
@@ -204,10 +222,11 @@ void GLView::initializeGL()
 
 void GLView::resizeGL(int w, int h)
 {
-    sliced_.Abandon();
     const qreal ratio = devicePixelRatioF();
     Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
-    lightPicture_.Moved();
+    // Resizing moves the picture as input does.
+    sliced_.Abandon();
+    Send(FrameEvent::Input);
 }
 
 void GLView::BeginFrame(bool first)
@@ -226,55 +245,197 @@ void GLView::BeginFrame(bool first)
 
 void GLView::paintGL()
 {
-    // Sliced full frames: a costly one is drawn between events and shown
-    // here once complete; meanwhile the last picture stays.
-    // A light picture, while the camera moves and the full one is too
-    // slow, is drawn at once.
-    const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
-    switch (sliced_.Paint(buffered && !LightPictureDue())) {
-    case SlicedFrame::Full::Shown:
+    switch (frames_.On(FrameEvent::Paint, Facts()).choice) {
+    case FrameChoice::Light:
+        PaintLight();
+        break;
+    case FrameChoice::FullNow:
+        PaintFull();
+        break;
+    case FrameChoice::ShowHeld:
+        if (!sliced_.ShowComplete()) {
+            PaintFull();
+            break;
+        }
         lightPicture_.FullSliced();
         lastFrameKind_ = FrameKind::Full;
         ++framesDrawn_;
-        return;
-    case SlicedFrame::Full::Slicing:
-        return;
-    case SlicedFrame::Full::Draw:
+        break;
+    case FrameChoice::FullInSlices:
+    case FrameChoice::None:
         break;
     }
+    // The last picture stays while the slices go on.
+    if (frames_.Slicing())
+        BeginSlices();
+    ArmTimer();
+}
+
+void GLView::PaintLight()
+{
     BeginFrame(true);
-    drewLightPicture_ = false;
+    lightFrame_ = true;
+    if (drawCallback_)
+        drawCallback_();
+    lightFrame_ = false;
+    lastFrameKind_ = model_ ? FrameKind::LightPicture : FrameKind::None;
+    ++framesDrawn_;
+}
+
+void GLView::PaintFull()
+{
+    BeginFrame(true);
     if (drawCallback_)
         drawCallback_();
     sliced_.OneShotDrawn();
-    lastFrameKind_ = !model_ ? FrameKind::None : drewLightPicture_ ? FrameKind::LightPicture : FrameKind::Full;
+    lastFrameKind_ = model_ ? FrameKind::Full : FrameKind::None;
     ++framesDrawn_;
-    if (drewLightPicture_)
-        early_.LightDrawn();
 }
 
-void GLView::Redraw()
+bool GLView::Buffered() const
 {
-    if (lightPicture_.Wanted())
-        DrawFrame();
-    else
-        sliced_.Show();
+    return model_ && drawsModel_ && settings_.bufferedDrawing && !settings_.streamedDrawing;
 }
 
-void GLView::BeginFullAhead()
+FrameFacts GLView::Facts(bool withCost)
 {
-    // Only a light picture of the model drawn from buffers, still shown, and
-    // not while the full arrays are still being made or uploaded.
-    const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
-    if (buffered && isVisible() && lastFrameKind_ == FrameKind::LightPicture && lightPicture_.Moving() && !FullArraysPending())
-        sliced_.BeginAhead();
+    FrameFacts facts;
+    facts.now = static_cast<double>(clock_.nsecsElapsed()) * 1e-6;
+    facts.model = model_ && drawsModel_;
+    const bool buffered = Buffered();
+    facts.lightReady = buffered && lightPicture_.Ready();
+    facts.fullTooSlow = lightPicture_.FullTooSlow();
+    facts.sliceable = buffered && sliced_.Usable() && isVisible() && !grabbing_;
+    facts.early = settings_.earlyFullFrames;
+    facts.arraysComing = FullArraysPending();
+    // The count walks the model's buffers: not while arrays still come.
+    if (withCost && facts.sliceable && !facts.arraysComing && context() && context()->isValid()) {
+        makeCurrent();
+        facts.fullCostly = sliced_.Costly();
+    }
+    return facts;
 }
 
-void GLView::SetSlicedFrames(bool on)
+void GLView::Send(FrameEvent event, bool more)
 {
-    sliced_.SetEnabled(on);
+    // What a full frame costs matters only where one may be asked for.
+    bool withCost = true;
+    switch (event) {
+    case FrameEvent::Swapped:
+    case FrameEvent::SliceDrawn:
+    case FrameEvent::Hidden:
+    case FrameEvent::LightReady:
+    case FrameEvent::ArraysReady:
+    case FrameEvent::GrabFull:
+        withCost = false;
+        break;
+    case FrameEvent::Timer:
+        withCost = !frames_.Slicing();
+        break;
+    default:
+        break;
+    }
+    FrameFacts facts = Facts(withCost);
+    facts.more = more;
+    const FrameAnswer answer = frames_.On(event, facts);
+    Carry(answer);
+    // Slices are drawn between events, each on the timer.
+    if (event == FrameEvent::Timer && answer.choice == FrameChoice::FullInSlices)
+        SliceNow();
+    ArmTimer();
+}
+
+void GLView::KeepMoving()
+{
+    frames_.KeepMoving(static_cast<double>(clock_.nsecsElapsed()) * 1e-6);
+    ArmTimer();
+}
+
+void GLView::RestNow()
+{
+    Carry(frames_.RestNow(Facts()));
+    ArmTimer();
+}
+
+void GLView::Carry(const FrameAnswer& answer)
+{
+    if (answer.abandon)
+        sliced_.Abandon();
+    if (answer.upload)
+        UploadPiece();
+    switch (answer.choice) {
+    case FrameChoice::Light:
+    case FrameChoice::FullNow:
+    case FrameChoice::ShowHeld:
+        update();
+        break;
+    case FrameChoice::FullInSlices:
+    case FrameChoice::None:
+        break;
+    }
+}
+
+void GLView::BeginSlices()
+{
+    if (sliced_.Current() == SlicedFrame::State::Slicing || !context() || !context()->isValid())
+        return;
+    makeCurrent();
+    sliced_.Begin();
+}
+
+void GLView::ArmTimer()
+{
+    const std::optional<double> wait = frames_.NextTimer(static_cast<double>(clock_.nsecsElapsed()) * 1e-6);
+    if (!wait) {
+        timer_.stop();
+        return;
+    }
+    // Rounded up, so that the timer never comes before the time it was set for.
+    timer_.start(static_cast<int>(std::ceil(*wait)));
+}
+
+void GLView::SliceNow()
+{
+    if (!context() || !context()->isValid())
+        return;
+    makeCurrent();
+    switch (sliced_.Step()) {
+    case SlicedFrame::Slice::Drawn:
+        Send(FrameEvent::SliceDrawn, true);
+        break;
+    case SlicedFrame::Slice::Complete:
+        Send(FrameEvent::SliceDrawn, false);
+        break;
+    case SlicedFrame::Slice::Failed:
+        // Not sliceable any more: the frame is drawn at once.
+        Send(FrameEvent::Changed);
+        break;
+    }
+}
+
+void GLView::UploadPiece()
+{
+    bool more = false;
+    // Without a context the first frame uploads them.
+    if (uploading_ && context() && context()->isValid()) {
+        makeCurrent();
+        more = buffers_.UploadSome(frame_figures::UploadPieceBytes);
+    }
+    uploading_ = more;
+    Send(FrameEvent::Uploaded, more);
+}
+
+void GLView::SetSettings(const FrameSettings& settings)
+{
+    settings_ = settings;
+    sliced_.SetEnabled(settings.slicedFrames);
     // The last picture must stay in the framebuffer while a frame is sliced.
-    setUpdateBehavior(on ? QOpenGLWidget::PartialUpdate : QOpenGLWidget::NoPartialUpdate);
+    setUpdateBehavior(settings.slicedFrames ? QOpenGLWidget::PartialUpdate : QOpenGLWidget::NoPartialUpdate);
+    lightPicture_.SetShrinkFromLightPicture(settings.shrinkFromLightPicture);
+    lightPicture_.SetEnabled(settings.lightPicture);
+    fullArrays_.SetEnabled(settings.fullArraysOffThread);
+    // A frame asked for under the old settings is asked for again.
+    Send(FrameEvent::Changed);
 }
 
 QImage GLView::GrabFullFrame()
@@ -282,13 +443,10 @@ QImage GLView::GrabFullFrame()
     if (fullArrays_.Pending())
         buffers_.Adopt(fullArrays_.Take());
     uploading_ = false;
-    const bool sliced = sliced_.Enabled();
-    const bool lightPicture = lightPicture_.Enabled();
-    sliced_.SetEnabled(false);
-    lightPicture_.SetEnabled(false);
+    grabbing_ = true;
+    Send(FrameEvent::GrabFull);
     QImage frame = grabFramebuffer();
-    sliced_.SetEnabled(sliced);
-    lightPicture_.SetEnabled(lightPicture);
+    grabbing_ = false;
     return frame;
 }
 
@@ -301,7 +459,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
     flaws_ = nullptr;
     highlight_.reset();
     const bool arraysOffThread = model_ && prepared.empty() && !lightPicture.empty() && fullArrays_.Enabled() &&
-                                 lightPicture_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
+                                 lightPicture_.Enabled() && settings_.bufferedDrawing && !settings_.streamedDrawing;
     // Before the first initializeGL there is no context: the upload then
     // happens there.
     if (context() && context()->isValid()) {
@@ -327,7 +485,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
     else
         drawCallback_ = nullptr;
     drawsModel_ = model_ != nullptr;
-    DrawFrame();
+    Send(FrameEvent::ModelSet);
 }
 
 void GLView::SetCamera(const Camera& camera)
@@ -340,8 +498,7 @@ void GLView::Zoom(float step)
 {
     // The camera looks down -z from a negative distance.
     camera_.distance += step;
-    lightPicture_.Moved();
-    DrawFrame();
+    CameraMoved();
 }
 
 void GLView::FitModel() { ApplyFraming(model_ ? FrameShown(*model_) : Framing{}); }
@@ -416,20 +573,17 @@ void GLView::DrawModelPasses()
     ViewDrawOptions options;
     options.modelUnitsPerViewUnit = 1.0f / camera_.viewScale;
     options.openEdges = drawOpenEdges_;
-    if (!bufferedDrawing_) {
+    if (!settings_.bufferedDrawing) {
         DrawModel(*model_, textures_, options);
         return;
     }
-    if (streamedDrawing_) {
+    if (settings_.streamedDrawing) {
         streamed_.Draw(*model_, textures_, options);
         return;
     }
-    // While the camera moves, a light picture when the full one is too slow,
-    // and while the full arrays are being made; never in slices.
-    if (!share_ && LightPictureDue()) {
+    if (lightFrame_) {
         // The arrays being made take a core the GL would draw with.
         lightPicture_.Draw(*model_, textures_, options, !fullArrays_.Pending());
-        drewLightPicture_ = true;
         return;
     }
     // Without faces the light picture shows nothing: the arrays are waited
@@ -448,51 +602,14 @@ void GLView::DrawModelPasses()
     lightPicture_.DrawFull([&] { buffers_.Draw(*model_, textures_, options); }, buffers_.Pending() > 0);
 }
 
-bool GLView::LightPictureDue() const
-{
-    return lightPicture_.Wanted() ||
-           (FullArraysPending() && lightPicture_.Enabled() && model_ && model_->display.drawFaces != 0);
-}
-
-void GLView::FullArraysArrived()
-{
-    buffers_.Adopt(fullArrays_.Take());
-    uploading_ = true;
-    UploadStep();
-}
-
-void GLView::UploadStep()
-{
-    // About a piece a turn, some 20 ms of copying on a software GL, so that
-    // input is never kept waiting by the upload of a large model.
-    constexpr std::size_t turnBytes = std::size_t{32} << 20;
-    if (!uploading_)
-        return;
-    bool more = false;
-    // Without a context the first frame uploads them.
-    if (context() && context()->isValid()) {
-        makeCurrent();
-        more = buffers_.UploadSome(turnBytes);
-        doneCurrent();
-    }
-    if (more) {
-        QTimer::singleShot(0, this, [this] { UploadStep(); });
-        return;
-    }
-    uploading_ = false;
-    DrawFrame();
-}
-
 void GLView::PollInput(bool redraw)
 {
     input_.AcquireMouse();
     const KeyState& keys = input_.ReadKeyboard();
     const MouseState mouse = input_.ReadMouse();
     const bool changed = camera_.ApplyInput(keys, mouse, QOpenGLWidget::height());
-    if (redraw && changed) {
-        lightPicture_.Moved();
-        DrawFrame();
-    }
+    if (redraw && changed)
+        CameraMoved();
 }
 
 void GLView::PollWheel()
@@ -503,10 +620,8 @@ void GLView::PollWheel()
     }
     input_.AcquireMouse();
     const MouseState mouse = input_.ReadMouse();
-    if (camera_.ApplyWheel(mouse.dz)) {
-        lightPicture_.Moved();
-        DrawFrame();
-    }
+    if (camera_.ApplyWheel(mouse.dz))
+        CameraMoved();
 }
 
 bool GLView::CursorInView() const
@@ -634,13 +749,13 @@ void GLView::focusOutEvent(QFocusEvent* event)
 
 void GLView::hideEvent(QHideEvent* event)
 {
-    sliced_.Abandon();
+    Send(FrameEvent::Hidden);
     QOpenGLWidget::hideEvent(event);
 }
 
 void GLView::showEvent(QShowEvent* event)
 {
-    sliced_.Abandon();
+    Send(FrameEvent::Hidden);
     QOpenGLWidget::showEvent(event);
 }
 

@@ -51,8 +51,8 @@ FrameFacts With(FrameFacts f, Edit edit)
 }
 
 // The scheduler brought to a phase by the events that lead there, each
-// answered and painted as the view does; the large model's facts, time 0
-// at the last of them.
+// answered and painted as the view does; still, the small model's picture
+// shows, else the large model's; time 0 at the last event.
 FrameScheduler In(P phase)
 {
     FrameScheduler s;
@@ -66,11 +66,11 @@ FrameScheduler In(P phase)
         break;
     case P::Still:
         s.On(E::ModelSet, Small());
-        paint(0.0);
+        s.On(E::Paint, Small());
         break;
     case P::Moving:
         s.On(E::ModelSet, Small(-1000.0));
-        paint(-1000.0);
+        s.On(E::Paint, Small(-1000.0));
         s.On(E::Input, Large());
         paint(0.0);
         break;
@@ -268,6 +268,30 @@ TEST(FrameScheduler, APaintCarriesOutTheChoiceOnceAndAskedForNothingDecidesAlone
     EXPECT_EQ(s.On(E::Paint, Small(8.0)).choice, C::FullNow);
     // Until a light picture arrives while moving.
     EXPECT_EQ(s.On(E::LightReady, Large(9.0)).choice, C::Light);
+}
+
+TEST(FrameScheduler, WhetherAFullFrameIsSlicedIsDecidedWhenItIsPainted)
+{
+    FrameScheduler s = In(P::Still);
+    EXPECT_EQ(s.On(E::Changed, Small(1.0)).choice, C::FullNow);
+    // Costly by the time it is painted (slices switched on, a larger view).
+    EXPECT_EQ(s.On(E::Paint, Large(2.0)).choice, C::FullInSlices);
+    EXPECT_TRUE(s.Slicing());
+    EXPECT_EQ(s.NextTimer(2.0), 0.0);
+}
+
+TEST(FrameScheduler, KeptMovingTheRestIsPutOff)
+{
+    FrameScheduler s = In(P::Moving);
+    s.KeepMoving(150.0);
+    EXPECT_EQ(s.On(E::Timer, Large(RestMilliseconds)).choice, C::FullInSlices);
+    EXPECT_EQ(s.Phase(), P::Pausing);
+    EXPECT_EQ(s.On(E::Timer, Large(RestMilliseconds + 150.0)).choice, C::FullInSlices);
+    EXPECT_EQ(s.Phase(), P::Resting);
+    // Still, nothing moves: nothing is put off.
+    FrameScheduler still = In(P::Still);
+    still.KeepMoving(0.0);
+    EXPECT_EQ(still.NextTimer(0.0), std::nullopt);
 }
 
 TEST(FrameScheduler, FrameSwapsPushThePauseAndOnlyWhileMoving)

@@ -70,8 +70,7 @@ FrameAnswer FrameScheduler::On(FrameEvent event, const FrameFacts& facts)
             if (facts.arraysComing)
                 return Ask({facts.lightReady ? FrameChoice::Light : FrameChoice::FullNow, true});
             // The arrays were dropped: the full frame makes its own.
-            uploading_ = false;
-            phase_ = restAt_ ? FramePhase::Moving : FramePhase::Still;
+            ArraysTaken();
         }
         if (phase_ == FramePhase::Moving || phase_ == FramePhase::Pausing) {
             phase_ = FramePhase::Moving;
@@ -90,7 +89,9 @@ FrameAnswer FrameScheduler::On(FrameEvent event, const FrameFacts& facts)
     case FrameEvent::Paint:
         return Paint(facts);
     case FrameEvent::GrabFull:
-        DropSlices();
+        // The full frame takes the arrays, made or not.
+        if (phase_ == FramePhase::ArraysComing)
+            ArraysTaken();
         return Ask({FrameChoice::FullNow, true});
     }
     return {};
@@ -136,6 +137,12 @@ FrameAnswer FrameScheduler::Timer(const FrameFacts& facts)
 
 FrameAnswer FrameScheduler::RestNow(const FrameFacts& facts) { return Rest(facts); }
 
+void FrameScheduler::KeepMoving(double now)
+{
+    if (restAt_)
+        restAt_ = now + RestMilliseconds;
+}
+
 FrameAnswer FrameScheduler::Rest(const FrameFacts& facts)
 {
     restAt_.reset();
@@ -163,12 +170,17 @@ FrameAnswer FrameScheduler::Rest(const FrameFacts& facts)
     return answer;
 }
 
+void FrameScheduler::ArraysTaken()
+{
+    uploading_ = false;
+    phase_ = restAt_ ? FramePhase::Moving : FramePhase::Still;
+}
+
 FrameAnswer FrameScheduler::Uploaded(const FrameFacts& facts)
 {
     if (!uploading_ || facts.more)
         return {};
-    uploading_ = false;
-    phase_ = restAt_ ? FramePhase::Moving : FramePhase::Still;
+    ArraysTaken();
     if (phase_ == FramePhase::Moving && LightWanted(facts))
         return lightShown_ ? FrameAnswer{} : Ask({FrameChoice::Light});
     return Full(facts, true);
@@ -191,6 +203,9 @@ FrameAnswer FrameScheduler::Paint(const FrameFacts& facts)
     if (pending_) {
         choice = *pending_;
         pending_.reset();
+        // Whether the full frame is costly is known best now.
+        if (choice == FrameChoice::FullNow)
+            choice = FullChoice(facts);
     } else if (phase_ == FramePhase::NoModel) {
         choice = FrameChoice::FullNow;
     } else if (slices_ == Slices::Complete && !held_) {
@@ -202,7 +217,7 @@ FrameAnswer FrameScheduler::Paint(const FrameFacts& facts)
                (phase_ == FramePhase::ArraysComing && facts.lightReady)) {
         choice = FrameChoice::Light;
     } else {
-        choice = Full(facts, false).choice;
+        choice = FullChoice(facts);
     }
     switch (choice) {
     case FrameChoice::Light:
@@ -214,6 +229,9 @@ FrameAnswer FrameScheduler::Paint(const FrameFacts& facts)
         lightShown_ = false;
         if (phase_ == FramePhase::Resting)
             phase_ = FramePhase::Still;
+        // Without a light picture the full frame waits for the arrays.
+        if (phase_ == FramePhase::ArraysComing && facts.model)
+            ArraysTaken();
         break;
     case FrameChoice::ShowHeld:
         lightShown_ = false;
@@ -230,12 +248,12 @@ FrameAnswer FrameScheduler::Paint(const FrameFacts& facts)
     return {choice};
 }
 
-FrameAnswer FrameScheduler::Full(const FrameFacts& facts, bool abandon)
+FrameChoice FrameScheduler::FullChoice(const FrameFacts& facts)
 {
-    if (facts.sliceable && facts.fullCostly)
-        return Ask({FrameChoice::FullInSlices, abandon});
-    return Ask({FrameChoice::FullNow, abandon});
+    return facts.sliceable && facts.fullCostly ? FrameChoice::FullInSlices : FrameChoice::FullNow;
 }
+
+FrameAnswer FrameScheduler::Full(const FrameFacts& facts, bool abandon) { return Ask({FullChoice(facts), abandon}); }
 
 FrameAnswer FrameScheduler::Ask(FrameAnswer answer)
 {

@@ -24,7 +24,7 @@ enum class FrameChoice {
     None,
     Light,         // paint the light picture
     FullNow,       // paint the full picture at once
-    FullInSlices,  // go on with the full frame in slices: one slice now, begun if none is
+    FullInSlices,  // the full frame in slices, begun if none is under way; a slice at each Timer
     ShowHeld,      // paint the complete sliced frame
 };
 
@@ -81,6 +81,8 @@ public:
     bool Held() const { return held_ && slices_ != Slices::None; }
     // Tests: input rests now, as if the rest delay had passed.
     FrameAnswer RestNow(const FrameFacts& facts);
+    // Tests: input goes on without moving the camera; the rest is put off.
+    void KeepMoving(double now);
 
 private:
     enum class Slices { None, Drawing, Complete };
@@ -92,9 +94,12 @@ private:
     FrameAnswer SliceDrawn(const FrameFacts& facts);
     FrameAnswer Uploaded(const FrameFacts& facts);
     // The full picture: in slices when it is costly, else at once.
+    static FrameChoice FullChoice(const FrameFacts& facts);
     FrameAnswer Full(const FrameFacts& facts, bool abandon);
     // Remembers a choice for the next paint; begins slicing for FullInSlices.
     FrameAnswer Ask(FrameAnswer answer);
+    // The arrays arrived whole, or the full frame took or dropped them.
+    void ArraysTaken();
     static bool LightWanted(const FrameFacts& facts) { return facts.lightReady && facts.fullTooSlow; }
     void DropSlices();
 

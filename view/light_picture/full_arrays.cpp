@@ -4,11 +4,6 @@
 
 namespace tarvelle {
 
-FullArrays::FullArrays(std::function<void()> arrived) : arrived_(std::move(arrived))
-{
-    QObject::connect(&watcher_, &QFutureWatcher<DrawData>::finished, &watcher_, [this] { Ended(); });
-}
-
 FullArrays::~FullArrays() { Cancel(); }
 
 void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& passes)
@@ -42,13 +37,6 @@ DrawData FullArrays::Take()
     DrawData arrays = job_.takeResult();
     job_ = {};
     return arrays;
-}
-
-void FullArrays::Ended()
-{
-    // A late signal of a job already taken or cancelled is dropped.
-    if (pending_ && job_.isFinished())
-        arrived_();
 }
 
 }  // namespace tarvelle

@@ -4,7 +4,7 @@
 // The window shows the light picture as soon as the load ends instead of
 // after the arrays (0.7 s more on the 4M torus), and draws it until they
 // arrive; then the full picture, unchanged. The speed trick of the first
-// frame after a load; GLView's SetFullArraysOffThread turns it off, and the
+// frame after a load; FrameSettings::fullArraysOffThread turns it off, and the
 // full frame then makes the arrays itself. Justified by
 // bench/window_motion.cpp (open to first frame).
 
@@ -12,7 +12,6 @@
 #include <QFutureWatcher>
 
 #include <atomic>
-#include <functional>
 #include <vector>
 
 #include "view/drawing/draw_data.h"
@@ -21,8 +20,7 @@ namespace tarvelle {
 
 class FullArrays {
 public:
-    // arrived is called on the GUI thread when a job's arrays are ready.
-    explicit FullArrays(std::function<void()> arrived);
+    FullArrays() = default;
     FullArrays(const FullArrays&) = delete;
     FullArrays& operator=(const FullArrays&) = delete;
     // Cancels a job and waits for it.
@@ -37,6 +35,11 @@ public:
     void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes);
     // Whether a job runs or its arrays wait to be taken.
     bool Pending() const { return pending_; }
+    // Signals the end of a job on the GUI thread; its arrays are then Ready.
+    const QFutureWatcherBase& Watcher() const { return watcher_; }
+    // Whether a job's arrays wait to be taken (a late signal of a job taken
+    // or cancelled finds none).
+    bool Ready() const { return pending_ && job_.isFinished(); }
     // Stops a job and waits for it (at most one surface's arrays); its
     // arrays are dropped.
     void Cancel();
@@ -44,14 +47,11 @@ public:
     DrawData Take();
 
 private:
-    void Ended();
-
     bool enabled_ = true;
     bool pending_ = false;
     std::atomic<bool> cancel_{false};
     QFuture<DrawData> job_;
     QFutureWatcher<DrawData> watcher_;
-    std::function<void()> arrived_;
 };
 
 }  // namespace tarvelle
