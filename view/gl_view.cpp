@@ -1,17 +1,12 @@
 #include "view/gl_view.h"
 
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
-#include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +17,6 @@
 #include "view/drawing/mesh_drawing.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_drawing.h"
-#include "view/frames/frame_figures.h"
 
 namespace tarvelle {
 
@@ -71,22 +65,6 @@ int MultisampleCount()
     const int samples = extensions ? ChooseMultisampleCount(extensions, limit) : 0;
     context.doneCurrent();
     return samples;
-}
-
-int MouseButtonIndex(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::RightButton:
-        return 1;
-    case Qt::MiddleButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    default:
-        return -1;
-    }
 }
 
 }  // namespace
@@ -241,213 +219,6 @@ void GLView::BeginFrame(bool first)
         PlaceCamera(camera_);
     }
     PlaceLightsAndScale(lightsOn_, lights_, camera_);
-}
-
-void GLView::paintGL()
-{
-    switch (frames_.On(FrameEvent::Paint, Facts()).choice) {
-    case FrameChoice::Light:
-        PaintLight();
-        break;
-    case FrameChoice::FullNow:
-        PaintFull();
-        break;
-    case FrameChoice::ShowHeld:
-        if (!sliced_.ShowComplete()) {
-            PaintFull();
-            break;
-        }
-        lightPicture_.FullSliced();
-        lastFrameKind_ = FrameKind::Full;
-        ++framesDrawn_;
-        break;
-    case FrameChoice::FullInSlices:
-    case FrameChoice::None:
-        break;
-    }
-    // The last picture stays while the slices go on.
-    if (frames_.Slicing())
-        BeginSlices();
-    ArmTimer();
-}
-
-void GLView::PaintLight()
-{
-    BeginFrame(true);
-    lightFrame_ = true;
-    if (drawCallback_)
-        drawCallback_();
-    lightFrame_ = false;
-    lastFrameKind_ = model_ ? FrameKind::LightPicture : FrameKind::None;
-    ++framesDrawn_;
-}
-
-void GLView::PaintFull()
-{
-    BeginFrame(true);
-    if (drawCallback_)
-        drawCallback_();
-    sliced_.OneShotDrawn();
-    lastFrameKind_ = model_ ? FrameKind::Full : FrameKind::None;
-    ++framesDrawn_;
-}
-
-bool GLView::Buffered() const
-{
-    return model_ && drawsModel_ && settings_.bufferedDrawing && !settings_.streamedDrawing;
-}
-
-FrameFacts GLView::Facts(bool withCost)
-{
-    FrameFacts facts;
-    facts.now = static_cast<double>(clock_.nsecsElapsed()) * 1e-6;
-    facts.model = model_ && drawsModel_;
-    const bool buffered = Buffered();
-    facts.lightReady = buffered && lightPicture_.Ready();
-    facts.fullTooSlow = lightPicture_.FullTooSlow();
-    facts.sliceable = buffered && sliced_.Usable() && isVisible() && !grabbing_;
-    facts.early = settings_.earlyFullFrames;
-    facts.arraysComing = FullArraysPending();
-    // The count walks the model's buffers: not while arrays still come.
-    if (withCost && facts.sliceable && !facts.arraysComing && context() && context()->isValid()) {
-        makeCurrent();
-        facts.fullCostly = sliced_.Costly();
-    }
-    return facts;
-}
-
-void GLView::Send(FrameEvent event, bool more)
-{
-    // What a full frame costs matters only where one may be asked for.
-    bool withCost = true;
-    switch (event) {
-    case FrameEvent::Swapped:
-    case FrameEvent::SliceDrawn:
-    case FrameEvent::Hidden:
-    case FrameEvent::LightReady:
-    case FrameEvent::ArraysReady:
-    case FrameEvent::GrabFull:
-        withCost = false;
-        break;
-    case FrameEvent::Timer:
-        withCost = !frames_.Slicing();
-        break;
-    default:
-        break;
-    }
-    FrameFacts facts = Facts(withCost);
-    facts.more = more;
-    const FrameAnswer answer = frames_.On(event, facts);
-    Carry(answer);
-    // Slices are drawn between events, each on the timer.
-    if (event == FrameEvent::Timer && answer.choice == FrameChoice::FullInSlices)
-        SliceNow();
-    ArmTimer();
-}
-
-void GLView::KeepMoving()
-{
-    frames_.KeepMoving(static_cast<double>(clock_.nsecsElapsed()) * 1e-6);
-    ArmTimer();
-}
-
-void GLView::RestNow()
-{
-    Carry(frames_.RestNow(Facts()));
-    ArmTimer();
-}
-
-void GLView::Carry(const FrameAnswer& answer)
-{
-    if (answer.abandon)
-        sliced_.Abandon();
-    if (answer.upload)
-        UploadPiece();
-    switch (answer.choice) {
-    case FrameChoice::Light:
-    case FrameChoice::FullNow:
-    case FrameChoice::ShowHeld:
-        update();
-        break;
-    case FrameChoice::FullInSlices:
-    case FrameChoice::None:
-        break;
-    }
-}
-
-void GLView::BeginSlices()
-{
-    if (sliced_.Current() == SlicedFrame::State::Slicing || !context() || !context()->isValid())
-        return;
-    makeCurrent();
-    sliced_.Begin();
-}
-
-void GLView::ArmTimer()
-{
-    const std::optional<double> wait = frames_.NextTimer(static_cast<double>(clock_.nsecsElapsed()) * 1e-6);
-    if (!wait) {
-        timer_.stop();
-        return;
-    }
-    // Rounded up, so that the timer never comes before the time it was set for.
-    timer_.start(static_cast<int>(std::ceil(*wait)));
-}
-
-void GLView::SliceNow()
-{
-    if (!context() || !context()->isValid())
-        return;
-    makeCurrent();
-    switch (sliced_.Step()) {
-    case SlicedFrame::Slice::Drawn:
-        Send(FrameEvent::SliceDrawn, true);
-        break;
-    case SlicedFrame::Slice::Complete:
-        Send(FrameEvent::SliceDrawn, false);
-        break;
-    case SlicedFrame::Slice::Failed:
-        // Not sliceable any more: the frame is drawn at once.
-        Send(FrameEvent::Changed);
-        break;
-    }
-}
-
-void GLView::UploadPiece()
-{
-    bool more = false;
-    // Without a context the first frame uploads them.
-    if (uploading_ && context() && context()->isValid()) {
-        makeCurrent();
-        more = buffers_.UploadSome(frame_figures::UploadPieceBytes);
-    }
-    uploading_ = more;
-    Send(FrameEvent::Uploaded, more);
-}
-
-void GLView::SetSettings(const FrameSettings& settings)
-{
-    settings_ = settings;
-    sliced_.SetEnabled(settings.slicedFrames);
-    // The last picture must stay in the framebuffer while a frame is sliced.
-    setUpdateBehavior(settings.slicedFrames ? QOpenGLWidget::PartialUpdate : QOpenGLWidget::NoPartialUpdate);
-    lightPicture_.SetShrinkFromLightPicture(settings.shrinkFromLightPicture);
-    lightPicture_.SetEnabled(settings.lightPicture);
-    fullArrays_.SetEnabled(settings.fullArraysOffThread);
-    // A frame asked for under the old settings is asked for again.
-    Send(FrameEvent::Changed);
-}
-
-QImage GLView::GrabFullFrame()
-{
-    if (fullArrays_.Pending())
-        buffers_.Adopt(fullArrays_.Take());
-    uploading_ = false;
-    grabbing_ = true;
-    Send(FrameEvent::GrabFull);
-    QImage frame = grabFramebuffer();
-    grabbing_ = false;
-    return frame;
 }
 
 void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPicture)
@@ -663,106 +434,6 @@ void GLView::DrawAxisLabels()
         PrintText(static_cast<float>(i) + 0.2f, -0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.2f, true, "%d", i);
     for (int j = -100; j < 100; ++j)
         PrintText(0.2f, static_cast<float>(j) - 0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.2f, true, "%d", j);
-}
-
-void GLView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = event->globalPosition().toPoint();
-    input_.MoveTo(p.x(), p.y());
-    PollInput(true);
-}
-
-void GLView::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->globalPosition().toPoint();
-    input_.MoveTo(p.x(), p.y());
-    input_.SetButton(MouseButtonIndex(event->button()), true);
-    if (event->button() == Qt::LeftButton)
-        PollInput(false);
-    else if (event->button() == Qt::RightButton)
-        PollInput(true);
-}
-
-void GLView::mouseReleaseEvent(QMouseEvent* event)
-{
-    input_.SetButton(MouseButtonIndex(event->button()), false);
-}
-
-void GLView::wheelEvent(QWheelEvent* event)
-{
-    input_.AddWheel(event->angleDelta().y());
-    PollInput(true);
-    // The idle-time wheel poll, run once the events queued now are handled.
-    QTimer::singleShot(0, this, [this] { PollWheel(); });
-    event->accept();
-}
-
-bool GLView::KeyEvent(QKeyEvent* event, bool held)
-{
-    std::uint8_t scan = 0;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        scan = ScanUp;
-        break;
-    case Qt::Key_Down:
-        scan = ScanDown;
-        break;
-    case Qt::Key_Left:
-        scan = ScanLeft;
-        break;
-    case Qt::Key_Right:
-        scan = ScanRight;
-        break;
-    default:
-        return false;
-    }
-    // A held key repeats as release and press pairs; it stays held.
-    if (!held && event->isAutoRepeat())
-        return true;
-    input_.SetKey(scan, held);
-    return true;
-}
-
-void GLView::keyPressEvent(QKeyEvent* event)
-{
-    if (!KeyEvent(event, true)) {
-        QOpenGLWidget::keyPressEvent(event);
-        return;
-    }
-    // Each press and each repeat of a held arrow is one poll.
-    PollInput(true);
-}
-
-void GLView::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!KeyEvent(event, false))
-        QOpenGLWidget::keyReleaseEvent(event);
-}
-
-void GLView::focusOutEvent(QFocusEvent* event)
-{
-    // A key held as the focus leaves is released elsewhere: without this it
-    // would stay held and pan at every later poll.
-    input_.ReleaseKeys();
-    QOpenGLWidget::focusOutEvent(event);
-}
-
-void GLView::hideEvent(QHideEvent* event)
-{
-    Send(FrameEvent::Hidden);
-    QOpenGLWidget::hideEvent(event);
-}
-
-void GLView::showEvent(QShowEvent* event)
-{
-    Send(FrameEvent::Hidden);
-    QOpenGLWidget::showEvent(event);
-}
-
-void GLView::leaveEvent(QEvent* event)
-{
-    PollWheel();
-    QOpenGLWidget::leaveEvent(event);
 }
 
 }  // namespace tarvelle
