@@ -194,7 +194,10 @@ private:
     // The frame scheduler: an event with the facts it reads, its answer
     // carried out and the timer set to when it next asks for one.
     void Send(FrameEvent event, bool more = false);
-    FrameFacts Facts(bool withCost = true);
+    // Whether the facts count what the full frame costs: a walk of the
+    // model's buffers, wasted where the choice cannot be a full frame.
+    enum class Cost { Never, UnlessLight, Always };
+    FrameFacts Facts(Cost cost = Cost::Always);
     void Carry(const FrameAnswer& answer);
     void ArmTimer();
     // The full frame begun in slices, in a paint (the first slice comes on

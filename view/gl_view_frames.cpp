@@ -14,7 +14,7 @@ namespace tarvelle {
 
 void GLView::paintGL()
 {
-    switch (frames_.On(FrameEvent::Paint, Facts()).choice) {
+    switch (frames_.On(FrameEvent::Paint, Facts(frames_.LightAsked() ? Cost::Never : Cost::Always)).choice) {
     case FrameChoice::Light:
         PaintLight();
         break;
@@ -66,7 +66,7 @@ bool GLView::Buffered() const
     return model_ && drawsModel_ && settings_.bufferedDrawing && !settings_.streamedDrawing;
 }
 
-FrameFacts GLView::Facts(bool withCost)
+FrameFacts GLView::Facts(Cost cost)
 {
     FrameFacts facts;
     facts.now = static_cast<double>(clock_.nsecsElapsed()) * 1e-6;
@@ -77,8 +77,10 @@ FrameFacts GLView::Facts(bool withCost)
     facts.sliceable = buffered && sliced_.Usable() && isVisible() && !grabbing_;
     facts.early = settings_.earlyFullFrames;
     facts.arraysComing = FullArraysPending();
+    if (cost == Cost::UnlessLight && facts.lightReady && facts.fullTooSlow)
+        cost = Cost::Never;
     // The count walks the model's buffers: not while arrays still come.
-    if (withCost && facts.sliceable && !facts.arraysComing && context() && context()->isValid()) {
+    if (cost != Cost::Never && facts.sliceable && !facts.arraysComing && context() && context()->isValid()) {
         makeCurrent();
         facts.fullCostly = sliced_.Costly();
     }
@@ -88,7 +90,7 @@ FrameFacts GLView::Facts(bool withCost)
 void GLView::Send(FrameEvent event, bool more)
 {
     // What a full frame costs matters only where one may be asked for.
-    bool withCost = true;
+    Cost cost = Cost::Always;
     switch (event) {
     case FrameEvent::Swapped:
     case FrameEvent::SliceDrawn:
@@ -96,15 +98,18 @@ void GLView::Send(FrameEvent event, bool more)
     case FrameEvent::LightReady:
     case FrameEvent::ArraysReady:
     case FrameEvent::GrabFull:
-        withCost = false;
+        cost = Cost::Never;
+        break;
+    case FrameEvent::Input:
+        cost = Cost::UnlessLight;
         break;
     case FrameEvent::Timer:
-        withCost = !frames_.Slicing();
+        cost = frames_.Slicing() ? Cost::Never : Cost::Always;
         break;
     default:
         break;
     }
-    FrameFacts facts = Facts(withCost);
+    FrameFacts facts = Facts(cost);
     facts.more = more;
     const FrameAnswer answer = frames_.On(event, facts);
     Carry(answer);

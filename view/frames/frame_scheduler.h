@@ -73,6 +73,8 @@ public:
     // now (0: at the next pass of the event loop); none when it waits for
     // nothing.
     std::optional<double> NextTimer(double now) const;
+    // Whether the next paint is to draw the light picture.
+    bool LightAsked() const { return pending_ == FrameChoice::Light; }
     // Whether the last frame painted was the light picture.
     bool LightShown() const { return lightShown_; }
     // Whether a sliced frame is under way or held complete, and whether it
