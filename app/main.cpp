@@ -22,6 +22,7 @@
 #include "app/report/refusal_warning.h"
 #include "app/report/terminal_text.h"
 #include "app/window_launch.h"
+#include "core/memory/free_memory.h"
 #include "formats/files/disk_file_source.h"
 #include "formats/files/replay_file_source.h"
 #include "formats/model_load.h"
@@ -128,6 +129,7 @@ int Report(const CliOptions& options, const std::string& path, ProgressLine& pro
 
 int main(int argc, char** argv)
 {
+    LargeBlocks::Map(true);
     if (WantsWindowCommand(argc, argv) || WantsWindow(argc, argv))
         return RunWindowProgram(argv);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);

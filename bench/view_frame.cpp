@@ -23,7 +23,7 @@
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "view/drawing/draw_data.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/gl_view.h"
 
 namespace {

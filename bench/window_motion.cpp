@@ -44,6 +44,7 @@
 #include <functional>
 
 #include "app/window/main_dialog.h"
+#include "core/memory/free_memory.h"
 #include "view/gl_view.h"
 
 namespace {
@@ -148,6 +149,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_window_motion FILE [STEPS] [first]\n");
         return 2;
     }
+    // As the window's program does at its start.
+    tarvelle::LargeBlocks::Map(true);
     QApplication application(argc, argv);
     const int steps = argc > 2 ? std::atoi(argv[2]) : 30;
     const bool firstDrag = argc > 3 && std::strcmp(argv[3], "first") == 0;

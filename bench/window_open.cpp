@@ -22,6 +22,7 @@
 #include "app/window/main_dialog.h"
 #include "app/window/tree/object_tree_view.h"
 #include "bench/torus_file.h"
+#include "core/memory/free_memory.h"
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "view/gl_view.h"
@@ -51,11 +52,13 @@ std::string WriteTorus()
     return WriteTorusFile("/tmp/tarvelle_bench_window_torus.obj");
 }
 
-// The heap in use: unlike the resident size, it falls when memory is freed,
-// so one run after another measures each alone.
+// The heap in use, blocks mapped apart too (LargeBlocks): unlike the
+// resident size, it falls when memory is freed, so one run after another
+// measures each alone.
 double HeapMegabytes()
 {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 double ResidentMegabytes()
@@ -157,6 +160,8 @@ void RegisterOpenings()
 
 int main(int argc, char** argv)
 {
+    // As the window's program does at its start.
+    LargeBlocks::Map(true);
     QApplication application(argc, argv);
     RegisterOpenings();
     benchmark::Initialize(&argc, argv);

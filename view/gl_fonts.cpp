@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 
 #ifndef CALLBACK
 #define CALLBACK

@@ -12,11 +12,12 @@
 #include <cstring>
 
 #include "model/model.h"
-#include "view/extension_search.h"
-#include "view/gl_headers.h"
+#include "view/gl/extension_search.h"
+#include "view/gl/gl_headers.h"
 #include "view/drawing/mesh_drawing.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_drawing.h"
+#include "view/textures/texture_upload.h"
 
 namespace tarvelle {
 
@@ -87,13 +88,11 @@ GLView::GLView(QWidget* parent)
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] { Send(FrameEvent::Swapped); });
     // The background jobs end on the GUI thread: their results are taken
     // here and told to the scheduler.
-    connect(&lightPicture_.BuildWatcher(), &QFutureWatcherBase::finished, this, [this] {
+    connect(&lightPicture_.BuildSignals(), &JobSignals::ready, this, [this] {
         if (lightPicture_.BuildEnded())
             Send(FrameEvent::LightReady);
     });
-    connect(&fullArrays_.Watcher(), &QFutureWatcherBase::finished, this, [this] {
-        if (!fullArrays_.Ready())
-            return;
+    connect(&fullArrays_.Signals(), &JobSignals::ready, this, [this] {
         buffers_.Adopt(fullArrays_.Take());
         uploading_ = true;
         Send(FrameEvent::ArraysReady);
@@ -194,6 +193,7 @@ void GLView::initializeGL()
     });
     Resize(QOpenGLWidget::width(), QOpenGLWidget::height());
     InitGLState();
+    textures_.SetTextureLimit(AskTextureLimit());
     if (model_)
         textures_.UploadModel(*model_);
 }

@@ -19,7 +19,7 @@
 #include "view/drawing/draw_buffers.h"
 #include "view/drawing/draw_data.h"
 #include "view/drawing/draw_stream.h"
-#include "view/frame_state.h"
+#include "view/gl/frame_state.h"
 #include "view/gl_fonts.h"
 #include "view/camera/input_devices.h"
 #include "view/camera/view_framing.h"
@@ -80,6 +80,9 @@ public:
     // picture shows.
     bool FullArraysPending() const { return fullArrays_.Pending() || uploading_; }
     LightPictureDrawing& LightPicture() { return lightPicture_; }
+    // The GL's largest texture side, recorded once the context exists; 0
+    // before. Decoders told it decode no larger than the view uploads.
+    int TextureLimit() const { return textures_.TextureLimit(); }
     const FrameScheduler& Frames() const { return frames_; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).

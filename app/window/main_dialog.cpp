@@ -467,6 +467,9 @@ LoadRequest MainDialog::MakeRequest(const QString& path)
 {
     LoadRequest request;
     request.path = path.toStdString();
+    // Once the view's context exists, pictures are decoded no larger than
+    // it uploads them.
+    decoder_.SetTextureLimit(view_->TextureLimit());
     request.read.textures = &decoder_;
     request.inspect = inspectModels_->isChecked() || showFlaws_->isChecked();
     request.inspectPlaces = showFlaws_->isChecked();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/window/display_check.h"
+#include "app/window/display/display_check.h"
 #include "app/window/main_dialog.h"
 
 namespace tarvelle {

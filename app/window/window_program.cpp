@@ -6,10 +6,12 @@
 #include "app/window/screenshot/screenshot.h"
 #include "app/window/window_main.h"
 #include "app/window_launch.h"
+#include "core/memory/free_memory.h"
 
 int main(int argc, char** argv)
 {
     using namespace tarvelle;
+    LargeBlocks::Map(true);
     if (WantsWindowCommand(argc, argv))
         return RunScreenshot(argc, argv);
     if (WantsWindow(argc, argv))

@@ -21,4 +21,24 @@ void ReturnFreeMemory()
 #endif
 }
 
+bool LargeBlocks::Settable()
+{
+#if defined(__GLIBC__) && !defined(TARVELLE_SANITIZER_ALLOCATOR)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void LargeBlocks::Map(bool on)
+{
+#if defined(__GLIBC__) && !defined(TARVELLE_SANITIZER_ALLOCATOR)
+    // A threshold set here stays put: glibc no longer raises it.
+    if (on)
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(Threshold));
+#else
+    (void)on;
+#endif
+}
+
 }  // namespace tarvelle

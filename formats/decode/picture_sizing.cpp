@@ -40,9 +40,10 @@ int DecoderEighths(PictureSize picture, PictureSize asked)
 
 }  // namespace
 
-PictureLimits PictureLimits::ForTextureLimit(int glLimit)
+PictureLimits PictureLimits::ForTextureLimit(int glLimit) { return ForTextureLimit(glLimit, PictureLimits{}); }
+
+PictureLimits PictureLimits::ForTextureLimit(int glLimit, PictureLimits limits)
 {
-    PictureLimits limits;
     if (glLimit > 0)
         limits.side = std::min(limits.side, glLimit);
     return limits;

@@ -30,8 +30,10 @@ struct PictureLimits {
     int side = BudgetSide;  // no side past this, the smaller of the budget's and the GL's
     std::int64_t bytes = PictureByteBudget;
 
-    // The budget's limits, narrowed to a GL texture limit when one is known (> 0).
+    // The rule that sizes a texture: the budget's limits, or base, with the
+    // side narrowed to a GL texture limit when one is known (> 0).
     static PictureLimits ForTextureLimit(int glLimit);
+    static PictureLimits ForTextureLimit(int glLimit, PictureLimits base);
     // The side alone, for a block already decoded: its bytes are spent.
     PictureLimits WithoutByteBudget() const;
 };

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "view/camera/camera.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "edit_camera.h"
 #include "view_fixture.h"
 

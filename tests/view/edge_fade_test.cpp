@@ -18,7 +18,7 @@
 #include "view/drawing/face_state.h"
 #include "view/drawing/mesh_drawing.h"
 #include "view/edge_fade/edge_spread.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_names.h"
 #include "view_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "view/extension_search.h"
-#include "view/gl_headers.h"
+#include "view/gl/extension_search.h"
+#include "view/gl/gl_headers.h"
 #include "view_fixture.h"
 
 namespace tarvelle {

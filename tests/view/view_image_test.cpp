@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "model/surface/surface.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/drawing/mesh_drawing.h"
 #include "view/textures/texture_names.h"
 #include "edit_camera.h"

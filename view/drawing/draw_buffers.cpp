@@ -10,7 +10,7 @@
 #include "model/surface/surface.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/frame_walk.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_names.h"
 
 namespace tarvelle {

@@ -13,8 +13,8 @@
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/frame_walk.h"
-#include "view/extension_search.h"
-#include "view/gl_headers.h"
+#include "view/gl/extension_search.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_names.h"
 
 namespace tarvelle {

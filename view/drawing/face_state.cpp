@@ -5,7 +5,7 @@
 
 #include "model/materials/material.h"
 #include "view/drawing/draw_data.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_names.h"
 
 namespace tarvelle {

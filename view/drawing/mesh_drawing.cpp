@@ -13,7 +13,7 @@
 #include "view/drawing/face_state.h"
 #include "view/drawing/frame_walk.h"
 #include "view/edge_fade/edge_strength.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_names.h"
 
 namespace tarvelle {

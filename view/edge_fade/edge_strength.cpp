@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 
 namespace tarvelle {
 

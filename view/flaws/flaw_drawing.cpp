@@ -5,7 +5,7 @@
 #include "model/geometry_item.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 
 namespace tarvelle {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "view/extension_search.h"
+#include "view/gl/extension_search.h"
 
 namespace tarvelle {
 

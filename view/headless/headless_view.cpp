@@ -1,7 +1,7 @@
 #include "view/headless/headless_view.h"
 
-#include "view/extension_search.h"
-#include "view/gl_headers.h"
+#include "view/gl/extension_search.h"
+#include "view/gl/gl_headers.h"
 
 namespace tarvelle {
 

@@ -12,7 +12,7 @@
 
 #include "view/camera/camera.h"
 #include "view/drawing/draw_stream.h"
-#include "view/frame_state.h"
+#include "view/gl/frame_state.h"
 #include "view/headless/egl_context.h"
 #include "view/offscreen/offscreen_target.h"
 #include "view/textures/texture_names.h"

@@ -8,13 +8,10 @@
 // full frame then makes the arrays itself. Justified by
 // bench/window_motion.cpp (open to first frame).
 
-#include <QFuture>
-#include <QFutureWatcher>
-
-#include <atomic>
 #include <vector>
 
 #include "view/drawing/draw_data.h"
+#include "view/jobs/background_job.h"
 
 namespace tarvelle {
 
@@ -23,8 +20,6 @@ public:
     FullArrays() = default;
     FullArrays(const FullArrays&) = delete;
     FullArrays& operator=(const FullArrays&) = delete;
-    // Cancels a job and waits for it.
-    ~FullArrays();
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
@@ -34,12 +29,10 @@ public:
     // cancelled first.
     void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes);
     // Whether a job runs or its arrays wait to be taken.
-    bool Pending() const { return pending_; }
-    // Signals the end of a job on the GUI thread; its arrays are then Ready.
-    const QFutureWatcherBase& Watcher() const { return watcher_; }
-    // Whether a job's arrays wait to be taken (a late signal of a job taken
-    // or cancelled finds none).
-    bool Ready() const { return pending_ && job_.isFinished(); }
+    bool Pending() const { return job_.Pending(); }
+    // Its ready signal tells, on the GUI thread, that the arrays wait to be
+    // taken.
+    const JobSignals& Signals() const { return job_.Signals(); }
     // Stops a job and waits for it (at most one surface's arrays); its
     // arrays are dropped.
     void Cancel();
@@ -48,10 +41,9 @@ public:
 
 private:
     bool enabled_ = true;
-    bool pending_ = false;
-    std::atomic<bool> cancel_{false};
-    QFuture<DrawData> job_;
-    QFutureWatcher<DrawData> watcher_;
+    // Goes first, cancelling a job and waiting for it: the job reads the
+    // model.
+    BackgroundJob<DrawData> job_;
 };
 
 }  // namespace tarvelle

@@ -1,9 +1,7 @@
 #include "view/light_picture/light_picture_drawing.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include "model/model.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/light_picture/light_picture_data.h"
 #include "view/light_picture/light_picture_shrink.h"
 
@@ -15,20 +13,18 @@ double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.ns
 
 }  // namespace
 
-LightPictureDrawing::LightPictureDrawing() = default;
-
-LightPictureDrawing::~LightPictureDrawing() { CancelBuild(); }
-
 void LightPictureDrawing::SetEnabled(bool on)
 {
     enabled_ = on;
-    if (on && model_ && !adopted_ && !incoming_ && !building_ && WantsFirstLightPicture(modelTriangles_))
+    if (on && model_ && !adopted_ && !incoming_ && !build_.Pending() && WantsFirstLightPicture(modelTriangles_))
         StartBuild(FirstLightPictureTriangles);
 }
 
 void LightPictureDrawing::SetModel(const Model* model, DrawData lightPicture)
 {
-    CancelBuild();
+    // The build reads the model, which may go once this returns: waited
+    // for, at most the simplification of one surface.
+    build_.Cancel();
     model_ = model;
     modelTriangles_ = model ? ModelTriangles(*model) : 0;
     budget_.Forget();
@@ -58,7 +54,7 @@ void LightPictureDrawing::ModelChanged()
     if (!model_)
         return;
     const std::size_t asked = asked_ != 0 ? asked_ : FirstLightPictureTriangles;
-    CancelBuild();
+    build_.Cancel();
     // The old light picture shows the old geometry: never drawn again.
     incoming_.reset();
     source_.reset();
@@ -101,7 +97,7 @@ void LightPictureDrawing::Draw(const Model& model, const TextureNames& textures,
     glFinish();
     // Nor one drawn while a light picture is made: on a software GL the build takes
     // the GL's cores.
-    if (measure && !building_)
+    if (measure && !build_.Pending())
         budget_.LightPictureFrame(Seconds(timer), triangles_);
     if (multisample)
         glEnable(GL_MULTISAMPLE);
@@ -145,52 +141,35 @@ void LightPictureDrawing::Forget()
 
 void LightPictureDrawing::WaitForBuild()
 {
-    if (!building_)
+    if (!build_.Pending())
         return;
-    build_.waitForFinished();
+    build_.Wait();
     BuildEnded();
 }
 
 void LightPictureDrawing::StartBuild(std::size_t triangles)
 {
-    cancel_.store(false);
-    building_ = true;
     asked_ = triangles;
-    const std::atomic<bool>* cancel = &cancel_;
     if (shrinkFromLightPicture_ && source_ && triangles <= sourceAsked_) {
-        build_ = QtConcurrent::run([source = source_, triangles, cancel] {
-            return Built{ShrinkLightPictureData(*source, triangles, cancel), source};
+        build_.Start([source = source_, triangles](JobToken<>& token) {
+            return Built{ShrinkLightPictureData(*source, triangles, &token.CancelFlag()), source};
         });
     } else {
         ++modelBuilds_;
-        build_ = QtConcurrent::run([model = model_, triangles, cancel, keep = shrinkFromLightPicture_] {
-            Built built{PrepareLightPictureData(*model, triangles, cancel), nullptr};
+        build_.Start([model = model_, triangles, keep = shrinkFromLightPicture_](JobToken<>& token) {
+            Built built{PrepareLightPictureData(*model, triangles, &token.CancelFlag()), nullptr};
             if (keep)
                 built.source = std::make_shared<const DrawData>(built.lightPicture);
             return built;
         });
     }
-    watcher_.setFuture(build_);
-}
-
-void LightPictureDrawing::CancelBuild()
-{
-    if (!building_)
-        return;
-    // The build reads the model, which may go once this returns: waited
-    // for, at most the simplification of one surface.
-    cancel_.store(true);
-    build_.waitForFinished();
-    building_ = false;
 }
 
 bool LightPictureDrawing::BuildEnded()
 {
-    // A late signal of a build already taken or cancelled is dropped.
-    if (!building_ || !build_.isFinished())
+    if (!build_.Ready())
         return false;
-    building_ = false;
-    Built built = build_.takeResult();
+    Built built = build_.Take();
     if (built.source && built.source != source_) {
         source_ = std::move(built.source);
         sourceAsked_ = asked_;
@@ -211,7 +190,7 @@ void LightPictureDrawing::Take(DrawData lightPicture)
 
 void LightPictureDrawing::MaybeRebuild()
 {
-    if (building_ || !model_ || !budget_.FullTooSlow(modelTriangles_))
+    if (build_.Pending() || !model_ || !budget_.FullTooSlow(modelTriangles_))
         return;
     // Shading turned over: a light picture lit the other way would flash
     // at every stop; one lit as the model is made from the model.

@@ -13,26 +13,22 @@
 // dragging the 1M and 4M tori).
 
 #include <QElapsedTimer>
-#include <QFuture>
-#include <QFutureWatcher>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "view/drawing/draw_buffers.h"
+#include "view/jobs/background_job.h"
 #include "view/light_picture/frame_budget.h"
 
 namespace tarvelle {
 
 class LightPictureDrawing {
 public:
-    LightPictureDrawing();
+    LightPictureDrawing() = default;
     LightPictureDrawing(const LightPictureDrawing&) = delete;
     LightPictureDrawing& operator=(const LightPictureDrawing&) = delete;
-    // Waits for a light picture being made.
-    ~LightPictureDrawing();
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -65,10 +61,11 @@ public:
     void Forget();
 
     // Whether a light picture is being made, and waiting for it (tests).
-    bool Building() const { return building_; }
+    bool Building() const { return build_.Pending(); }
     void WaitForBuild();
-    // Signals the end of a build, on the GUI thread; BuildEnded then takes it.
-    const QFutureWatcherBase& BuildWatcher() const { return watcher_; }
+    // Its ready signal tells, on the GUI thread, that a build ended;
+    // BuildEnded then takes it.
+    const JobSignals& BuildSignals() const { return build_.Signals(); }
     // Takes the light picture of a build that ended; whether there was one.
     bool BuildEnded();
     // The triangles of the light picture that draws, or that arrives next.
@@ -87,7 +84,6 @@ private:
     };
 
     void StartBuild(std::size_t triangles);
-    void CancelBuild();
     void MaybeRebuild();
     void Take(DrawData lightPicture);
     // Whether the light picture is lit as the model's flags say, flat or smooth.
@@ -112,10 +108,9 @@ private:
     std::size_t sourceAsked_ = 0;
     int modelBuilds_ = 0;
 
-    std::atomic<bool> cancel_{false};
-    bool building_ = false;
-    QFuture<Built> build_;
-    QFutureWatcher<Built> watcher_;
+    // Goes first, waiting for a light picture being made: the build reads
+    // the model.
+    BackgroundJob<Built> build_;
 };
 
 }  // namespace tarvelle

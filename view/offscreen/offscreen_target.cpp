@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 
 namespace tarvelle {
 

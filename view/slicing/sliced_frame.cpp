@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "view/frames/frame_figures.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/slicing/slice_cursor.h"
 
 namespace tarvelle {

@@ -145,17 +145,17 @@ PictureDecoding DecodeSizedPicture(std::string_view bytes, bool bitmap, const Pi
 
 std::shared_ptr<const TextureImage> QtTextureDecoder::DecodeBmp(std::string_view bytes) const
 {
-    return DecodeSizedPicture(bytes, true, limits_).image;
+    return DecodeSizedPicture(bytes, true, Limits()).image;
 }
 
 std::shared_ptr<const TextureImage> QtTextureDecoder::DecodePicture(std::string_view bytes) const
 {
-    return DecodeSizedPicture(bytes, false, limits_).image;
+    return DecodeSizedPicture(bytes, false, Limits()).image;
 }
 
 TextureRefusal QtTextureDecoder::WhyNotDecoded(std::string_view bytes, bool bitmap) const
 {
-    TextureRefusal refusal = DecodeSizedPicture(bytes, bitmap, limits_).refusal;
+    TextureRefusal refusal = DecodeSizedPicture(bytes, bitmap, Limits()).refusal;
     if (refusal.reason.empty())
         refusal.reason = "not a picture that can be decoded";
     return refusal;

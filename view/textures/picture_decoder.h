@@ -7,6 +7,7 @@
 // JPEG, GIF and whatever the installed image plugins add). Safe to use from
 // the loading thread.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +24,18 @@ public:
     std::shared_ptr<const TextureImage> DecodeBmp(std::string_view bytes) const override;
     std::shared_ptr<const TextureImage> DecodePicture(std::string_view bytes) const override;
     TextureRefusal WhyNotDecoded(std::string_view bytes, bool bitmap) const override;
-    const PictureLimits& Limits() const { return limits_; }
+    // The GL's largest texture side once a view knows it (0: not known): a
+    // picture is then decoded no larger than it goes up (TexturePlan). Safe
+    // while loads decode; a load may see it change between two pictures.
+    void SetTextureLimit(int glLimit) { glLimit_.store(glLimit, std::memory_order_relaxed); }
+    PictureLimits Limits() const
+    {
+        return PictureLimits::ForTextureLimit(glLimit_.load(std::memory_order_relaxed), limits_);
+    }
 
 private:
     PictureLimits limits_;
+    std::atomic<int> glLimit_{0};
 };
 
 struct PictureDecoding {

@@ -1,7 +1,7 @@
 #include "view/textures/texture_names.h"
 
 #include "model/model.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/texture_upload.h"
 
 namespace tarvelle {
@@ -12,7 +12,7 @@ void TextureNames::UploadModel(const Model& model)
         const TextureImage* image = material->texture.get();
         if (!image || names_.count(image))
             continue;
-        names_[image] = Upload(*image, 0);
+        names_[image] = Upload(*image, 0, glLimit_);
     }
 }
 

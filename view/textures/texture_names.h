@@ -22,6 +22,10 @@ public:
     void Release();
     // Forgets the names without deleting them, for a context already gone.
     void Forget() { names_.clear(); }
+    // The GL's largest texture side as the view recorded it, 0 before: each
+    // texture then asks the context.
+    void SetTextureLimit(int glLimit) { glLimit_ = glLimit; }
+    int TextureLimit() const { return glLimit_; }
 
     // 0 when the material has no texture or it could not be uploaded.
     std::uint32_t NameOf(const Material* material) const;
@@ -29,6 +33,7 @@ public:
 
 private:
     std::unordered_map<const TextureImage*, std::uint32_t> names_;
+    int glLimit_ = 0;
 };
 
 }  // namespace tarvelle

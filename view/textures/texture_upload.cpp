@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "formats/decode/bmp_decoder.h"
-#include "formats/decode/picture_sizing.h"
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/block_shrink.h"
 
 namespace tarvelle {
@@ -23,20 +22,28 @@ bool GluScaleHolds(std::int64_t width, std::int64_t height)
     return rowBytes <= INT_MAX / height;
 }
 
-std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int mode)
+int AskTextureLimit()
+{
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    return limit;
+}
+
+DecodePlan TexturePlan(PictureSize block, int glLimit)
+{
+    return PlanDecode(block, PictureLimits::ForTextureLimit(glLimit), false);
+}
+
+std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int mode, int glLimit)
 {
     // A texture over the limit would be refused by GL and draw as nothing:
     // it is planned as a decoded picture past that side would be, and a
     // block past the picture budget is turned away before a byte is read.
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    const DecodePlan plan = TexturePlan({width, height}, glLimit > 0 ? glLimit : AskTextureLimit());
+    if (plan.way == DecodePlan::Way::Refused)
+        return 0;
     TextureImage shrunk;
-    if (limit > 0 && (width > limit || height > limit)) {
-        PictureLimits texture;
-        texture.side = limit;
-        const DecodePlan plan = PlanDecode({width, height}, texture, false);
-        if (plan.way != DecodePlan::Way::ShrunkAfter)
-            return 0;
+    if (plan.way == DecodePlan::Way::ShrunkAfter) {
         shrunk = ShrinkBlock(pixels, width, height, plan.fit);
         pixels = shrunk.pixels.data();
         width = shrunk.width;
@@ -67,9 +74,9 @@ std::uint32_t Upload(const std::uint8_t* pixels, std::int32_t width, std::int32_
     return name;
 }
 
-std::uint32_t Upload(const TextureImage& image, int mode)
+std::uint32_t Upload(const TextureImage& image, int mode, int glLimit)
 {
-    return Upload(image.pixels.data(), image.width, image.height, mode);
+    return Upload(image.pixels.data(), image.width, image.height, mode, glLimit);
 }
 
 std::uint32_t LoadBmpTexture(const std::string& path, int mode)

@@ -1,10 +1,6 @@
 #include "app/window/loading/model_loader.h"
 
-#include <QMetaObject>
-
-#include <algorithm>
 #include <functional>
-#include <mutex>
 #include <new>
 
 #include "formats/files/disk_file_source.h"
@@ -15,6 +11,8 @@
 namespace tarvelle {
 
 namespace {
+
+using LoadToken = JobToken<ModelLoader::Progress>;
 
 // What the window needs beyond the load, prepared on the worker: the counts
 // for the status bar, a failed load's partial model analysed so that the
@@ -50,11 +48,34 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
     }
 }
 
-struct StageReport {
-    LoadStage stage = LoadStage::Reading;
-    std::size_t done = 0;
-    std::size_t total = 0;
-};
+// The load of path at scale, following rule (see FollowScaleRule: its loads
+// at scale 1 only), then what the window needs of it.
+LoadBundle Load(const QString& path, LoadRequest request, double scale, ScaleRule rule, const DrawPasses& passes,
+                LoadToken& token)
+{
+    LoadBundle bundle;
+    bundle.path = path;
+    request.read.scale = scale;
+    request.read.cancel = &token.CancelFlag();
+    DiskFileSource disk;
+    // A piped model is read once, also by the load at another scale.
+    ReplayFileSource files(request.read.files ? *request.read.files : disk);
+    request.read.files = &files;
+    request.read.progress = [&token](float percent) {
+        token.Report([percent](ModelLoader::Progress& progress) { progress = percent; });
+    };
+    request.stages = [&token](LoadStage stage, std::size_t done, std::size_t total) {
+        token.Report([&](ModelLoader::Progress& progress) { progress = ModelLoader::StageReport{stage, done, total}; });
+    };
+    LoadResult result = LoadModel(request);
+    bundle.scaling = FollowScaleRule(rule, request, result, token.CancelFlag());
+    bundle.scale = bundle.scaling.scale;
+    PrepareBundle(result, bundle, passes, token.CancelFlag(), [&token](ViewStep step) {
+        token.Report([step](ModelLoader::Progress& progress) { progress = step; });
+    });
+    bundle.result = std::move(result);
+    return bundle;
+}
 
 }  // namespace
 
@@ -69,125 +90,36 @@ const char* ViewStepText(ViewStep step)
     return "";
 }
 
-struct ModelLoader::Running {
-    LoadBundle bundle;  // all but result, filled by the worker's last stage
-    std::atomic<float> percent{0.0f};
-    std::atomic<bool> percentPosted{false};
-    std::mutex stageLock;
-    StageReport stage;  // the latest, under stageLock
-    std::atomic<bool> stagePosted{false};
-    DiskFileSource disk;
-    // A piped model is read once, also by the load at another scale.
-    std::unique_ptr<ReplayFileSource> files;
-    std::unique_ptr<LoadWorker> worker;
-};
-
-ModelLoader::ModelLoader(QObject* parent) : QObject(parent) {}
-
-ModelLoader::~ModelLoader()
+ModelLoader::ModelLoader(QObject* parent) : QObject(parent)
 {
-    // Each worker is cancelled and joined as it goes.
-    running_.reset();
-    retired_.clear();
+    connect(&job_.Signals(), &JobSignals::progressed, this, [this] { Reported(); });
+    connect(&job_.Signals(), &JobSignals::ready, this, [this] { Ended(); });
 }
 
 void ModelLoader::Start(const QString& path, LoadRequest request, double scale, ScaleRule rule,
                         const DrawPasses& passes)
 {
-    Retire();
-    auto running = std::make_unique<Running>();
-    Running* which = running.get();
-    which->bundle.path = path;
-    which->bundle.scale = scale;
-    request.read.scale = scale;
-    which->files = std::make_unique<ReplayFileSource>(request.read.files ? *request.read.files : which->disk);
-    request.read.files = which->files.get();
-    // A reader reports far more often than a window repaints: one report
-    // waits in the queue at a time, and it shows the latest percentage.
-    request.read.progress = [this, which](float percent) {
-        which->percent.store(percent, std::memory_order_relaxed);
-        if (which->percentPosted.exchange(true))
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, which] {
-                which->percentPosted.store(false);
-                if (running_.get() == which)
-                    emit progress(which->percent.load(std::memory_order_relaxed));
-            },
-            Qt::QueuedConnection);
-    };
-    // A stage reports once per surface: the same for its reports.
-    request.stages = [this, which](LoadStage stage, std::size_t done, std::size_t total) {
-        {
-            const std::lock_guard<std::mutex> lock(which->stageLock);
-            which->stage = {stage, done, total};
-        }
-        if (which->stagePosted.exchange(true))
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, which] {
-                which->stagePosted.store(false);
-                StageReport latest;
-                {
-                    const std::lock_guard<std::mutex> lock(which->stageLock);
-                    latest = which->stage;
-                }
-                if (running_.get() == which)
-                    emit this->stage(static_cast<int>(latest.stage), latest.done, latest.total);
-            },
-            Qt::QueuedConnection);
-    };
     if (scale != 1.0)
         rule = ScaleRule::Given;
-    auto step = [this, which](ViewStep step) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, which, step] {
-                if (running_.get() == which)
-                    emit viewStep(static_cast<int>(step));
-            },
-            Qt::QueuedConnection);
-    };
-    AfterLoad after = [which, passes, rule, again = request, step](LoadResult& result,
-                                                                   const std::atomic<bool>& cancel) {
-        which->bundle.scaling = FollowScaleRule(rule, again, result, cancel);
-        which->bundle.scale = which->bundle.scaling.scale;
-        PrepareBundle(result, which->bundle, passes, cancel, step);
-    };
-    auto ended = [this, which] {
-        QMetaObject::invokeMethod(this, [this, which] { Ended(which); }, Qt::QueuedConnection);
-    };
-    running_ = std::move(running);
-    which->worker = std::make_unique<LoadWorker>(std::move(request), std::move(after), std::move(ended));
+    job_.Start([path, request = std::move(request), scale, rule, passes](LoadToken& token) mutable {
+        return Load(path, std::move(request), scale, rule, passes, token);
+    });
 }
 
-void ModelLoader::Cancel()
+void ModelLoader::Reported()
 {
-    if (running_)
-        running_->worker->Cancel();
+    const Progress& latest = job_.LatestProgress();
+    if (const float* percent = std::get_if<float>(&latest))
+        emit progress(*percent);
+    else if (const StageReport* report = std::get_if<StageReport>(&latest))
+        emit stage(static_cast<int>(report->stage), report->done, report->total);
+    else if (const ViewStep* step = std::get_if<ViewStep>(&latest))
+        emit viewStep(static_cast<int>(*step));
 }
 
-void ModelLoader::Retire()
+void ModelLoader::Ended()
 {
-    if (!running_)
-        return;
-    running_->worker->Cancel();
-    retired_.push_back(std::move(running_));
-}
-
-void ModelLoader::Ended(Running* which)
-{
-    if (running_.get() != which) {
-        // A cancelled load's thread is done with: it joins at once.
-        std::erase_if(retired_, [which](const std::unique_ptr<Running>& r) { return r.get() == which; });
-        return;
-    }
-    std::unique_ptr<Running> ended = std::move(running_);
-    done_ = std::move(ended->bundle);
-    done_.result = ended->worker->Take();
-    ended.reset();
+    done_ = job_.Take();
     emit finished();
 }
 

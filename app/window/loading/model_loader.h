@@ -1,20 +1,21 @@
 #pragma once
-// ModelLoader: the window's load, one at a time, on the load API's worker.
-// The worker's progress and stages reach the GUI thread as signals; finished
-// comes once the bundle is ready to take. Starting a load cancels the one
-// that runs, whose late signals are dropped; nothing waits on the GUI thread.
+// ModelLoader: the window's load, one at a time, as a background job. The
+// load's progress and stages reach the GUI thread as signals, the latest
+// of them when it reports faster than the window repaints; finished comes
+// once the bundle is ready to take. Starting a load cancels the one that
+// runs, whose late signals are dropped; nothing waits on the GUI thread.
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <memory>
-#include <vector>
+#include <cstddef>
+#include <variant>
 
 #include "app/commands/scale_search.h"
 #include "app/report/model_summary.h"
-#include "formats/load_worker.h"
+#include "formats/model_load.h"
 #include "view/drawing/draw_data.h"
+#include "view/jobs/background_job.h"
 
 namespace tarvelle {
 
@@ -47,17 +48,25 @@ class ModelLoader : public QObject {
 
 public:
     explicit ModelLoader(QObject* parent = nullptr);
-    ~ModelLoader() override;
 
     // Starts loading request at scale (its progress, stages and cancel are
     // the loader's own), following rule (see FollowScaleRule: its loads at
     // scale 1 only), then preparing the view's arrays for passes; a load
     // that runs is cancelled.
     void Start(const QString& path, LoadRequest request, double scale, ScaleRule rule, const DrawPasses& passes);
-    void Cancel();
-    bool Loading() const { return running_ != nullptr; }
+    // The load ends early, as Cancelled, and finished still comes.
+    void Cancel() { job_.RaiseCancel(); }
+    bool Loading() const { return job_.Pending(); }
     // The bundle of the load that finished; once, after finished.
     LoadBundle Take();
+
+    struct StageReport {
+        LoadStage stage = LoadStage::Reading;
+        std::size_t done = 0;
+        std::size_t total = 0;
+    };
+    // What a load reported last: a percentage read, a stage, a ViewStep.
+    using Progress = std::variant<std::monostate, float, StageReport, ViewStep>;
 
 signals:
     void progress(float percent);
@@ -67,15 +76,12 @@ signals:
     void finished();
 
 private:
-    struct Running;
+    void Reported();
+    void Ended();
 
-    void Retire();
-    void Ended(Running* which);
-
-    std::unique_ptr<Running> running_;
-    // Cancelled loads whose threads still run; each goes when it ends.
-    std::vector<std::unique_ptr<Running>> retired_;
     LoadBundle done_;
+    // Goes first, cancelling a load that runs and waiting for it.
+    BackgroundJob<LoadBundle, Progress> job_;
 };
 
 }  // namespace tarvelle

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/window/display_check.h"
+#include "app/window/display/display_check.h"
 #include "view/gl_view.h"
 
 namespace tarvelle {

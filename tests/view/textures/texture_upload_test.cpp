@@ -3,10 +3,11 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 #include "view/textures/block_shrink.h"
 #include "view/textures/picture_decoder.h"
 #include "view/textures/texture_upload.h"
@@ -63,6 +64,8 @@ TEST(Upload, MipmapModeBuildsLevels)
     EXPECT_EQ(filter, GL_LINEAR_MIPMAP_NEAREST);
 }
 
+// The side a texture goes up at: the GL's limit, or the picture budget's
+// side where the GL takes more.
 TEST(Upload, LargerThanTheLimitIsScaledToFit)
 {
     const auto view = MakeCurrentView();
@@ -75,7 +78,7 @@ TEST(Upload, LargerThanTheLimitIsScaledToFit)
     image.pixels.assign(image.RowBytes() * 2, 90);
     const std::uint32_t name = Upload(image, 0);
     ASSERT_NE(name, 0u);
-    EXPECT_EQ(LevelParameter(name, GL_TEXTURE_WIDTH), limit);
+    EXPECT_EQ(LevelParameter(name, GL_TEXTURE_WIDTH), std::min(limit, BudgetSide));
     EXPECT_EQ(LevelParameter(name, GL_TEXTURE_HEIGHT), 2);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -94,7 +97,8 @@ TEST(Upload, ShrunkPastTheLimitAsTheDecoderShrinks)
     image.pixels.assign(image.RowBytes() * 2, 0);
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
         image.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
-    const TextureImage expected = ShrinkBlock(image.pixels.data(), image.width, image.height, {limit, 2});
+    const TextureImage expected =
+        ShrinkBlock(image.pixels.data(), image.width, image.height, {std::min(limit, BudgetSide), 2});
     const GLuint name = Upload(image, 0);
     ASSERT_NE(name, 0u);
     std::vector<std::uint8_t> texels(expected.pixels.size());
@@ -103,6 +107,45 @@ TEST(Upload, ShrunkPastTheLimitAsTheDecoderShrinks)
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, texels.data());
     EXPECT_EQ(texels, expected.pixels);
     glDeleteTextures(1, &name);
+}
+
+// One rule sizes a texture: under a GL limit forced small, a picture the
+// decoder was told the limit of, and the same picture's block uploaded
+// whole, both go up at the plan's size, the decoded one as it is.
+TEST(TexturePlan, APicturePastTheLimitComesOutAtThePlannedSize)
+{
+    const auto view = MakeCurrentView();
+    // The view recorded its context's limit, for the window's decoder.
+    EXPECT_GT(view->TextureLimit(), 0);
+    EXPECT_EQ(view->TextureLimit(), AskTextureLimit());
+    constexpr int Limit = 64;
+    const DecodePlan plan = TexturePlan({300, 150}, Limit);
+    ASSERT_EQ(plan.way, DecodePlan::Way::ShrunkAfter);
+    EXPECT_EQ(plan.fit.width, Limit);
+    EXPECT_EQ(plan.fit.height, Limit);
+
+    QImage picture(300, 150, QImage::Format_RGB888);
+    picture.fill(QColor(40, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    QtTextureDecoder decoder;
+    decoder.SetTextureLimit(Limit);
+    const auto decoded = decoder.DecodePicture(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, plan.fit.width);
+    EXPECT_EQ(decoded->height, plan.fit.height);
+
+    const std::optional<TextureImage> whole = BitmapToPixels(picture.convertToFormat(QImage::Format_BGR888));
+    ASSERT_TRUE(whole);
+    for (const TextureImage* image : {decoded.get(), &*whole}) {
+        const GLuint name = Upload(*image, 0, Limit);
+        ASSERT_NE(name, 0u);
+        EXPECT_EQ(LevelParameter(name, GL_TEXTURE_WIDTH), plan.fit.width);
+        EXPECT_EQ(LevelParameter(name, GL_TEXTURE_HEIGHT), plan.fit.height);
+        glDeleteTextures(1, &name);
+    }
 }
 
 TEST(BitmapToPixels, Only24BitImagesBottomRowFirst)

@@ -1,4 +1,4 @@
-#include "app/window/display_check.h"
+#include "app/window/display/display_check.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

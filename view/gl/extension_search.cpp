@@ -1,4 +1,4 @@
-#include "view/extension_search.h"
+#include "view/gl/extension_search.h"
 
 namespace tarvelle {
 

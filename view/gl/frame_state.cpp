@@ -1,6 +1,6 @@
-#include "view/frame_state.h"
+#include "view/gl/frame_state.h"
 
-#include "view/gl_headers.h"
+#include "view/gl/gl_headers.h"
 
 namespace tarvelle {
 
