@@ -62,7 +62,9 @@ int main(int argc, char** argv)
     tarvelle::MainDialog dialog(settings.filePath("settings.ini"));
     tarvelle::GLView& view = dialog.View();
     view.setFixedSize(800, 600);
-    view.SetLightPictureDrawing(std::getenv("TARVELLE_NO_LIGHT_PICTURE") == nullptr);
+    tarvelle::EditSettings(view, [](tarvelle::FrameSettings& s) {
+        s.lightPicture = std::getenv("TARVELLE_NO_LIGHT_PICTURE") == nullptr;
+    });
     dialog.show();
     QEventLoop shown;
     QTimer::singleShot(300, &shown, &QEventLoop::quit);

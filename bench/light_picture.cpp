@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     view.SetLightsOn(true);
     view.SetClearColour(0.75f, 0.85f, 0.95f);
     view.Create(nullptr, 0, 0, 800, 600, 1000);
-    view.SetLightPictureDrawing(true);
+    EditSettings(view, [](FrameSettings& s) { s.lightPicture = true; });
     view.SetModel(&model, PrepareDrawData(model, passes), std::move(lightPicture));
     view.ShowLoadedModel(true);
     // No full frame fits: moving, the light picture draws.
@@ -76,10 +76,10 @@ int main(int argc, char** argv)
         camera.rotX = turn[0];
         camera.rotY = turn[1];
         view.SetCamera(camera);
-        view.LightPicture().Rest();
+        view.RestNow();
         const QImage full = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         const bool wasFull = view.LastFrameKind() == GLView::FrameKind::Full;
-        view.LightPicture().Moved();
+        view.CameraMoved();
         const QImage light = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         const bool wasLight = view.LastFrameKind() == GLView::FrameKind::LightPicture;
         if (!wasFull || !wasLight) {

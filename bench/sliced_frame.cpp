@@ -91,14 +91,14 @@ int main(int argc, char** argv)
     view.SetCamera(camera);
     // The upload, which one paint does whole, and the first measures of the
     // rates.
-    view.SetSlicedFrames(true);
+    EditSettings(view, [](FrameSettings& s) { s.slicedFrames = true; });
     const FrameFigures first = DrawOne(view);
     std::printf("triangles %zu at 800x600\n", static_cast<std::size_t>(2) * rings * sides);
     std::printf("first    longest stall %6.3f s  frame shown after %6.3f s  slices %d (upload included)\n",
                 first.longestStall, first.toFrame, first.slices);
     for (int run = 0; run < runs; ++run) {
         for (const bool sliced : {false, true}) {
-            view.SetSlicedFrames(sliced);
+            EditSettings(view, [&](FrameSettings& s) { s.slicedFrames = sliced; });
             const FrameFigures f = DrawOne(view);
             std::printf("%-9s longest stall %6.3f s  frame shown after %6.3f s  slices %d\n",
                         sliced ? "sliced" : "one-shot", f.longestStall, f.toFrame, sliced ? f.slices : 1);

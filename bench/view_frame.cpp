@@ -143,11 +143,11 @@ void BM_ViewFrameImmediate(benchmark::State& state)
 {
     scene->loaded.model->display.drawFaceEdges = 0;
     scene->loaded.model->display.drawTriangleEdges = 0;
-    scene->view.SetBufferedDrawing(false);
+    EditSettings(scene->view, [](FrameSettings& s) { s.bufferedDrawing = false; });
     scene->view.Frame();
     for (auto _ : state)
         scene->view.Frame();
-    scene->view.SetBufferedDrawing(true);
+    EditSettings(scene->view, [](FrameSettings& s) { s.bufferedDrawing = true; });
     ReportTriangles(state);
 }
 

@@ -1,14 +1,10 @@
 #include "view/gl_view.h"
 
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
-#include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdarg>
@@ -72,22 +68,6 @@ int MultisampleCount()
     return samples;
 }
 
-int MouseButtonIndex(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::RightButton:
-        return 1;
-    case Qt::MiddleButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 }  // namespace
 
 GLView::GLView(QWidget* parent)
@@ -102,7 +82,21 @@ GLView::GLView(QWidget* parent)
     setObjectName(QStringLiteral("GLWnd"));
     setWindowTitle(QStringLiteral("OpenGL child demo"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { early_.FrameSwapped(); });
+    clock_.start();
+    timer_.setSingleShot(true);
+    timer_.callOnTimeout(this, [this] { Send(FrameEvent::Timer); });
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { Send(FrameEvent::Swapped); });
+    // The background jobs end on the GUI thread: their results are taken
+    // here and told to the scheduler.
+    connect(&lightPicture_.BuildSignals(), &JobSignals::ready, this, [this] {
+        if (lightPicture_.BuildEnded())
+            Send(FrameEvent::LightReady);
+    });
+    connect(&fullArrays_.Signals(), &JobSignals::ready, this, [this] {
+        buffers_.Adopt(fullArrays_.Take());
+        uploading_ = true;
+        Send(FrameEvent::ArraysReady);
+    });
 }
 
 GLView::~GLView()
@@ -206,10 +200,11 @@ void GLView::initializeGL()
 
 void GLView::resizeGL(int w, int h)
 {
-    sliced_.Abandon();
     const qreal ratio = devicePixelRatioF();
     Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
-    lightPicture_.Moved();
+    // Resizing moves the picture as input does.
+    sliced_.Abandon();
+    Send(FrameEvent::Input);
 }
 
 void GLView::BeginFrame(bool first)
@@ -226,74 +221,6 @@ void GLView::BeginFrame(bool first)
     PlaceLightsAndScale(lightsOn_, lights_, camera_);
 }
 
-void GLView::paintGL()
-{
-    // Sliced full frames: a costly one is drawn between events and shown
-    // here once complete; meanwhile the last picture stays.
-    // A light picture, while the camera moves and the full one is too
-    // slow, is drawn at once.
-    const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
-    switch (sliced_.Paint(buffered && !LightPictureDue())) {
-    case SlicedFrame::Full::Shown:
-        lightPicture_.FullSliced();
-        lastFrameKind_ = FrameKind::Full;
-        ++framesDrawn_;
-        return;
-    case SlicedFrame::Full::Slicing:
-        return;
-    case SlicedFrame::Full::Draw:
-        break;
-    }
-    BeginFrame(true);
-    drewLightPicture_ = false;
-    if (drawCallback_)
-        drawCallback_();
-    sliced_.OneShotDrawn();
-    lastFrameKind_ = !model_ ? FrameKind::None : drewLightPicture_ ? FrameKind::LightPicture : FrameKind::Full;
-    ++framesDrawn_;
-    if (drewLightPicture_)
-        early_.LightDrawn();
-}
-
-void GLView::Redraw()
-{
-    if (lightPicture_.Wanted())
-        DrawFrame();
-    else
-        sliced_.Show();
-}
-
-void GLView::BeginFullAhead()
-{
-    // Only a light picture of the model drawn from buffers, still shown, and
-    // not while the full arrays are still being made or uploaded.
-    const bool buffered = model_ && drawsModel_ && bufferedDrawing_ && !streamedDrawing_;
-    if (buffered && isVisible() && lastFrameKind_ == FrameKind::LightPicture && lightPicture_.Moving() && !FullArraysPending())
-        sliced_.BeginAhead();
-}
-
-void GLView::SetSlicedFrames(bool on)
-{
-    sliced_.SetEnabled(on);
-    // The last picture must stay in the framebuffer while a frame is sliced.
-    setUpdateBehavior(on ? QOpenGLWidget::PartialUpdate : QOpenGLWidget::NoPartialUpdate);
-}
-
-QImage GLView::GrabFullFrame()
-{
-    if (fullArrays_.Pending())
-        buffers_.Adopt(fullArrays_.Take());
-    uploading_ = false;
-    const bool sliced = sliced_.Enabled();
-    const bool lightPicture = lightPicture_.Enabled();
-    sliced_.SetEnabled(false);
-    lightPicture_.SetEnabled(false);
-    QImage frame = grabFramebuffer();
-    sliced_.SetEnabled(sliced);
-    lightPicture_.SetEnabled(lightPicture);
-    return frame;
-}
-
 void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPicture)
 {
     // The job reads the old model.
@@ -303,7 +230,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
     flaws_ = nullptr;
     highlight_.reset();
     const bool arraysOffThread = model_ && prepared.empty() && !lightPicture.empty() && fullArrays_.Enabled() &&
-                                 lightPicture_.Enabled() && bufferedDrawing_ && !streamedDrawing_;
+                                 lightPicture_.Enabled() && settings_.bufferedDrawing && !settings_.streamedDrawing;
     // Before the first initializeGL there is no context: the upload then
     // happens there.
     if (context() && context()->isValid()) {
@@ -329,7 +256,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
     else
         drawCallback_ = nullptr;
     drawsModel_ = model_ != nullptr;
-    DrawFrame();
+    Send(FrameEvent::ModelSet);
 }
 
 void GLView::SetCamera(const Camera& camera)
@@ -342,8 +269,7 @@ void GLView::Zoom(float step)
 {
     // The camera looks down -z from a negative distance.
     camera_.distance += step;
-    lightPicture_.Moved();
-    DrawFrame();
+    CameraMoved();
 }
 
 void GLView::FitModel() { ApplyFraming(model_ ? FrameShown(*model_) : Framing{}); }
@@ -418,20 +344,17 @@ void GLView::DrawModelPasses()
     ViewDrawOptions options;
     options.modelUnitsPerViewUnit = 1.0f / camera_.viewScale;
     options.openEdges = drawOpenEdges_;
-    if (!bufferedDrawing_) {
+    if (!settings_.bufferedDrawing) {
         DrawModel(*model_, textures_, options);
         return;
     }
-    if (streamedDrawing_) {
+    if (settings_.streamedDrawing) {
         streamed_.Draw(*model_, textures_, options);
         return;
     }
-    // While the camera moves, a light picture when the full one is too slow,
-    // and while the full arrays are being made; never in slices.
-    if (!share_ && LightPictureDue()) {
+    if (lightFrame_) {
         // The arrays being made take a core the GL would draw with.
         lightPicture_.Draw(*model_, textures_, options, !fullArrays_.Pending());
-        drewLightPicture_ = true;
         return;
     }
     // Without faces the light picture shows nothing: the arrays are waited
@@ -450,51 +373,14 @@ void GLView::DrawModelPasses()
     lightPicture_.DrawFull([&] { buffers_.Draw(*model_, textures_, options); }, buffers_.Pending() > 0);
 }
 
-bool GLView::LightPictureDue() const
-{
-    return lightPicture_.Wanted() ||
-           (FullArraysPending() && lightPicture_.Enabled() && model_ && model_->display.drawFaces != 0);
-}
-
-void GLView::FullArraysArrived()
-{
-    buffers_.Adopt(fullArrays_.Take());
-    uploading_ = true;
-    UploadStep();
-}
-
-void GLView::UploadStep()
-{
-    // About a piece a turn, some 20 ms of copying on a software GL, so that
-    // input is never kept waiting by the upload of a large model.
-    constexpr std::size_t turnBytes = std::size_t{32} << 20;
-    if (!uploading_)
-        return;
-    bool more = false;
-    // Without a context the first frame uploads them.
-    if (context() && context()->isValid()) {
-        makeCurrent();
-        more = buffers_.UploadSome(turnBytes);
-        doneCurrent();
-    }
-    if (more) {
-        QTimer::singleShot(0, this, [this] { UploadStep(); });
-        return;
-    }
-    uploading_ = false;
-    DrawFrame();
-}
-
 void GLView::PollInput(bool redraw)
 {
     input_.AcquireMouse();
     const KeyState& keys = input_.ReadKeyboard();
     const MouseState mouse = input_.ReadMouse();
     const bool changed = camera_.ApplyInput(keys, mouse, QOpenGLWidget::height());
-    if (redraw && changed) {
-        lightPicture_.Moved();
-        DrawFrame();
-    }
+    if (redraw && changed)
+        CameraMoved();
 }
 
 void GLView::PollWheel()
@@ -505,10 +391,8 @@ void GLView::PollWheel()
     }
     input_.AcquireMouse();
     const MouseState mouse = input_.ReadMouse();
-    if (camera_.ApplyWheel(mouse.dz)) {
-        lightPicture_.Moved();
-        DrawFrame();
-    }
+    if (camera_.ApplyWheel(mouse.dz))
+        CameraMoved();
 }
 
 bool GLView::CursorInView() const
@@ -550,106 +434,6 @@ void GLView::DrawAxisLabels()
         PrintText(static_cast<float>(i) + 0.2f, -0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.2f, true, "%d", i);
     for (int j = -100; j < 100; ++j)
         PrintText(0.2f, static_cast<float>(j) - 0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.2f, true, "%d", j);
-}
-
-void GLView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = event->globalPosition().toPoint();
-    input_.MoveTo(p.x(), p.y());
-    PollInput(true);
-}
-
-void GLView::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->globalPosition().toPoint();
-    input_.MoveTo(p.x(), p.y());
-    input_.SetButton(MouseButtonIndex(event->button()), true);
-    if (event->button() == Qt::LeftButton)
-        PollInput(false);
-    else if (event->button() == Qt::RightButton)
-        PollInput(true);
-}
-
-void GLView::mouseReleaseEvent(QMouseEvent* event)
-{
-    input_.SetButton(MouseButtonIndex(event->button()), false);
-}
-
-void GLView::wheelEvent(QWheelEvent* event)
-{
-    input_.AddWheel(event->angleDelta().y());
-    PollInput(true);
-    // The idle-time wheel poll, run once the events queued now are handled.
-    QTimer::singleShot(0, this, [this] { PollWheel(); });
-    event->accept();
-}
-
-bool GLView::KeyEvent(QKeyEvent* event, bool held)
-{
-    std::uint8_t scan = 0;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        scan = ScanUp;
-        break;
-    case Qt::Key_Down:
-        scan = ScanDown;
-        break;
-    case Qt::Key_Left:
-        scan = ScanLeft;
-        break;
-    case Qt::Key_Right:
-        scan = ScanRight;
-        break;
-    default:
-        return false;
-    }
-    // A held key repeats as release and press pairs; it stays held.
-    if (!held && event->isAutoRepeat())
-        return true;
-    input_.SetKey(scan, held);
-    return true;
-}
-
-void GLView::keyPressEvent(QKeyEvent* event)
-{
-    if (!KeyEvent(event, true)) {
-        QOpenGLWidget::keyPressEvent(event);
-        return;
-    }
-    // Each press and each repeat of a held arrow is one poll.
-    PollInput(true);
-}
-
-void GLView::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!KeyEvent(event, false))
-        QOpenGLWidget::keyReleaseEvent(event);
-}
-
-void GLView::focusOutEvent(QFocusEvent* event)
-{
-    // A key held as the focus leaves is released elsewhere: without this it
-    // would stay held and pan at every later poll.
-    input_.ReleaseKeys();
-    QOpenGLWidget::focusOutEvent(event);
-}
-
-void GLView::hideEvent(QHideEvent* event)
-{
-    sliced_.Abandon();
-    QOpenGLWidget::hideEvent(event);
-}
-
-void GLView::showEvent(QShowEvent* event)
-{
-    sliced_.Abandon();
-    QOpenGLWidget::showEvent(event);
-}
-
-void GLView::leaveEvent(QEvent* event)
-{
-    PollWheel();
-    QOpenGLWidget::leaveEvent(event);
 }
 
 }  // namespace tarvelle

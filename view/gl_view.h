@@ -4,7 +4,9 @@
 // camera, turns mouse, wheel and arrow-key input into camera moves, and draws
 // a frame only when something changed.
 
+#include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -22,9 +24,10 @@
 #include "view/camera/input_devices.h"
 #include "view/camera/view_framing.h"
 #include "view/flaws/flaw_kinds.h"
+#include "view/frames/frame_scheduler.h"
+#include "view/frames/frame_settings.h"
 #include "view/light_picture/full_arrays.h"
 #include "view/light_picture/light_picture_drawing.h"
-#include "view/slicing/early_full_frame.h"
 #include "view/slicing/sliced_frame.h"
 #include "view/textures/texture_names.h"
 
@@ -67,24 +70,15 @@ public:
     // camera on it, keeping the turn; false, changing nothing, when it is
     // not a flaw of a shown surface.
     bool GoToFlaw(const FlawRef& flaw);
-    // Draw from buffer objects (the default) or in immediate mode.
-    void SetBufferedDrawing(bool on) { bufferedDrawing_ = on; }
     // Face buffers made from now on hold positions and normals apart (the
     // default) or whole corners (see face_state.h).
     void SetSplitCorners(bool on) { buffers_.SetSplitCorners(on); }
     ClearRgb ClearColour() const { return clear_; }
     void SetClearColour(float red, float green, float blue) { clear_ = {red, green, blue}; }
-    // Draw buffered frames straight from the model, piece by piece, keeping
-    // no buffers: for a view that draws one frame (see draw_stream.h).
-    void SetStreamedDrawing(bool on) { streamedDrawing_ = on; }
-    // Draw a light picture while the camera moves when the full one is too
-    // slow (see light_picture_drawing.h); off by default, for a view that draws
-    // still frames.
-    void SetLightPictureDrawing(bool on) { lightPicture_.SetEnabled(on); }
-    // Make the full arrays of a model handed over with a light picture off
-    // the GUI thread, showing the light picture meanwhile (the default), or
-    // in the first full frame (see full_arrays.h).
-    void SetFullArraysOffThread(bool on) { fullArrays_.SetEnabled(on); }
+    // How frames are drawn: buffered or immediate, streamed, light pictures,
+    // full arrays off the GUI thread, sliced and early full frames.
+    const FrameSettings& Settings() const { return settings_; }
+    void SetSettings(const FrameSettings& settings);
     // Whether the full arrays are still being made or uploaded: the light
     // picture shows.
     bool FullArraysPending() const { return fullArrays_.Pending() || uploading_; }
@@ -92,6 +86,7 @@ public:
     // The GL's largest texture side, recorded once the context exists; 0
     // before. Decoders told it decode no larger than the view uploads.
     int TextureLimit() const { return textures_.TextureLimit(); }
+    const FrameScheduler& Frames() const { return frames_; }
     // How failures reach the user; a message box unless replaced (the
     // screenshot command prints them instead).
     void SetErrorReporter(std::function<void(const QString& text, const QString& caption)> reporter)
@@ -126,22 +121,18 @@ public:
     FrameKind LastFrameKind() const { return lastFrameKind_; }
     int FramesDrawn() const { return framesDrawn_; }
 
-    // Asks for a frame; Qt draws it when the event loop runs.
-    void DrawFrame()
-    {
-        sliced_.Abandon();
-        early_.Cancel();
-        update();
-    }
+    // Something drawn changed: asks for a frame; Qt draws it when the event
+    // loop runs.
+    void DrawFrame() { Send(FrameEvent::Changed); }
+    // The camera moved: as DrawFrame, and the light picture until input
+    // rests.
+    void CameraMoved() { Send(FrameEvent::Input); }
+    // Input rests now, as if the rest delay had passed (tests).
+    void RestNow();
+    // Input goes on without moving the camera: the rest is put off (tests).
+    void KeepMoving();
 
-    // Full frames too costly for one pass of the event loop drawn in
-    // slices between events (view/slicing/sliced_frame.h); off by default.
-    void SetSlicedFrames(bool on);
     SlicedFrame& Sliced() { return sliced_; }
-    // Sliced full frames begun as soon as input pauses after a light
-    // picture, shown at rest (view/slicing/early_full_frame.h); on by
-    // default, acting only with light pictures and sliced frames on.
-    void SetEarlyFullFrames(bool on) { early_.SetEnabled(on); }
     // The full picture now, drawn at once whatever it costs: what a saved
     // view shows.
     QImage GrabFullFrame();
@@ -206,15 +197,27 @@ private:
     void DrawModelNow();
     void DrawModelPasses();
     void ApplyFraming(const Framing& framing);
-    // The light picture, or the full one whose arrays are still being made.
-    bool LightPictureDue() const;
-    void FullArraysArrived();
-    // One turn's part of the arrived arrays' upload.
-    void UploadStep();
-    // What the light picture asks for: the light picture at once while it is
-    // wanted, else the full picture, going on with a frame begun ahead.
-    void Redraw();
-    void BeginFullAhead();
+    // The frame scheduler: an event with the facts it reads, its answer
+    // carried out and the timer set to when it next asks for one.
+    void Send(FrameEvent event, bool more = false);
+    // Whether the facts count what the full frame costs: a walk of the
+    // model's buffers, wasted where the choice cannot be a full frame.
+    enum class Cost { Never, UnlessLight, Always };
+    FrameFacts Facts(Cost cost = Cost::Always);
+    void Carry(const FrameAnswer& answer);
+    void ArmTimer();
+    // The full frame begun in slices, in a paint (the first slice comes on
+    // the timer).
+    void BeginSlices();
+    // One slice of the full frame, its progress told to the scheduler.
+    void SliceNow();
+    // One piece of the arrived arrays' upload, likewise.
+    void UploadPiece();
+    // The frames painted: the light picture, the full one at once.
+    void PaintLight();
+    void PaintFull();
+    // The model is drawn from buffers, where light pictures and slices are.
+    bool Buffered() const;
     bool KeyEvent(QKeyEvent* event, bool held);
 
     bool lightsOn_ = false;
@@ -229,8 +232,7 @@ private:
     bool drawOpenEdges_ = false;
     const ModelInspection* flaws_ = nullptr;
     std::optional<FlawRef> highlight_;
-    bool bufferedDrawing_ = true;
-    bool streamedDrawing_ = false;
+    FrameSettings settings_;
     std::function<void(const QString& text, const QString& caption)> errorReporter_;
 
     InputDevices input_;
@@ -239,19 +241,34 @@ private:
     DrawBuffers buffers_;
     StreamedDrawing streamed_;
     bool buffersStale_ = false;
-    LightPictureDrawing lightPicture_{[this] { Redraw(); }};
-    FullArrays fullArrays_{[this] { FullArraysArrived(); }};
+    LightPictureDrawing lightPicture_;
+    FullArrays fullArrays_;
     bool uploading_ = false;
-    bool drewLightPicture_ = false;
     FrameKind lastFrameKind_ = FrameKind::None;
     int framesDrawn_ = 0;
 
+    FrameScheduler frames_;
+    // The scheduler's one timer, and its clock.
+    QTimer timer_;
+    QElapsedTimer clock_;
+    // The frame being painted draws the light picture.
+    bool lightFrame_ = false;
+    // A saved view is being drawn: whole, at once.
+    bool grabbing_ = false;
     // Only the model's own drawing can be sliced; share_ is the part of its
     // passes a slice draws, while it walks.
     bool drawsModel_ = false;
     PassShare* share_ = nullptr;
     SlicedFrame sliced_;
-    EarlyFullFrame early_{[this] { BeginFullAhead(); }};
 };
+
+// Changes some of a view's frame settings and keeps the rest.
+template <class Edit>
+void EditSettings(GLView& view, Edit&& edit)
+{
+    FrameSettings settings = view.Settings();
+    edit(settings);
+    view.SetSettings(settings);
+}
 
 }  // namespace tarvelle

@@ -111,8 +111,10 @@ MainDialog::MainDialog(QString settingsFile)
     view_->setMinimumSize(200, 150);
     view_->setFocusPolicy(Qt::StrongFocus);
     // The window answers input while a costly full frame is drawn.
-    view_->SetSlicedFrames(true);
-    view_->SetLightPictureDrawing(true);
+    EditSettings(*view_, [](FrameSettings& s) {
+        s.slicedFrames = true;
+        s.lightPicture = true;
+    });
     view_->SetModel(model_.get());
     viewLayout->addWidget(view_, 1);
     splitter_->addWidget(viewArea);

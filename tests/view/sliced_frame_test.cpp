@@ -64,7 +64,7 @@ TEST(SlicedFrame, ShowsTheOneShotPixelsExactly)
             // drawn in the state it was made with, not in what a frame leaves.
             scene.Grab();
             const QImage oneShot = scene.Grab();
-            scene.view->SetSlicedFrames(true);
+            EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = true; });
             scene.view->Sliced().SetFixedSlice(slice);
             const QImage sliced = SlicedImage(scene);
             EXPECT_GT(scene.view->Sliced().Slices(), 1) << c.name << " " << slice;
@@ -78,7 +78,7 @@ TEST(SlicedFrame, ShowsTheOneShotPixelsExactly)
 TEST(SlicedFrame, ACheapFrameIsDrawnAtOnce)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->SetSlicedFrames(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = true; });
     scene.Grab();
     EXPECT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Idle);
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
@@ -92,7 +92,7 @@ TEST(SlicedFrame, ASavedViewIsTheWholeFrameEvenWhileOneIsSliced)
     // The view holds another picture when the sliced frame begins.
     EditCamera(*scene.view, [](Camera& c) { c.distance = -20.0f; });
     scene.Grab();
-    scene.view->SetSlicedFrames(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = true; });
     scene.view->Sliced().SetFixedSlice(1);
     EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
     scene.Grab();
@@ -137,7 +137,7 @@ TEST(SlicedFrame, InputAndChangesAbandonTheFrameInProgress)
         SCOPED_TRACE(name);
         ViewScene scene("groups_and_materials.obj");
         EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
-        scene.view->SetSlicedFrames(true);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = true; });
         scene.view->Sliced().SetFixedSlice(1);
         scene.view->DrawFrame();
         scene.Grab();
@@ -154,7 +154,7 @@ TEST(SlicedFrame, InputAndChangesAbandonTheFrameInProgress)
         // the new state whole.
         scene.view->Sliced().SetFixedSlice(10);
         const QImage sliced = SlicedImage(scene);
-        scene.view->SetSlicedFrames(false);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = false; });
         EXPECT_EQ(CompareImages(scene.Grab(), sliced, 0).pixelsOver, 0) << name;
     }
 }

@@ -372,7 +372,7 @@ TEST(BufferedDrawing, MatchesTheImmediateDrawing)
         ViewScene scene(entry.file);
         entry.set(scene);
         const QImage buffered = scene.Grab();
-        scene.view->SetBufferedDrawing(false);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = false; });
         const QImage immediate = scene.Grab();
         const ImageDifference d = CompareImages(buffered, immediate, 3);
         EXPECT_LE(d.pixelsOver, 0) << entry.file << " largest difference " << d.largest;
@@ -453,7 +453,7 @@ TEST(BufferedDrawing, ArraysOfManyPiecesMatchToo)
     scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
     scene.model.display.drawFaceEdges = 0;
     const QImage buffered = scene.Grab();
-    scene.view->SetBufferedDrawing(false);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = false; });
     const ImageDifference d = CompareImages(buffered, scene.Grab(), 3);
     EXPECT_LE(d.pixelsOver, 0) << "largest difference " << d.largest;
     EXPECT_GT(ModelPixels(buffered), 160 * 120 / 8);
@@ -487,7 +487,7 @@ TEST(BufferedDrawing, AnUploadSpreadOverTurnsDrawsTheSamePicture)
     const std::string path = WriteWavySheet(160);
     ViewScene scene(path);
     scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
-    scene.view->SetBufferedDrawing(false);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = false; });
     const QImage immediate = scene.Grab();
 
     TextureNames textures;
@@ -521,7 +521,7 @@ TEST(BufferedDrawing, PassesTurnedOnLaterAreMadeThen)
     scene.model.display.drawTriangleEdges = 1;
     const QImage triangleEdges = scene.Grab();
     EXPECT_GT(CompareImages(faceEdges, triangleEdges, 8).pixelsOver, 10);
-    scene.view->SetBufferedDrawing(false);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = false; });
     EXPECT_LE(CompareImages(triangleEdges, scene.Grab(), 3).pixelsOver, 0);
 }
 
@@ -539,7 +539,7 @@ TEST(BufferedDrawing, FaceEdgesTurnedOnLaterAreDrawn)
     scene.model.display.drawFaceEdges = 1;
     const QImage with = scene.Grab();
     EXPECT_GT(CompareImages(without, with, 8).pixelsOver, 10);
-    scene.view->SetBufferedDrawing(false);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = false; });
     EXPECT_LE(CompareImages(with, scene.Grab(), 3).pixelsOver, 0);
 }
 
@@ -555,9 +555,9 @@ TEST(BufferedDrawing, SmoothShadingTurnedOverLaterRemakesTheFaces)
     scene.model.display.drawSmoothNormals = 1;
     const QImage smooth = scene.Grab();
     EXPECT_GT(CompareImages(flat, smooth, 8).pixelsOver, 100);
-    scene.view->SetBufferedDrawing(false);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = false; });
     EXPECT_LE(CompareImages(smooth, scene.Grab(), 3).pixelsOver, 0);
-    scene.view->SetBufferedDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.bufferedDrawing = true; });
     scene.model.display.drawSmoothNormals = 0;
     EXPECT_EQ(scene.Grab(), flat);
 
@@ -583,7 +583,7 @@ TEST(StreamedDrawing, DrawsTheBufferedPixels)
         ViewScene scene(entry.file);
         entry.set(scene);
         const QImage buffered = scene.Grab();
-        scene.view->SetStreamedDrawing(true);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.streamedDrawing = true; });
         const QImage streamed = scene.Grab();
         EXPECT_EQ(streamed, buffered) << entry.file;
         EXPECT_GT(ModelPixels(streamed), 100) << entry.file;
@@ -601,9 +601,9 @@ TEST(StreamedDrawing, PiecesOfFacesAndLinesMatchToo)
     scene.view->AddRotation(-40.0f, 10.0f, 0.0f);
     for (const std::uint8_t smooth : {0, 1}) {
         scene.model.display.drawSmoothNormals = smooth;
-        scene.view->SetStreamedDrawing(false);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.streamedDrawing = false; });
         const QImage buffered = scene.Grab();
-        scene.view->SetStreamedDrawing(true);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.streamedDrawing = true; });
         const QImage streamed = scene.Grab();
         EXPECT_EQ(streamed, buffered) << "smooth " << int{smooth};
         EXPECT_GT(ModelPixels(streamed), 480 * 360 / 8);

@@ -230,7 +230,7 @@ TEST(MainDialog, FaceEdgesTickedAfterALoadAreDrawn)
     box->setChecked(true);
     EXPECT_EQ(w.dialog->CurrentModel().display.drawFaceEdges, 1);
     EXPECT_NE(w.dialog->View().grabFramebuffer(), without);
-    w.dialog->View().SetBufferedDrawing(false);
+    EditSettings(w.dialog->View(), [](FrameSettings& s) { s.bufferedDrawing = false; });
     EXPECT_NE(w.dialog->View().grabFramebuffer(), without) << "immediate";
 }
 

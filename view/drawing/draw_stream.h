@@ -8,7 +8,7 @@
 // four pieces back: a software GL bins what it is given and rasterizes
 // behind, and its backlog would otherwise grow with the model (180 MB for a
 // million triangles). The pixels are those of the buffered drawing, exactly;
-// GLView::SetStreamedDrawing turns it on. Justified by bench/f3d_compare/run
+// FrameSettings::streamedDrawing turns it on. Justified by bench/f3d_compare/run
 // (time and peak memory of the screenshot).
 
 #include <cstdint>

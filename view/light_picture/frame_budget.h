@@ -16,12 +16,13 @@
 #include <limits>
 #include <optional>
 
+#include "view/frames/frame_figures.h"
+
 namespace tarvelle {
 
 class FrameBudget {
 public:
-    // 1/30 s: a moving picture that still looks continuous.
-    static constexpr double DefaultSeconds = 1.0 / 30.0;
+    static constexpr double DefaultSeconds = frame_figures::MovingFrameSeconds;
     // A light picture below this says nothing of the model's shape.
     static constexpr std::size_t FewestTriangles = 5000;
     // Frames of one light picture size measured before its time counts, and the

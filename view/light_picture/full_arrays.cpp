@@ -2,11 +2,6 @@
 
 namespace tarvelle {
 
-FullArrays::FullArrays(std::function<void()> arrived) : arrived_(std::move(arrived))
-{
-    QObject::connect(&job_.Signals(), &JobSignals::ready, &job_.Signals(), [this] { arrived_(); });
-}
-
 void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& passes)
 {
     Cancel();

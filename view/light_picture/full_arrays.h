@@ -4,11 +4,10 @@
 // The window shows the light picture as soon as the load ends instead of
 // after the arrays (0.7 s more on the 4M torus), and draws it until they
 // arrive; then the full picture, unchanged. The speed trick of the first
-// frame after a load; GLView's SetFullArraysOffThread turns it off, and the
+// frame after a load; FrameSettings::fullArraysOffThread turns it off, and the
 // full frame then makes the arrays itself. Justified by
 // bench/window_motion.cpp (open to first frame).
 
-#include <functional>
 #include <vector>
 
 #include "view/drawing/draw_data.h"
@@ -18,8 +17,7 @@ namespace tarvelle {
 
 class FullArrays {
 public:
-    // arrived is called on the GUI thread when a job's arrays are ready.
-    explicit FullArrays(std::function<void()> arrived);
+    FullArrays() = default;
     FullArrays(const FullArrays&) = delete;
     FullArrays& operator=(const FullArrays&) = delete;
 
@@ -32,6 +30,9 @@ public:
     void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes);
     // Whether a job runs or its arrays wait to be taken.
     bool Pending() const { return job_.Pending(); }
+    // Its ready signal tells, on the GUI thread, that the arrays wait to be
+    // taken.
+    const JobSignals& Signals() const { return job_.Signals(); }
     // Stops a job and waits for it (at most one surface's arrays); its
     // arrays are dropped.
     void Cancel();
@@ -40,7 +41,6 @@ public:
 
 private:
     bool enabled_ = true;
-    std::function<void()> arrived_;
     // Goes first, cancelling a job and waiting for it: the job reads the
     // model.
     BackgroundJob<DrawData> job_;

@@ -7,13 +7,13 @@
 #include <cstddef>
 
 #include "view/drawing/draw_data.h"
+#include "view/frames/frame_figures.h"
 
 namespace tarvelle {
 
-// The light picture's size before the GL's speed is known (the light picture a load makes):
-// what Mesa's software GL draws at 800x600 in about 1/30 s on this
-// project's machines (bench/light_motion.cpp).
-inline constexpr std::size_t FirstLightPictureTriangles = 150000;
+// The light picture's size before the GL's speed is known (the light picture
+// a load makes).
+using frame_figures::FirstLightPictureTriangles;
 
 // Faces only, keyed by the model's own surfaces so that the walk over the
 // shown surfaces finds them and the line passes come from the surfaces

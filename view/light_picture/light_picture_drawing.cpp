@@ -13,14 +13,6 @@ double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.ns
 
 }  // namespace
 
-LightPictureDrawing::LightPictureDrawing(std::function<void()> redraw) : redraw_(std::move(redraw))
-{
-    rest_.setSingleShot(true);
-    rest_.setInterval(RestMilliseconds);
-    rest_.callOnTimeout([this] { Rest(); });
-    QObject::connect(&build_.Signals(), &JobSignals::ready, &build_.Signals(), [this] { BuildEnded(); });
-}
-
 void LightPictureDrawing::SetEnabled(bool on)
 {
     enabled_ = on;
@@ -36,12 +28,6 @@ void LightPictureDrawing::SetModel(const Model* model, DrawData lightPicture)
     model_ = model;
     modelTriangles_ = model ? ModelTriangles(*model) : 0;
     budget_.Forget();
-    // A new model counts as a move: the light picture its load made, if it is
-    // wanted, is the first picture, and the full one follows at rest.
-    moving_ = false;
-    rest_.stop();
-    if (enabled_ && model_)
-        Moved();
     incoming_.reset();
     adopted_ = false;
     asked_ = triangles_ = 0;
@@ -79,31 +65,14 @@ void LightPictureDrawing::ModelChanged()
         StartBuild(asked);
 }
 
-void LightPictureDrawing::Moved()
-{
-    // Switched off, nothing moves: no rest to wait for, no frame to ask for.
-    if (!enabled_)
-        return;
-    moving_ = true;
-    rest_.start();
-}
-
-void LightPictureDrawing::Rest()
-{
-    rest_.stop();
-    moving_ = false;
-    // The full picture replaces a light one; one already shown stays.
-    if (lightShown_)
-        redraw_();
-}
-
-bool LightPictureDrawing::Wanted() const
+bool LightPictureDrawing::Ready() const
 {
     // Without faces a light picture would show none of the model: the full picture
     // draws.
-    return enabled_ && model_ && model_->display.drawFaces != 0 && (adopted_ || incoming_) && moving_ &&
-           budget_.FullTooSlow(modelTriangles_) && ShadedAsTheModel();
+    return enabled_ && model_ && model_->display.drawFaces != 0 && (adopted_ || incoming_) && ShadedAsTheModel();
 }
+
+bool LightPictureDrawing::FullTooSlow() const { return enabled_ && budget_.FullTooSlow(modelTriangles_); }
 
 void LightPictureDrawing::Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure)
 {
@@ -122,7 +91,6 @@ void LightPictureDrawing::Draw(const Model& model, const TextureNames& textures,
     if (multisample)
         glDisable(GL_MULTISAMPLE);
     options.light = true;
-    lightShown_ = true;
     QElapsedTimer timer;
     timer.start();
     buffers_.Draw(model, textures, options);
@@ -138,7 +106,6 @@ void LightPictureDrawing::Draw(const Model& model, const TextureNames& textures,
 
 void LightPictureDrawing::DrawFull(const std::function<void()>& draw, bool uploads)
 {
-    lightShown_ = false;
     if (!enabled_ || !model_) {
         draw();
         return;
@@ -154,7 +121,6 @@ void LightPictureDrawing::DrawFull(const std::function<void()>& draw, bool uploa
 
 void LightPictureDrawing::FullSliced()
 {
-    lightShown_ = false;
     if (!enabled_ || !model_)
         return;
     budget_.FullSliced();
@@ -199,19 +165,17 @@ void LightPictureDrawing::StartBuild(std::size_t triangles)
     }
 }
 
-void LightPictureDrawing::BuildEnded()
+bool LightPictureDrawing::BuildEnded()
 {
+    if (!build_.Ready())
+        return false;
     Built built = build_.Take();
     if (built.source && built.source != source_) {
         source_ = std::move(built.source);
         sourceAsked_ = asked_;
     }
     Take(std::move(built.lightPicture));
-    // Shown at once only in place of a full picture while moving: a light
-    // one shown stays until the next move, and at rest the full one stays;
-    // a redraw would abandon a full frame begun in slices.
-    if (moving_ && !lightShown_)
-        redraw_();
+    return true;
 }
 
 bool LightPictureDrawing::ShadedAsTheModel() const { return (model_->display.drawSmoothNormals != 0) == smooth_; }

@@ -3,17 +3,16 @@
 // when the full picture costs more than a frame (FrameBudget). The light picture
 // (light_picture_data.h) is drawn from its own buffers through the same walk as the
 // full picture, with the light passes (DrawPasses::Light) and without
-// multisampling; once input has rested for RestMilliseconds the full
-// picture is drawn again, unchanged. The light picture is made off the GUI thread,
+// multisampling; when it is drawn, and the full picture again, unchanged,
+// is the frame scheduler's choice (view/frames/). It is made off the GUI thread,
 // again whenever the measured speed asks for another size: a smaller one
 // from a copy of the largest made from the model (light_picture_shrink.h), so that
 // the model's copies for the simplifier are made once. The speed trick
-// of the view for large models on a slow GL; GLView's SetLightPictureDrawing turns
+// of the view for large models on a slow GL; FrameSettings::lightPicture turns
 // it off. Justified by bench/light_motion.cpp (frames a second while
 // dragging the 1M and 4M tori).
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -27,12 +26,7 @@ namespace tarvelle {
 
 class LightPictureDrawing {
 public:
-    // About the delay after which input counts as rested.
-    static constexpr int RestMilliseconds = 200;
-
-    // redraw asks the view for a frame: at rest, and when a light picture arrives
-    // to stand in for the full picture while moving.
-    explicit LightPictureDrawing(std::function<void()> redraw);
+    LightPictureDrawing() = default;
     LightPictureDrawing(const LightPictureDrawing&) = delete;
     LightPictureDrawing& operator=(const LightPictureDrawing&) = delete;
 
@@ -47,15 +41,11 @@ public:
     void SetModel(const Model* model, DrawData lightPicture);
     // The model's geometry changed: its light picture is made again.
     void ModelChanged();
-    // Camera input: the view moves until it rests.
-    void Moved();
-    // Ends the motion now, as the rest delay does, and asks for the full
-    // frame when the light one shows.
-    void Rest();
-    bool Moving() const { return moving_; }
-
-    // Whether the frame to draw is the light picture.
-    bool Wanted() const;
+    // Whether a light picture that may stand in for the full one is at hand:
+    // switched on, the faces drawn, lit as the model.
+    bool Ready() const;
+    // Whether the full picture of the model is too slow to draw while moving.
+    bool FullTooSlow() const;
     // Draws the light picture, measured unless measure is false (work beside it
     // would slow it down); the context must be current.
     void Draw(const Model& model, const TextureNames& textures, ViewDrawOptions options, bool measure = true);
@@ -73,6 +63,11 @@ public:
     // Whether a light picture is being made, and waiting for it (tests).
     bool Building() const { return build_.Pending(); }
     void WaitForBuild();
+    // Its ready signal tells, on the GUI thread, that a build ended;
+    // BuildEnded then takes it.
+    const JobSignals& BuildSignals() const { return build_.Signals(); }
+    // Takes the light picture of a build that ended; whether there was one.
+    bool BuildEnded();
     // The triangles of the light picture that draws, or that arrives next.
     std::size_t Triangles() const { return triangles_; }
     // Off, every light picture is made from the model (tests, and to compare).
@@ -89,20 +84,15 @@ private:
     };
 
     void StartBuild(std::size_t triangles);
-    void BuildEnded();
     void MaybeRebuild();
     void Take(DrawData lightPicture);
     // Whether the light picture is lit as the model's flags say, flat or smooth.
     bool ShadedAsTheModel() const;
 
-    std::function<void()> redraw_;
     bool enabled_ = false;
     FrameBudget budget_;
     const Model* model_ = nullptr;
     std::size_t modelTriangles_ = 0;
-    bool moving_ = false;
-    bool lightShown_ = false;  // the last frame drawn was the light picture
-    QTimer rest_;
 
     DrawBuffers buffers_;
     // A light picture not yet adopted by buffers_, which needs the context.

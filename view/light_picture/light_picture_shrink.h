@@ -5,7 +5,7 @@
 // light picture's a few MB. Its corners are welded back into vertices by
 // position, texture coordinate and colour, so every run keeps its
 // material, texturing and colours exactly as the larger one has them.
-// Owned by LightPictureDrawing (SetShrinkFromLightPicture turns it off); justified by
+// Owned by LightPictureDrawing (FrameSettings::shrinkFromLightPicture turns it off); justified by
 // bench/window_motion.cpp (peak_mb while dragging the 4M torus).
 
 #include <atomic>

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "view/frames/frame_figures.h"
 #include "view/gl/gl_headers.h"
 #include "view/slicing/slice_cursor.h"
 
@@ -11,10 +12,8 @@ namespace tarvelle {
 
 namespace {
 
-// The most one frame may hold the GUI thread, and what a slice aims at:
-// half of it, so that a slice that runs over its estimate stays within it.
-constexpr double FrameSeconds = 0.1;
-constexpr double SliceSeconds = 0.05;
+using frame_figures::OneShotFrameSeconds;
+using frame_figures::SliceSeconds;
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -23,12 +22,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 }  // namespace
 
-SlicedFrame::SlicedFrame(QOpenGLWidget& view, Steps steps) : view_(view), steps_(std::move(steps))
-{
-    timer_.setSingleShot(true);
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Step(); });
-}
+SlicedFrame::SlicedFrame(QOpenGLWidget& view, Steps steps) : view_(view), steps_(std::move(steps)) {}
 
 void SlicedFrame::SetEnabled(bool on)
 {
@@ -39,84 +33,28 @@ void SlicedFrame::SetEnabled(bool on)
 
 void SlicedFrame::Abandon()
 {
-    timer_.stop();
     state_ = State::Idle;
-    held_ = false;
     done_ = 0;
 }
 
-SlicedFrame::Full SlicedFrame::Paint(bool sliceable)
+bool SlicedFrame::Costly()
 {
     timing_ = false;
-    if (!enabled_ || unsupported_ || !sliceable) {
-        Abandon();
-        return Full::Draw;
-    }
-    // The full picture is wanted now: a frame begun ahead is no longer held.
-    held_ = false;
-    if (state_ == State::Slicing)
-        return Full::Slicing;
-    if (state_ == State::Done) {
-        if (target_.CopyTo(view_.defaultFramebufferObject()))
-            return Full::Shown;
-        unsupported_ = true;
-        Abandon();
-        return Full::Draw;
-    }
-    // The walk sets state only; it counts what the frame would draw, at
-    // this camera (edges crowded on screen are not drawn).
+    if (!Usable())
+        return false;
+    // The walk sets state only.
     ElementCounter counter;
     steps_.begin(false);
     steps_.walk(counter);
     const double estimate = rates_.Seconds(counter.Counts());
-    if (fixed_ != 0 ? counter.Total() <= fixed_ : estimate <= FrameSeconds) {
-        // A frame near the limit is timed, so that a slower GL than
-        // measured (a larger window) soon turns to slices.
-        timing_ = fixed_ == 0 && estimate > FrameSeconds / 4;
-        timedCounts_ = counter.Counts();
-        timedStart_ = std::chrono::steady_clock::now();
-        return Full::Draw;
-    }
-    Start();
-    return Full::Slicing;
-}
-
-void SlicedFrame::BeginAhead()
-{
-    Abandon();
-    if (!enabled_ || unsupported_)
-        return;
-    // Binds the view's framebuffer, whose samples the target copies.
-    view_.makeCurrent();
-    ElementCounter counter;
-    steps_.begin(false);
-    steps_.walk(counter);
-    if (counter.Total() == 0)
-        return;
-    Start();
-    held_ = true;
-}
-
-void SlicedFrame::Show()
-{
-    held_ = false;
-    // A frame in slices asks for its paint once complete.
-    if (state_ != State::Slicing)
-        view_.update();
-}
-
-void SlicedFrame::Start()
-{
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    const qreal ratio = view_.devicePixelRatioF();
-    width_ = static_cast<int>(view_.width() * ratio);
-    height_ = static_cast<int>(view_.height() * ratio);
-    samples_ = samples;
-    state_ = State::Slicing;
-    done_ = 0;
-    slices_ = 0;
-    timer_.start();
+    if (fixed_ != 0 ? counter.Total() > fixed_ : estimate > OneShotFrameSeconds)
+        return true;
+    // A frame near the limit is timed, so that a slower GL than measured
+    // (a larger window) soon turns to slices.
+    timing_ = fixed_ == 0 && estimate > OneShotFrameSeconds / 4;
+    timedCounts_ = counter.Counts();
+    timedStart_ = std::chrono::steady_clock::now();
+    return false;
 }
 
 void SlicedFrame::OneShotDrawn()
@@ -128,17 +66,45 @@ void SlicedFrame::OneShotDrawn()
     rates_.Measured(timedCounts_, SecondsSince(timedStart_));
 }
 
-void SlicedFrame::Step()
+bool SlicedFrame::ShowComplete()
 {
-    if (state_ != State::Slicing)
+    if (state_ != State::Done)
+        return false;
+    state_ = State::Idle;
+    if (target_.CopyTo(view_.defaultFramebufferObject()))
+        return true;
+    unsupported_ = true;
+    return false;
+}
+
+void SlicedFrame::Begin()
+{
+    if (state_ == State::Slicing)
         return;
-    view_.makeCurrent();
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const qreal ratio = view_.devicePixelRatioF();
+    width_ = static_cast<int>(view_.width() * ratio);
+    height_ = static_cast<int>(view_.height() * ratio);
+    samples_ = samples;
+    state_ = State::Slicing;
+    done_ = 0;
+    slices_ = 0;
+}
+
+SlicedFrame::Slice SlicedFrame::Step()
+{
+    if (!Usable()) {
+        Abandon();
+        return Slice::Failed;
+    }
+    Begin();
     // Copied sample for sample, the target must have the view's samples.
     if (!target_.Bind(width_, height_, samples_) || target_.Samples() != samples_) {
         unsupported_ = true;
         Abandon();
-        view_.update();
-        return;
+        glBindFramebuffer(GL_FRAMEBUFFER, view_.defaultFramebufferObject());
+        return Slice::Failed;
     }
     glViewport(0, 0, width_, height_);
     SliceCursor cursor(done_, SliceSeconds, rates_, fixed_);
@@ -153,13 +119,10 @@ void SlicedFrame::Step()
     done_ = cursor.End();
     ++slices_;
     glBindFramebuffer(GL_FRAMEBUFFER, view_.defaultFramebufferObject());
-    if (cursor.Finished()) {
-        state_ = State::Done;
-        if (!held_)
-            view_.update();
-    } else {
-        timer_.start();
-    }
+    if (!cursor.Finished())
+        return Slice::Drawn;
+    state_ = State::Done;
+    return Slice::Complete;
 }
 
 void SlicedFrame::Release()

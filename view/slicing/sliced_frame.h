@@ -1,22 +1,19 @@
 #pragma once
-// SlicedFrame: a full frame that would hold the GUI thread for more than
-// about 100 ms is drawn in slices instead, one per pass of the event loop
-// (a zero-time timer), into an off-screen target of the view's format, and
-// shown when complete by copying it into the view's framebuffer: menus,
-// keys and close are handled between slices. Each slice is finished with
-// glFinish, so its time is the GL's work, not only the queueing of it; the
-// slices are sized from the rates that time measures. Any new request for a
-// frame (camera input, a model or option change), a resize, hiding or
-// showing abandons the frame in progress.
+// SlicedFrame: a full frame that would hold the GUI thread for more than one
+// pass (frame_figures::OneShotFrameSeconds) drawn in slices instead, into an
+// off-screen target of the view's format, and shown when complete by copying
+// it into the view's framebuffer: input, menus and close are answered
+// between slices. Each slice is finished with glFinish, so its time is the
+// GL's work, not only the queueing of it; the slices are sized from the
+// rates that time measures. When a slice is drawn and when the frame is
+// dropped or shown is the frame scheduler's choice (view/frames/).
 //
-// The view's speed trick for the responsiveness of the window; GLView's
-// SetSlicedFrames turns it off (the default: one-shot frames). The shown
-// picture equals the one-shot frame pixel for pixel
+// The view's speed trick for the responsiveness of the window;
+// FrameSettings::slicedFrames turns it off (the default: one-shot frames).
+// The shown picture equals the one-shot frame pixel for pixel
 // (tests/view/sliced_frame_test.cpp). Justified by bench/sliced_frame.cpp:
 // the longest stall of the GUI thread while the 4M-triangle torus is drawn,
 // sliced and one-shot.
-
-#include <QTimer>
 
 #include <chrono>
 #include <cstddef>
@@ -42,10 +39,9 @@ public:
     };
 
     enum class State { Idle, Slicing, Done };
-    // What paintGL does for a full frame: draw it now, keep the last
-    // picture while the slices run, or nothing more (the complete sliced
-    // frame was just shown).
-    enum class Full { Draw, Slicing, Shown };
+    // What one slice did: drew a part, completed the frame, or failed (the
+    // GL refused the target; frames are drawn at once from then on).
+    enum class Slice { Drawn, Complete, Failed };
 
     SlicedFrame(QOpenGLWidget& view, Steps steps);
     SlicedFrame(const SlicedFrame&) = delete;
@@ -54,31 +50,34 @@ public:
     bool Enabled() const { return enabled_; }
     // Off abandons a frame in progress.
     void SetEnabled(bool on);
+    // On, and the GL took the target.
+    bool Usable() const { return enabled_ && !unsupported_; }
     State Current() const { return state_; }
     // The slices of the frame in progress, or of the last one.
     int Slices() const { return slices_; }
     // Tests: slices of `elements` each instead of the measured time, and a
-    // frame of more elements than that always sliced; 0 goes back.
+    // frame of more elements than that always costly; 0 goes back.
     void SetFixedSlice(std::size_t elements) { fixed_ = elements; }
 
-    // In paintGL, the view's framebuffer bound, when the full picture is
-    // wanted; sliceable: the frame is the model drawn from buffers.
-    Full Paint(bool sliceable);
-    // Begins the full frame in slices now, between paints, while the view
-    // still shows another picture: complete, it is held until Show. Any
-    // request for a frame abandons it as it does a frame begun in a paint.
-    // Nothing begins when slicing is off or refused, or the frame draws
-    // nothing.
-    void BeginAhead();
-    // Whether the frame in progress, or complete, was begun ahead and waits.
-    bool Held() const { return held_ && state_ != State::Idle; }
-    // The picture may change to the full one: asks for a paint now, or, for
-    // a frame still in slices, once it is complete; a frame begun ahead
-    // goes on.
-    void Show();
-    // After a one-shot full frame that Paint asked for: the time of a
-    // costly one keeps the rates true.
+    // Whether the full frame, as the view would draw it now, holds the
+    // thread for more than one pass: its elements counted at this camera
+    // (edges crowded on screen are not drawn) at the measured rates. A
+    // frame near the limit drawn at once is then timed (OneShotDrawn). The
+    // context must be current.
+    bool Costly();
+    // After a one-shot full frame: the time of a costly one keeps the rates
+    // true.
     void OneShotDrawn();
+    // Begins the frame, when none is under way, to be drawn by Step; the
+    // context must be current with the view's framebuffer bound.
+    void Begin();
+    // Draws the next slice, beginning the frame when none is under way;
+    // the view's framebuffer is bound again after it. The context must be
+    // current with the view's framebuffer bound.
+    Slice Step();
+    // In paintGL: copies the complete frame into the view's framebuffer;
+    // false when there is none or the GL refused the copy.
+    bool ShowComplete();
     void Abandon();
 
     // The target's GL objects; the context must be current.
@@ -87,18 +86,13 @@ public:
     void Forget();
 
 private:
-    void Start();
-    void Step();
-
     QOpenGLWidget& view_;
     Steps steps_;
-    QTimer timer_;
     OffscreenTarget target_;
     SliceRates rates_;
     bool enabled_ = false;
     bool unsupported_ = false;  // the GL refused the target or the copy
     State state_ = State::Idle;
-    bool held_ = false;  // begun ahead: shown only once allowed
     std::size_t fixed_ = 0;
     std::size_t done_ = 0;
     int slices_ = 0;

@@ -51,7 +51,7 @@ QImage PictureCanvas::DrawOnDisplay(const Model& model, const FrameLook& look, i
         window_->setAttribute(Qt::WA_DontShowOnScreen);
         window_->Create(nullptr, 0, 0, w, h, 1000);
         // One frame per model: straight from the model, with no buffers kept.
-        window_->SetStreamedDrawing(true);
+        EditSettings(*window_, [](FrameSettings& s) { s.streamedDrawing = true; });
     }
     GLView& view = *window_;
     view.SetLightsOn(look.lightsOn);

@@ -12,6 +12,7 @@
 #include "tests/view/edit_camera.h"
 #include "tests/view/sliced_cases.h"
 #include "tests/view/view_fixture.h"
+#include "view/frames/frame_figures.h"
 
 namespace tarvelle {
 namespace {
@@ -25,7 +26,7 @@ bool RunUntil(const std::function<bool()>& done, int limit, ViewScene* moving = 
     clock.start();
     while (!done() && clock.elapsed() < limit) {
         if (moving)
-            moving->view->LightPicture().Moved();
+            moving->view->KeepMoving();
         QApplication::processEvents();
     }
     return done();
@@ -35,15 +36,15 @@ bool RunUntil(const std::function<bool()>& done, int limit, ViewScene* moving = 
 // shown for a camera that just moved.
 void ShowLightPicture(ViewScene& scene, std::size_t slice)
 {
-    scene.view->SetLightPictureDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.lightPicture = true; });
     scene.view->LightPicture().Budget().SetSeconds(0.0);
     // The first full frame, drawn at once, finds it too slow: the light picture is made.
     scene.Grab();
     scene.view->LightPicture().WaitForBuild();
     ASSERT_GT(scene.view->LightPicture().Triangles(), 0u);
-    scene.view->SetSlicedFrames(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = true; });
     scene.view->Sliced().SetFixedSlice(slice);
-    scene.view->LightPicture().Moved();
+    scene.view->CameraMoved();
     scene.Grab();
     ASSERT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
 }
@@ -62,17 +63,17 @@ TEST(EarlyFullFrame, BegunInThePauseItShowsAtRestTheOneShotPixels)
         ShowLightPicture(scene, 2);
         SlicedFrame& sliced = scene.view->Sliced();
         ASSERT_TRUE(RunUntil([&] { return sliced.Current() != SlicedFrame::State::Idle; }, 5000, &scene));
-        EXPECT_TRUE(sliced.Held());
+        EXPECT_TRUE(scene.view->Frames().Held());
         const int frames = scene.view->FramesDrawn();
         ASSERT_TRUE(RunUntil([&] { return sliced.Current() == SlicedFrame::State::Done; }, 60000, &scene));
         EXPECT_GT(sliced.Slices(), 1);
         // Complete, but the camera has not rested: the light picture stays.
-        RunUntil([] { return false; }, 2 * EarlyFullFrame::PauseMilliseconds, &scene);
+        RunUntil([] { return false; }, 2 * static_cast<int>(frame_figures::PauseMilliseconds), &scene);
         EXPECT_EQ(scene.view->FramesDrawn(), frames);
         EXPECT_EQ(sliced.Current(), SlicedFrame::State::Done);
 
-        scene.view->LightPicture().Rest();
-        EXPECT_FALSE(sliced.Held());
+        scene.view->RestNow();
+        EXPECT_FALSE(scene.view->Frames().Held());
         const QImage atRest = scene.Grab();
         EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
         EXPECT_EQ(CompareImages(oneShot, atRest, 0).pixelsOver, 0);
@@ -90,7 +91,7 @@ TEST(EarlyFullFrame, AFrameStillInSlicesAtRestGoesOnAndShowsWhole)
     ASSERT_TRUE(RunUntil([&] { return sliced.Slices() >= 2; }, 5000, &scene));
     ASSERT_TRUE(Slicing(*scene.view));
     const int done = sliced.Slices();
-    scene.view->LightPicture().Rest();
+    scene.view->RestNow();
     // Not begun again: the slices go on from where they were.
     EXPECT_TRUE(Slicing(*scene.view));
     EXPECT_GE(sliced.Slices(), done);
@@ -110,16 +111,16 @@ TEST(EarlyFullFrame, InputInThePauseAbandonsItAndSwitchedOffNoneBegins)
     scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
 
-    scene.view->SetEarlyFullFrames(false);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.earlyFullFrames = false; });
     scene.view->Zoom(-1.0f);
     scene.Grab();
-    RunUntil([] { return false; }, 3 * EarlyFullFrame::PauseMilliseconds, &scene);
+    RunUntil([] { return false; }, 3 * static_cast<int>(frame_figures::PauseMilliseconds), &scene);
     EXPECT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Idle);
     // At rest it is begun then, as without the switch.
-    scene.view->LightPicture().Rest();
+    scene.view->RestNow();
     scene.Grab();
     EXPECT_TRUE(Slicing(*scene.view));
-    EXPECT_FALSE(scene.view->Sliced().Held());
+    EXPECT_FALSE(scene.view->Frames().Held());
 }
 
 TEST(EarlyFullFrame, ALightPictureArrivingInThePauseLeavesItGoingOn)
@@ -133,7 +134,7 @@ TEST(EarlyFullFrame, ALightPictureArrivingInThePauseLeavesItGoingOn)
     scene.view->LightPicture().ModelChanged();
     scene.view->LightPicture().WaitForBuild();
     EXPECT_TRUE(Slicing(*scene.view));
-    EXPECT_TRUE(sliced.Held());
+    EXPECT_TRUE(scene.view->Frames().Held());
     EXPECT_GE(sliced.Slices(), slices);
 }
 

@@ -13,9 +13,9 @@ namespace {
 // light picture.
 void HandOverWithLightPicture(ViewScene& scene, bool offThread)
 {
-    scene.view->SetLightPictureDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.lightPicture = true; });
     scene.view->LightPicture().Budget().SetSeconds(3600.0);
-    scene.view->SetFullArraysOffThread(offThread);
+    EditSettings(*scene.view, [&](FrameSettings& s) { s.fullArraysOffThread = offThread; });
     scene.view->SetModel(&scene.model, {}, PrepareLightPictureData(scene.model, 1000));
 }
 
@@ -67,7 +67,7 @@ TEST(FullArrays, ASavedViewWaitsForThemAndWithoutFacesTheFrameDoes)
     // A light picture of no faces would show nothing of the model.
     scene.model.display.drawFaces = 0;
     const QImage edgesOnly = [&] {
-        scene.view->SetFullArraysOffThread(false);
+        EditSettings(*scene.view, [](FrameSettings& s) { s.fullArraysOffThread = false; });
         scene.view->SetModel(&scene.model);
         return scene.Grab();
     }();

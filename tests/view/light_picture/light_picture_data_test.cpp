@@ -392,7 +392,7 @@ TEST_F(LightPictureDataTest, ASmallerLightPictureNeedsNoBuildFromTheModelUnlessS
     const Model& model = *loaded.model;
     for (const bool fromLightPicture : {true, false}) {
         SCOPED_TRACE(fromLightPicture);
-        LightPictureDrawing drawing([] {});
+        LightPictureDrawing drawing;
         drawing.SetShrinkFromLightPicture(fromLightPicture);
         drawing.SetEnabled(true);
         // As a load hands its light picture over.

@@ -15,7 +15,7 @@ namespace {
 // light picture made (after the first full frame says it is too slow).
 void ForceLightPicture(ViewScene& scene)
 {
-    scene.view->SetLightPictureDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.lightPicture = true; });
     scene.view->LightPicture().Budget().SetSeconds(0.0);
     scene.Grab();
     scene.view->LightPicture().WaitForBuild();
@@ -24,7 +24,7 @@ void ForceLightPicture(ViewScene& scene)
 
 QImage GrabMoving(ViewScene& scene)
 {
-    scene.view->LightPicture().Moved();
+    scene.view->CameraMoved();
     const QImage image = scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
     return image;
@@ -32,7 +32,7 @@ QImage GrabMoving(ViewScene& scene)
 
 QImage GrabAtRest(ViewScene& scene)
 {
-    scene.view->LightPicture().Rest();
+    scene.view->RestNow();
     const QImage image = scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
     return image;
@@ -85,7 +85,7 @@ TEST(LightPictureView, StillPictureAfterMovingIsTheOneBeforeAnyMove)
 TEST(LightPictureView, AFrameWithinTheBudgetNeverDrawsTheLightPicture)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->SetLightPictureDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.lightPicture = true; });
     scene.view->LightPicture().Budget().SetSeconds(3600.0);
     const int before = scene.view->FramesDrawn();
     for (float step : {1.0f, -1.0f, 0.5f}) {
@@ -150,7 +150,7 @@ TEST(LightPictureView, TheLightPictureFollowsTheShownGroupsAndTheGeometry)
             item->SurfaceOrNull()->TranslateSurface({3.0, 0.0, 0.0});
     }
     town.view->ModelChanged();
-    town.view->LightPicture().Moved();
+    town.view->CameraMoved();
     const QImage full = town.Grab();
     EXPECT_EQ(town.view->LastFrameKind(), GLView::FrameKind::Full);
     town.view->LightPicture().WaitForBuild();
@@ -177,7 +177,7 @@ TEST(LightPictureView, TheLightPictureIsLitAsTheFullOneFlatOrSmooth)
     // Turned flat, the smooth light picture is not drawn; the full one
     // stands in until one lit flat is made.
     scene.model.display.drawSmoothNormals = 0;
-    scene.view->LightPicture().Moved();
+    scene.view->CameraMoved();
     const QImage flat = scene.Grab();
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
     EXPECT_GT(CompareImages(smooth, flat, 8).pixelsOver, 100);
@@ -188,7 +188,7 @@ TEST(LightPictureView, TheLightPictureIsLitAsTheFullOneFlatOrSmooth)
 TEST(LightPictureView, ALoadsLightPictureIsTheFirstFrameThenTheFullPicture)
 {
     ViewScene scene("groups_and_materials.obj");
-    scene.view->SetLightPictureDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.lightPicture = true; });
     scene.view->LightPicture().Budget().SetSeconds(0.0);
     scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}),
                          PrepareLightPictureData(scene.model, 1000));
@@ -204,12 +204,12 @@ TEST(LightPictureView, AFrameDrawnInSlicesIsTooSlowAndInputAbandonsItForTheLight
 {
     ViewScene scene("groups_and_materials.obj");
     EditCamera(*scene.view, [](Camera& c) { c.distance = -12.0f; });
-    scene.view->SetLightPictureDrawing(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.lightPicture = true; });
     // Any frame drawn at once would fit: only the slicing says it is slow.
     scene.view->LightPicture().Budget().SetSeconds(3600.0);
-    scene.view->SetSlicedFrames(true);
+    EditSettings(*scene.view, [](FrameSettings& s) { s.slicedFrames = true; });
     scene.view->Sliced().SetFixedSlice(50);
-    scene.view->LightPicture().Rest();
+    scene.view->RestNow();
     const auto finish = [&] {
         QElapsedTimer clock;
         clock.start();
@@ -233,7 +233,7 @@ TEST(LightPictureView, AFrameDrawnInSlicesIsTooSlowAndInputAbandonsItForTheLight
     EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::LightPicture);
     EXPECT_NE(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
     scene.view->Zoom(-1.0f);
-    scene.view->LightPicture().Rest();
+    scene.view->RestNow();
     scene.Grab();
     ASSERT_EQ(scene.view->Sliced().Current(), SlicedFrame::State::Slicing);
     EXPECT_EQ(CompareImages(still, finish(), 0).pixelsOver, 0);
