@@ -42,12 +42,16 @@ SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>
     // walk, the longest part, then takes both threads.
     std::vector<std::uint32_t> fans;
     std::optional<SelfIntersectionSearch> search;
+    std::optional<EdgeGroups> groups;
     RunBoth(
         options.parallel, [&] { search.emplace(surface, corners); },
         [&] {
-            InspectEdges(EdgeGroups(surface), corners, turned, inspection);
+            groups.emplace(surface);
+            InspectEdges(*groups, corners, turned, inspection);
             fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
         });
+    search->FindSheets(*groups);
+    groups.reset();
     std::vector<std::uint32_t> crossing = search->Run(options.parallel);
     search.reset();
 
