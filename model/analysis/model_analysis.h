@@ -2,7 +2,8 @@
 // ModelAnalysis: what the post-load analysis measured on its way, handed to
 // the object tree's walk: the shape of each large surface, taken beside its
 // edge set; and for the inspection, the triangles the orientation reversed
-// on surfaces that were not consistent as listed. A value of one load, valid
+// on surfaces that were not consistent as listed, and when asked for, each
+// surface's edge groups as read. A value of one load, valid
 // while nothing has changed the triangles since; the walk and the
 // inspection right after the analysis are its readers.
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "model/analysis/measures.h"
+#include "model/topology/edge_groups.h"
 
 namespace tarvelle {
 
@@ -21,12 +23,22 @@ struct ModelAnalysis {
     // times; only surfaces where it reversed some are listed. The overall
     // flip to an outward orientation is not counted.
     std::unordered_map<const Surface*, std::vector<bool>> turned;
+    // The edge groups the orientation went by, made of the triangles as
+    // listed in the file; kept only when asked for.
+    std::unordered_map<const Surface*, EdgeGroups> groupsAsRead;
 
     // The measures taken of surface; null when it was not measured.
     const ShapeMeasures* ShapeOf(const Surface& surface) const
     {
         const auto found = shapes.find(&surface);
         return found == shapes.end() ? nullptr : &found->second;
+    }
+
+    // The groups kept of surface; null when not kept.
+    const EdgeGroups* GroupsAsReadOf(const Surface& surface) const
+    {
+        const auto found = groupsAsRead.find(&surface);
+        return found == groupsAsRead.end() ? nullptr : &found->second;
     }
 
     // The triangles the orientation reversed on surface; null when none.

@@ -20,7 +20,9 @@ bool InspectGroup(const GroupEntry& group, const ModelAnalysis& analysis, bool p
         if (!surface)
             continue;
         const InspectionOptions options{WorthTwoThreads(surface->triangles.Size()), places};
-        inspection.emplace(entry.item, InspectSurface(*surface, analysis.TurnedOf(*surface), options));
+        const EdgeGroups* asRead = analysis.GroupsAsReadOf(*surface);
+        inspection.emplace(entry.item, asRead ? InspectSurfaceAsRead(*surface, *asRead, options)
+                                              : InspectSurface(*surface, analysis.TurnedOf(*surface), options));
     }
     for (const GroupEntry& child : group.children) {
         if (!InspectGroup(child, analysis, places, cancel, inspection))

@@ -62,30 +62,40 @@ SheetNodes::SheetNodes(const TriangleTree& tree, const ChunkedVector<Vertex>& ve
     for (std::uint32_t m = 0; m < members.size(); ++m)
         memberOf[members[m]] = m;
     across_.reset(new std::uint32_t[members.size() * 3]);
-    const auto memberSlot = [&](std::uint64_t event, std::uint32_t& slot) {
-        const std::uint32_t s = EdgeGroups::Slot(event);
-        const std::uint32_t m = memberOf[s / 3];
-        slot = m == NoMember ? NoMember : m * 3 + s % 3;
-        return m;
+    // The groups tell which triangles share an edge; the members' own
+    // corners tell which of their slots runs along it, and which way: the
+    // groups may have been made before the triangles were turned.
+    const std::uint32_t* corners = tree.MemberCorners().data();
+    struct Along {
+        std::uint32_t slot;
+        bool down;  // from the greater vertex to the smaller
+    };
+    const auto along = [&](std::uint64_t event, std::uint32_t greater, std::uint32_t smaller) {
+        const std::uint32_t m = memberOf[EdgeGroups::Slot(event) / 3];
+        if (m == NoMember)
+            return Along{NoMember, false};
+        const std::uint32_t* c = corners + static_cast<std::size_t>(m) * 3;
+        std::uint32_t k = 0;
+        while (k < 2 && !((c[k] == greater && c[k + 1] == smaller) || (c[k] == smaller && c[k + 1] == greater)))
+            ++k;
+        return Along{m * 3 + k, c[k] == greater};
     };
     groups.ForEachEdge([&](std::uint32_t greater, std::uint32_t smaller, std::size_t begin, std::size_t end) {
-        const bool pair = end - begin == 2 && greater != smaller &&
-                          EdgeGroups::Descending(groups.Event(begin)) != EdgeGroups::Descending(groups.Event(begin + 1));
-        if (end - begin == 1 || pair) {
-            std::uint32_t slotA = 0;
-            std::uint32_t slotB = 0;
-            const std::uint32_t a = memberSlot(groups.Event(begin), slotA);
-            const std::uint32_t b = pair ? memberSlot(groups.Event(begin + 1), slotB) : NoMember;
-            if (a != NoMember)
-                across_[slotA] = b;
-            if (b != NoMember)
-                across_[slotB] = a;
-            return;
+        if (greater != smaller && end - begin <= 2) {
+            const Along a = along(groups.Event(begin), greater, smaller);
+            const Along b = end - begin == 2 ? along(groups.Event(begin + 1), greater, smaller) : Along{NoMember, false};
+            if (a.slot == NoMember || b.slot == NoMember || a.down != b.down) {
+                if (a.slot != NoMember)
+                    across_[a.slot] = b.slot == NoMember ? NoMember : b.slot / 3;
+                if (b.slot != NoMember)
+                    across_[b.slot] = a.slot == NoMember ? NoMember : a.slot / 3;
+                return;
+            }
         }
         for (std::size_t i = begin; i < end; ++i) {
-            std::uint32_t slot = 0;
-            if (memberSlot(groups.Event(i), slot) != NoMember)
-                across_[slot] = Crowded;
+            const Along a = along(groups.Event(i), greater, smaller);
+            if (a.slot != NoMember)
+                across_[a.slot] = Crowded;
         }
     });
 }

@@ -27,10 +27,10 @@ std::vector<std::uint32_t> CornerNumbers(const Surface& surface)
     return corners;
 }
 
-}  // namespace
-
-SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
-                                 const InspectionOptions& options)
+// The inspection with groups made before (asRead, and then turned is null)
+// or here.
+SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turned, const EdgeGroups* asRead,
+                          const InspectionOptions& options)
 {
     SurfaceInspection inspection;
     if (options.places)
@@ -42,16 +42,17 @@ SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>
     // walk, the longest part, then takes both threads.
     std::vector<std::uint32_t> fans;
     std::optional<SelfIntersectionSearch> search;
-    std::optional<EdgeGroups> groups;
+    std::optional<EdgeGroups> made;
     RunBoth(
         options.parallel, [&] { search.emplace(surface, corners); },
         [&] {
-            groups.emplace(surface);
-            InspectEdges(*groups, corners, turned, inspection);
+            if (!asRead)
+                made.emplace(surface);
+            InspectEdges(asRead ? *asRead : *made, corners, turned, inspection);
             fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
         });
-    search->FindSheets(*groups);
-    groups.reset();
+    search->FindSheets(asRead ? *asRead : *made);
+    made.reset();
     std::vector<std::uint32_t> crossing = search->Run(options.parallel);
     search.reset();
 
@@ -65,6 +66,20 @@ SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>
         inspection.places->selfIntersectingTriangles = std::move(crossing);
     }
     return inspection;
+}
+
+}  // namespace
+
+SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
+                                 const InspectionOptions& options)
+{
+    return Inspect(surface, turned, nullptr, options);
+}
+
+SurfaceInspection InspectSurfaceAsRead(const Surface& surface, const EdgeGroups& groupsAsRead,
+                                       const InspectionOptions& options)
+{
+    return Inspect(surface, nullptr, &groupsAsRead, options);
 }
 
 }  // namespace tarvelle

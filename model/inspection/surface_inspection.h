@@ -11,6 +11,7 @@
 
 namespace tarvelle {
 
+class EdgeGroups;
 class Surface;
 
 // Where the flaws of each kind lie: triangles by their position in the
@@ -70,5 +71,11 @@ struct InspectionOptions {
 // none. The surface is only read.
 SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
                                  const InspectionOptions& options);
+
+// The same, from the surface's edge groups made of its triangles as read,
+// before the load's orientation (ModelAnalysis::groupsAsRead), rather than
+// from groups made here; the result is the same.
+SurfaceInspection InspectSurfaceAsRead(const Surface& surface, const EdgeGroups& groupsAsRead,
+                                       const InspectionOptions& options);
 
 }  // namespace tarvelle
