@@ -287,10 +287,10 @@ SelfIntersectionSearch::SelfIntersectionSearch(const Surface& surface, const std
 
 SelfIntersectionSearch::~SelfIntersectionSearch() = default;
 
-void SelfIntersectionSearch::FindSheets(const EdgeGroups& groups)
+void SelfIntersectionSearch::UseSheets(std::vector<std::uint32_t> trianglesAcross)
 {
     if (!tree_->Empty())
-        sheets_ = std::make_unique<SheetNodes>(*tree_, surface_.vertices, groups);
+        sheets_ = std::make_unique<SheetNodes>(*tree_, surface_.vertices, std::move(trianglesAcross));
 }
 
 std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel)
@@ -333,7 +333,7 @@ std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, con
 {
     SelfIntersectionSearch search(surface, corners);
     if (sheets)
-        search.FindSheets(EdgeGroups(surface));
+        search.UseSheets(SheetNodes::TrianglesAcross(EdgeGroups(surface), corners));
     return search.Run(parallel);
 }
 

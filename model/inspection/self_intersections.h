@@ -9,7 +9,6 @@
 
 namespace tarvelle {
 
-class EdgeGroups;
 class SheetNodes;
 class Surface;
 class TriangleTree;
@@ -25,9 +24,9 @@ public:
     SelfIntersectionSearch(const SelfIntersectionSearch&) = delete;
     SelfIntersectionSearch& operator=(const SelfIntersectionSearch&) = delete;
 
-    // Lets the walk skip the pairs within sheets (SheetNodes). groups:
-    // those of the surface, needed only during the call.
-    void FindSheets(const EdgeGroups& groups);
+    // Lets the walk skip the pairs within sheets (SheetNodes).
+    // trianglesAcross: SheetNodes::TrianglesAcross of the surface.
+    void UseSheets(std::vector<std::uint32_t> trianglesAcross);
 
     // As SelfIntersectingTriangles.
     std::vector<std::uint32_t> Run(bool parallel);

@@ -10,6 +10,7 @@ namespace tarvelle {
 namespace {
 
 constexpr std::uint32_t NoMember = 0xFFFFFFFFu;
+constexpr std::uint32_t NoTriangle = 0xFFFFFFFFu;
 constexpr std::uint32_t Crowded = 0xFFFFFFFEu;
 
 // Below this size a product may have lost bits to underflow, which the
@@ -49,55 +50,56 @@ int Quarter(double ou, double ov, double au, double av)
 
 }  // namespace
 
-SheetNodes::SheetNodes(const TriangleTree& tree, const ChunkedVector<Vertex>& vertices, const EdgeGroups& groups)
-    : tree_(tree), vertices_(vertices), nodes_(tree.NodeCount())
+std::vector<std::uint32_t> SheetNodes::TrianglesAcross(const EdgeGroups& groups,
+                                                       const std::vector<std::uint32_t>& corners)
 {
-    const std::vector<std::uint32_t>& members = tree.Members();
-    const std::size_t triangleCount = groups.EventCount() / 3;
-    // Every slot of a member lies on one edge of the groups, which fills it
-    // once: the array needs no clearing.
-    std::unique_ptr<std::uint32_t[]> memberOf(new std::uint32_t[triangleCount]);
-    if (members.size() < triangleCount)
-        std::fill(memberOf.get(), memberOf.get() + triangleCount, NoMember);
-    for (std::uint32_t m = 0; m < members.size(); ++m)
-        memberOf[members[m]] = m;
-    across_.reset(new std::uint32_t[members.size() * 3]);
-    // The groups tell which triangles share an edge; the members' own
-    // corners tell which of their slots runs along it, and which way: the
-    // groups may have been made before the triangles were turned.
-    const std::uint32_t* corners = tree.MemberCorners().data();
+    std::vector<std::uint32_t> across(corners.size());
+    // The groups tell which triangles share an edge; the corners tell which
+    // of their slots runs along it, and which way: the groups may have been
+    // made before the triangles were turned.
     struct Along {
         std::uint32_t slot;
         bool down;  // from the greater vertex to the smaller
     };
     const auto along = [&](std::uint64_t event, std::uint32_t greater, std::uint32_t smaller) {
-        const std::uint32_t m = memberOf[EdgeGroups::Slot(event) / 3];
-        if (m == NoMember)
-            return Along{NoMember, false};
-        const std::uint32_t* c = corners + static_cast<std::size_t>(m) * 3;
+        const std::uint32_t t = EdgeGroups::Slot(event) / 3;
+        const std::uint32_t* c = corners.data() + static_cast<std::size_t>(t) * 3;
         std::uint32_t k = 0;
         while (k < 2 && !((c[k] == greater && c[k + 1] == smaller) || (c[k] == smaller && c[k + 1] == greater)))
             ++k;
-        return Along{m * 3 + k, c[k] == greater};
+        return Along{t * 3 + k, c[k] == greater};
     };
     groups.ForEachEdge([&](std::uint32_t greater, std::uint32_t smaller, std::size_t begin, std::size_t end) {
-        if (greater != smaller && end - begin <= 2) {
+        if (greater != smaller && end - begin == 1) {
+            across[along(groups.Event(begin), greater, smaller).slot] = NoTriangle;
+            return;
+        }
+        if (greater != smaller && end - begin == 2) {
             const Along a = along(groups.Event(begin), greater, smaller);
-            const Along b = end - begin == 2 ? along(groups.Event(begin + 1), greater, smaller) : Along{NoMember, false};
-            if (a.slot == NoMember || b.slot == NoMember || a.down != b.down) {
-                if (a.slot != NoMember)
-                    across_[a.slot] = b.slot == NoMember ? NoMember : b.slot / 3;
-                if (b.slot != NoMember)
-                    across_[b.slot] = a.slot == NoMember ? NoMember : a.slot / 3;
+            const Along b = along(groups.Event(begin + 1), greater, smaller);
+            if (a.down != b.down) {
+                across[a.slot] = b.slot / 3;
+                across[b.slot] = a.slot / 3;
                 return;
             }
         }
-        for (std::size_t i = begin; i < end; ++i) {
-            const Along a = along(groups.Event(i), greater, smaller);
-            if (a.slot != NoMember)
-                across_[a.slot] = Crowded;
-        }
+        for (std::size_t i = begin; i < end; ++i)
+            across[along(groups.Event(i), greater, smaller).slot] = Crowded;
     });
+    return across;
+}
+
+SheetNodes::SheetNodes(const TriangleTree& tree, const ChunkedVector<Vertex>& vertices,
+                       std::vector<std::uint32_t> trianglesAcross)
+    : tree_(tree), vertices_(vertices), trianglesAcross_(std::move(trianglesAcross)), nodes_(tree.NodeCount())
+{
+    const std::vector<std::uint32_t>& members = tree.Members();
+    const std::size_t triangleCount = trianglesAcross_.size() / 3;
+    memberOf_.reset(new std::uint32_t[triangleCount]);
+    if (members.size() < triangleCount)
+        std::fill(memberOf_.get(), memberOf_.get() + triangleCount, NoMember);
+    for (std::uint32_t m = 0; m < members.size(); ++m)
+        memberOf_[members[m]] = m;
 }
 
 void SheetNodes::Gather(std::uint32_t n, Outlines& outlines)
@@ -116,12 +118,18 @@ SheetNodes::Facing SheetNodes::GatherUnder(std::uint32_t n, Outlines& outlines)
         facing.end = node.first + node.count;
         for (std::uint32_t m = facing.begin; m < facing.end && facing.ways != 0; ++m)
             facing.ways &= WaysOf(m);
-        for (std::uint32_t slot = facing.begin * 3; slot < facing.end * 3 && facing.ways != 0; ++slot) {
-            const std::uint32_t across = across_[slot];
-            if (across == Crowded)
-                facing.ways = 0;
-            else if (across < facing.begin || across >= facing.end)
-                outlines.push_back({slot, across});
+        const std::vector<std::uint32_t>& members = tree_.Members();
+        for (std::uint32_t m = facing.begin; m < facing.end && facing.ways != 0; ++m) {
+            const std::uint32_t* across = trianglesAcross_.data() + static_cast<std::size_t>(members[m]) * 3;
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                if (across[k] == Crowded) {
+                    facing.ways = 0;
+                    break;
+                }
+                const std::uint32_t other = across[k] == NoTriangle ? NoMember : memberOf_[across[k]];
+                if (other < facing.begin || other >= facing.end)
+                    outlines.push_back({m * 3 + k, other});
+            }
         }
     } else {
         const Facing left = GatherUnder(node.left, outlines);
@@ -166,15 +174,24 @@ std::uint8_t SheetNodes::WaysOf(std::uint32_t member) const
     const Vector3D& a = vertices_[corners[0]];
     const Vector3D& b = vertices_[corners[1]];
     const Vector3D& c = vertices_[corners[2]];
+    // The sides from a, rounded once for the three axes: each axis's turn
+    // is a 2 by 2 determinant of them, as SureTurn takes it.
+    const double ab[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const double ac[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
     std::uint8_t ways = 0;
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3;
         const int v = (axis + 2) % 3;
-        const int turn = SureTurn(Coordinate(a, u), Coordinate(a, v), Coordinate(b, u), Coordinate(b, v),
-                                  Coordinate(c, u), Coordinate(c, v));
-        if (turn > 0)
+        const double left = ab[u] * ac[v];
+        const double right = ab[v] * ac[u];
+        const double permanent = std::abs(left) + std::abs(right);
+        const double det = left - right;
+        const double bound = 3.3306690738754716e-16 * permanent;
+        if (!(permanent > Tiny))
+            continue;
+        if (det > bound)
             ways |= static_cast<std::uint8_t>(1 << (2 * axis));
-        else if (turn < 0)
+        else if (-det > bound)
             ways |= static_cast<std::uint8_t>(2 << (2 * axis));
     }
     return ways;

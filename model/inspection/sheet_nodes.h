@@ -38,8 +38,18 @@ public:
     // thread that walks them.
     using Outlines = std::vector<Edge>;
 
-    // groups: those of the surface the tree was made of, needed only here.
-    SheetNodes(const TriangleTree& tree, const ChunkedVector<Vertex>& vertices, const EdgeGroups& groups);
+    // By slot 3t + k of the surface (from corner k of triangle t to corner
+    // k + 1): the triangle across its edge, or a mark for an open edge or
+    // one of more than two triangles or of two that run along it the same
+    // way. groups: the surface's, made before or after any turning;
+    // corners: its triangles' vertex numbers as they are now.
+    static std::vector<std::uint32_t> TrianglesAcross(const EdgeGroups& groups,
+                                                      const std::vector<std::uint32_t>& corners);
+
+    // tree: made of the surface's triangles as they are now;
+    // trianglesAcross: TrianglesAcross of the surface.
+    SheetNodes(const TriangleTree& tree, const ChunkedVector<Vertex>& vertices,
+               std::vector<std::uint32_t> trianglesAcross);
 
     // Finds which way the triangles of node n and of every node under it
     // face, and their outlines, into outlines. Calls on nodes of which
@@ -72,10 +82,9 @@ private:
 
     const TriangleTree& tree_;
     const ChunkedVector<Vertex>& vertices_;
-    // By member slot: the member across the slot's edge, NoMember on an
-    // open edge, Crowded on an edge of more than two triangles or of two
-    // that run along it the same way.
-    std::unique_ptr<std::uint32_t[]> across_;
+    std::vector<std::uint32_t> trianglesAcross_;
+    // By triangle: its place among the tree's members, if it has one.
+    std::unique_ptr<std::uint32_t[]> memberOf_;
     std::vector<NodeOutline> nodes_;
 };
 

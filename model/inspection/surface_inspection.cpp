@@ -6,6 +6,7 @@
 #include "model/edges/run_both.h"
 #include "model/inspection/edge_flaws.h"
 #include "model/inspection/self_intersections.h"
+#include "model/inspection/sheet_nodes.h"
 #include "model/inspection/vertex_fans.h"
 #include "model/surface/surface.h"
 #include "model/topology/edge_groups.h"
@@ -41,18 +42,21 @@ SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turne
     // The tree for the self-intersections is built beside the rest, and its
     // walk, the longest part, then takes both threads.
     std::vector<std::uint32_t> fans;
+    std::vector<std::uint32_t> across;
     std::optional<SelfIntersectionSearch> search;
-    std::optional<EdgeGroups> made;
     RunBoth(
         options.parallel, [&] { search.emplace(surface, corners); },
         [&] {
+            std::optional<EdgeGroups> made;
             if (!asRead)
                 made.emplace(surface);
-            InspectEdges(asRead ? *asRead : *made, corners, turned, inspection);
+            const EdgeGroups& groups = asRead ? *asRead : *made;
+            InspectEdges(groups, corners, turned, inspection);
+            across = SheetNodes::TrianglesAcross(groups, corners);
+            made.reset();
             fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
         });
-    search->FindSheets(asRead ? *asRead : *made);
-    made.reset();
+    search->UseSheets(std::move(across));
     std::vector<std::uint32_t> crossing = search->Run(options.parallel);
     search.reset();
 

@@ -224,7 +224,7 @@ bool WholeIsSheet(const Surface& surface)
     for (const Vertex& v : surface.vertices)
         points.push_back(BoxOfPoint(v.x, v.y, v.z));
     const TriangleTree tree(points, std::vector<std::uint8_t>(points.size(), 1), corners);
-    SheetNodes sheets(tree, surface.vertices, EdgeGroups(surface));
+    SheetNodes sheets(tree, surface.vertices, SheetNodes::TrianglesAcross(EdgeGroups(surface), corners));
     SheetNodes::Outlines outlines;
     sheets.Gather(0, outlines);
     return sheets.Sheet(0, outlines);
