@@ -34,13 +34,6 @@ struct ModelAnalysis {
         return found == shapes.end() ? nullptr : &found->second;
     }
 
-    // The groups kept of surface; null when not kept.
-    const EdgeGroups* GroupsAsReadOf(const Surface& surface) const
-    {
-        const auto found = groupsAsRead.find(&surface);
-        return found == groupsAsRead.end() ? nullptr : &found->second;
-    }
-
     // The triangles the orientation reversed on surface; null when none.
     const std::vector<bool>* TurnedOf(const Surface& surface) const
     {

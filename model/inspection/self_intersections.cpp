@@ -82,10 +82,11 @@ private:
 };
 
 // The walk of one thread: every pair of overlapping leaves under the nodes
-// of its tasks, each pair once, but none within a sheet; marks both triangles of every pair that
-// meets, by their position in the tree's member order (where the walk finds
-// their boxes and corners next to each other). A pair whose two triangles
-// are marked already is not tested: it could mark nothing more.
+// of its tasks, each pair once, but none within a sheet; marks both
+// triangles of every pair that meets, by their position in the tree's
+// member order (where the walk finds their boxes and corners next to each
+// other). A pair whose two triangles are marked already is not tested: it
+// could mark nothing more.
 class PairWalk {
 public:
     PairWalk(const TriangleTree& tree, const PairTester& tester, const std::vector<std::uint32_t>& memberCorners,

@@ -28,9 +28,9 @@ std::vector<std::uint32_t> CornerNumbers(const Surface& surface)
     return corners;
 }
 
-// The inspection with groups made before (asRead, and then turned is null)
-// or here.
-SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turned, const EdgeGroups* asRead,
+// The inspection with groups made before (and then turned is null) or, when
+// none are given, here.
+SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turned, std::optional<EdgeGroups> groups,
                           const InspectionOptions& options)
 {
     SurfaceInspection inspection;
@@ -47,16 +47,16 @@ SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turne
     RunBoth(
         options.parallel, [&] { search.emplace(surface, corners); },
         [&] {
-            std::optional<EdgeGroups> made;
-            if (!asRead)
-                made.emplace(surface);
-            const EdgeGroups& groups = asRead ? *asRead : *made;
-            InspectEdges(groups, corners, turned, inspection);
-            across = SheetNodes::TrianglesAcross(groups, corners);
-            made.reset();
+            if (!groups)
+                groups.emplace(surface);
+            InspectEdges(*groups, corners, turned, inspection);
+            if (options.sheets)
+                across = SheetNodes::TrianglesAcross(*groups, corners);
+            groups.reset();
             fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
         });
-    search->UseSheets(std::move(across));
+    if (options.sheets)
+        search->UseSheets(std::move(across));
     std::vector<std::uint32_t> crossing = search->Run(options.parallel);
     search.reset();
 
@@ -77,13 +77,13 @@ SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turne
 SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
                                  const InspectionOptions& options)
 {
-    return Inspect(surface, turned, nullptr, options);
+    return Inspect(surface, turned, std::nullopt, options);
 }
 
-SurfaceInspection InspectSurfaceAsRead(const Surface& surface, const EdgeGroups& groupsAsRead,
+SurfaceInspection InspectSurfaceAsRead(const Surface& surface, EdgeGroups groupsAsRead,
                                        const InspectionOptions& options)
 {
-    return Inspect(surface, nullptr, &groupsAsRead, options);
+    return Inspect(surface, nullptr, std::move(groupsAsRead), options);
 }
 
 }  // namespace tarvelle

@@ -116,7 +116,8 @@ void ExpectSame(const SurfaceInspection& a, const SurfaceInspection& b)
 
 // Orients the surface as a load does, then inspects it against the file:
 // from groups made after the orientation, told what it turned, and from
-// the groups it went by, kept as a load keeps them; both say the same.
+// the groups it went by, kept as a load keeps them, with sheets and
+// without; all say the same.
 SurfaceInspection Inspect(Surface& surface, bool parallel = false)
 {
     std::vector<bool> turned;
@@ -124,6 +125,7 @@ SurfaceInspection Inspect(Surface& surface, bool parallel = false)
     OrientOutward(surface, asRead, true, &turned);
     const SurfaceInspection got = InspectSurface(surface, turned.empty() ? nullptr : &turned, {parallel, true});
     ExpectSame(InspectSurfaceAsRead(surface, asRead, {parallel, true}), got);
+    ExpectSame(InspectSurfaceAsRead(surface, asRead, {parallel, true, false}), got);
     return got;
 }
 
