@@ -1,6 +1,8 @@
 #include "model/inspection/sheet_nodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/inspection/triangle_tree.h"
 #include "model/topology/edge_groups.h"
