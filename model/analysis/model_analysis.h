@@ -3,9 +3,9 @@
 // the object tree's walk: the shape of each large surface, taken beside its
 // edge set; and for the inspection, the triangles the orientation reversed
 // on surfaces that were not consistent as listed, and when asked for, each
-// surface's edge groups as read. A value of one load, valid
-// while nothing has changed the triangles since; the walk and the
-// inspection right after the analysis are its readers.
+// surface's edge groups as read. A value of one load, valid while nothing
+// has changed the triangles since; the walk and the inspection right after
+// the analysis are its readers.
 
 #include <unordered_map>
 #include <vector>
