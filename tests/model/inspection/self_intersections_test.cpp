@@ -214,6 +214,21 @@ TEST(SelfIntersections, SheetsChangeNothing)
     }
     // The folds, the dipping ramp, the lip and the soups meet themselves.
     EXPECT_GE(crossing, 3u + 12u);
+
+    // A surface large enough to be split into tasks that two threads gather
+    // and walk at once, too large to test every pair.
+    Surface large;
+    AddGrid(large, 128, 128, [](double x, double y) {
+        if (x <= 64)
+            return Vector3D(x, y, 0.02 * y - 1.0 + 0.3 * std::sin(x * 0.2));
+        return Vector3D(128 - x, y, 0.05 * (x - 64) - 1.5 + 0.01 * y);
+    });
+    const std::vector<std::uint32_t> corners = CornerNumbers(large);
+    const std::vector<std::uint32_t> walked = SelfIntersectingTriangles(large, corners, false, false);
+    EXPECT_GT(walked.size(), 0u);
+    EXPECT_EQ(SelfIntersectingTriangles(large, corners, true, false), walked);
+    EXPECT_EQ(SelfIntersectingTriangles(large, corners, false, true), walked);
+    EXPECT_EQ(SelfIntersectingTriangles(large, corners, true, true), walked);
 }
 
 // Whether the whole of the surface is one sheet.
