@@ -68,7 +68,9 @@ bool Finish(Model& model, LoadRequest::Analyser analyse, const StageCallback& en
 {
     std::optional<ModelAnalysis> analysis;
     const bool analysed = analyse ? analyse(model, ended, cancel, peakPassed)
-                                  : (analysis = RunPostLoadSteps(model, ended, cancel, peakPassed)).has_value();
+                                  : (analysis = RunPostLoadSteps(model, ended, cancel, peakPassed,
+                                                                 inspection != nullptr))
+                                        .has_value();
     if (!analysed || Raised(cancel))
         return false;
     // The tree is filled before centring: its measurements are those of the

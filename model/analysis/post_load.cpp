@@ -42,10 +42,12 @@ using Cancelled = std::function<bool()>;
 // serves both edge sets, and one grouping of the edges serves the
 // orientation and, beside it, what the caller takes from the groups.
 // Answers the vertex order, or nothing when cancelled.
-// turned: where the triangles the orientation reversed are noted, if at all.
+// turned: where the triangles the orientation reversed are noted, if at all;
+// kept: where the groups go afterwards, if they are wanted.
 template <typename BesideOrientation>
 std::optional<VertexRanks> OrientThroughGroups(Surface& surface, bool parallel, const Cancelled& cancelled,
-                                               BesideOrientation beside, std::vector<bool>* turned = nullptr)
+                                               BesideOrientation beside, std::vector<bool>* turned = nullptr,
+                                               std::optional<EdgeGroups>* kept = nullptr)
 {
     std::optional<VertexRanks> ranks;
     std::optional<EdgeGroups> groups;
@@ -54,6 +56,8 @@ std::optional<VertexRanks> OrientThroughGroups(Surface& surface, bool parallel, 
     if (cancelled())
         return std::nullopt;
     beside(*groups, *ranks, [&] { OrientOutward(surface, *groups, true, turned); });
+    if (kept)
+        *kept = std::move(groups);
     return ranks;
 }
 
@@ -71,7 +75,8 @@ void FinishSurface(Surface& surface, const VertexRanks& ranks, const Report& rep
 // The full analysis of one surface: its triangle edge set, its orientation
 // and its measures, each told to report as it is built; false when
 // cancelled before the surface was finished.
-bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& cancelled, ModelAnalysis& analysis)
+bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& cancelled, bool keepGroups,
+                    ModelAnalysis& analysis)
 {
     // Welding is over: the indexes' memory goes before the analysis takes
     // its own.
@@ -86,6 +91,7 @@ bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& can
     const bool parallel = WorthTwoThreads(surface.triangles.Size());
     TriangleEdgeKeys keys;
     std::vector<bool> turned;
+    std::optional<EdgeGroups> kept;
     // The keys of the edge set are taken from the groups, which keep the
     // triangles as they were listed, while the orientation reverses them.
     const std::optional<VertexRanks> ranks = OrientThroughGroups(
@@ -93,11 +99,13 @@ bool AnalyseSurface(Surface& surface, const Report& report, const Cancelled& can
         [&](EdgeGroups& groups, VertexRanks& order, auto orient) {
             RunBoth(parallel, [&] { keys = TakeTriangleEdges(surface, groups, order); }, orient);
         },
-        &turned);
+        &turned, keepGroups ? &kept : nullptr);
     if (!ranks)
         return false;
     if (!turned.empty())
         analysis.turned.emplace(&surface, std::move(turned));
+    if (kept)
+        analysis.groupsAsRead.emplace(&surface, std::move(*kept));
     // The groups are gone: the edge set reaches its peak in the memory they
     // leave, while the oriented surface is measured for the object tree.
     std::optional<ShapeMeasures> shape;
@@ -200,12 +208,14 @@ bool AnalyseShownSurfaces(Model& model, const StageCallback& steps, const std::a
 }  // namespace
 
 std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps,
-                                              const std::atomic<bool>* cancel, const PeakPassed& peakPassed)
+                                              const std::atomic<bool>* cancel, const PeakPassed& peakPassed,
+                                              bool keepGroups)
 {
     ModelAnalysis analysis;
     const bool finished = AnalyseShownSurfaces(
-        model, steps, cancel, peakPassed, [&analysis](Surface& surface, const Report& report, const Cancelled& cancelled) {
-            return AnalyseSurface(surface, report, cancelled, analysis);
+        model, steps, cancel, peakPassed,
+        [&analysis, keepGroups](Surface& surface, const Report& report, const Cancelled& cancelled) {
+            return AnalyseSurface(surface, report, cancelled, keepGroups, analysis);
         });
     if (!finished)
         return std::nullopt;

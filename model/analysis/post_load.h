@@ -22,11 +22,13 @@ using PeakPassed = std::function<void()>;
 // shown surface oriented consistently and outward; ComputeBounds. Outline
 // edges recorded while reading are committed to their sets as well. steps,
 // when set, hears of each piece as it ends. Answers what was measured on the
-// way. A raised cancel flag stops the work between steps and between
-// surfaces: the result is then empty and the model must not be shown.
+// way, and with keepGroups each surface's edge groups as read, for an
+// inspection to follow (at the cost of their memory meanwhile). A raised
+// cancel flag stops the work between steps and between surfaces: the result
+// is then empty and the model must not be shown.
 std::optional<ModelAnalysis> RunPostLoadSteps(Model& model, const StageCallback& steps = {},
                                               const std::atomic<bool>* cancel = nullptr,
-                                              const PeakPassed& peakPassed = {});
+                                              const PeakPassed& peakPassed = {}, bool keepGroups = false);
 
 // The same steps for a caller that draws the model once with the default
 // edges and reports nothing of it (the screenshot): the orientation, the

@@ -1,5 +1,7 @@
 #include "model/inspection/model_inspection.h"
 
+#include <utility>
+
 #include "model/analysis/model_analysis.h"
 #include "model/edges/run_both.h"
 #include "model/geometry_item.h"
@@ -10,7 +12,7 @@ namespace tarvelle {
 
 namespace {
 
-bool InspectGroup(const GroupEntry& group, const ModelAnalysis& analysis, bool places,
+bool InspectGroup(const GroupEntry& group, ModelAnalysis& analysis, bool places,
                   const std::atomic<bool>* cancel, ModelInspection& inspection)
 {
     for (const SurfaceEntry& entry : group.surfaces) {
@@ -20,7 +22,9 @@ bool InspectGroup(const GroupEntry& group, const ModelAnalysis& analysis, bool p
         if (!surface)
             continue;
         const InspectionOptions options{WorthTwoThreads(surface->triangles.Size()), places};
-        inspection.emplace(entry.item, InspectSurface(*surface, analysis.TurnedOf(*surface), options));
+        auto asRead = analysis.groupsAsRead.extract(surface);
+        inspection.emplace(entry.item, asRead ? InspectSurfaceAsRead(*surface, std::move(asRead.mapped()), options)
+                                              : InspectSurface(*surface, analysis.TurnedOf(*surface), options));
     }
     for (const GroupEntry& child : group.children) {
         if (!InspectGroup(child, analysis, places, cancel, inspection))
@@ -33,7 +37,7 @@ std::string Counted(const char* label, std::int64_t value) { return label + std:
 
 }  // namespace
 
-bool InspectModel(const GroupEntry& tree, const ModelAnalysis& analysis, bool places, const std::atomic<bool>* cancel,
+bool InspectModel(const GroupEntry& tree, ModelAnalysis& analysis, bool places, const std::atomic<bool>* cancel,
                   ModelInspection& inspection)
 {
     return InspectGroup(tree, analysis, places, cancel, inspection);

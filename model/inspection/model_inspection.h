@@ -19,9 +19,10 @@ using ModelInspection = std::unordered_map<const GeometryItem*, SurfaceInspectio
 
 // Inspects the surface of every entry of tree, right after the post-load
 // analysis that made analysis (it knows which triangles the orientation
-// turned). A large surface is inspected on two threads. False, with
-// inspection incomplete, when cancel was raised.
-bool InspectModel(const GroupEntry& tree, const ModelAnalysis& analysis, bool places, const std::atomic<bool>* cancel,
+// turned, and may have kept the edge groups it went by, which are taken from
+// it and let go surface by surface). A large surface is inspected on two
+// threads. False, with inspection incomplete, when cancel was raised.
+bool InspectModel(const GroupEntry& tree, ModelAnalysis& analysis, bool places, const std::atomic<bool>* cancel,
                   ModelInspection& inspection);
 
 // The inspection of the entry's item, or null.

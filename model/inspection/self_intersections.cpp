@@ -7,17 +7,29 @@
 #include <utility>
 
 #include "model/edges/run_both.h"
+#include "model/inspection/sheet_nodes.h"
 #include "model/inspection/triangle_meet.h"
 #include "model/inspection/triangle_tree.h"
 #include "model/surface/surface.h"
+#include "model/topology/edge_groups.h"
 
 namespace tarvelle {
 
 namespace {
 
-// Tree nodes are split into this many levels of tasks for the threads to
-// share.
-constexpr int TaskDepth = 8;
+// The tree is split into tasks for the threads to share, down to at most
+// this many levels and no smaller than about this many triangles, so that
+// the outlines a task gathers for its sheets stay small.
+constexpr int TaskLevels = 8;
+constexpr std::size_t TaskTriangles = 8192;
+
+int TaskDepth(std::size_t members)
+{
+    int depth = 0;
+    while (depth < TaskLevels && (members >> depth) >= 2 * TaskTriangles)
+        ++depth;
+    return depth;
+}
 
 class PairTester {
 public:
@@ -70,10 +82,11 @@ private:
 };
 
 // The walk of one thread: every pair of overlapping leaves under the nodes
-// of its tasks, each pair once; marks both triangles of every pair that
-// meets, by their position in the tree's member order (where the walk finds
-// their boxes and corners next to each other). A pair whose two triangles
-// are marked already is not tested: it could mark nothing more.
+// of its tasks, each pair once, but none within a sheet; marks both
+// triangles of every pair that meets, by their position in the tree's
+// member order (where the walk finds their boxes and corners next to each
+// other). A pair whose two triangles are marked already is not tested: it
+// could mark nothing more.
 class PairWalk {
 public:
     PairWalk(const TriangleTree& tree, const PairTester& tester, const std::vector<std::uint32_t>& memberCorners,
@@ -83,8 +96,19 @@ public:
     {
     }
 
+    // Self of a node whose task gathered its sheets' outlines into outlines.
+    void SelfOfTask(std::uint32_t n, const SheetNodes& sheets, const SheetNodes::Outlines& outlines)
+    {
+        sheets_ = &sheets;
+        outlines_ = &outlines;
+        Self(n);
+        sheets_ = nullptr;
+    }
+
     void Self(std::uint32_t n)
     {
+        if (sheets_ && sheets_->Sheet(n, *outlines_))
+            return;
         const TriangleTree::Node& node = tree_.NodeAt(n);
         if (node.Leaf()) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
@@ -188,6 +212,8 @@ private:
     }
 
     const TriangleTree& tree_;
+    const SheetNodes* sheets_ = nullptr;
+    const SheetNodes::Outlines* outlines_ = nullptr;
     const PairTester& tester_;
     const TriangleBox* boxes_;
     const std::uint32_t* corners_;
@@ -262,24 +288,36 @@ SelfIntersectionSearch::SelfIntersectionSearch(const Surface& surface, const std
 
 SelfIntersectionSearch::~SelfIntersectionSearch() = default;
 
-std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel) const
+void SelfIntersectionSearch::UseSheets(std::vector<std::uint32_t> trianglesAcross)
+{
+    if (!tree_->Empty())
+        sheets_ = std::make_unique<SheetNodes>(*tree_, surface_.vertices, std::move(trianglesAcross));
+}
+
+std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel)
 {
     const TriangleTree& tree = *tree_;
     if (tree.Empty())
         return {};
     const PairTester tester(surface_, corners_);
     std::vector<Task> tasks;
-    SplitIntoTasks(tree, 0, parallel ? TaskDepth : 0, tasks);
+    SplitIntoTasks(tree, 0, TaskDepth(tree.Members().size()), tasks);
     std::atomic<std::size_t> next{0};
     std::vector<std::uint8_t> marked(tree.Members().size(), 0);
     std::vector<std::uint8_t> markedBeside(parallel ? marked.size() : 0, 0);
     const auto work = [&](std::vector<std::uint8_t>& into) {
         PairWalk walk(tree, tester, tree.MemberCorners(), into);
+        SheetNodes::Outlines outlines;
         for (std::size_t k = next++; k < tasks.size(); k = next++) {
-            if (tasks[k].first == tasks[k].second)
-                walk.Self(tasks[k].first);
-            else
+            if (tasks[k].first != tasks[k].second) {
                 walk.Cross(tasks[k].first, tasks[k].second);
+            } else if (sheets_) {
+                // The nodes above the tasks are walked as no sheets.
+                sheets_->Gather(tasks[k].first, outlines);
+                walk.SelfOfTask(tasks[k].first, *sheets_, outlines);
+            } else {
+                walk.Self(tasks[k].first);
+            }
         }
     };
     if (parallel)
@@ -292,9 +330,12 @@ std::vector<std::uint32_t> SelfIntersectionSearch::Run(bool parallel) const
 }
 
 std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
-                                                     bool parallel)
+                                                     bool parallel, bool sheets)
 {
-    return SelfIntersectionSearch(surface, corners).Run(parallel);
+    SelfIntersectionSearch search(surface, corners);
+    if (sheets)
+        search.UseSheets(SheetNodes::TrianglesAcross(EdgeGroups(surface), corners));
+    return search.Run(parallel);
 }
 
 std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& surface,

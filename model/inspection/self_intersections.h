@@ -9,8 +9,8 @@
 
 namespace tarvelle {
 
+class SheetNodes;
 class Surface;
-
 class TriangleTree;
 
 // The search in two steps, so that a caller can build the tree beside other
@@ -24,21 +24,27 @@ public:
     SelfIntersectionSearch(const SelfIntersectionSearch&) = delete;
     SelfIntersectionSearch& operator=(const SelfIntersectionSearch&) = delete;
 
+    // Lets the walk skip the pairs within sheets (SheetNodes).
+    // trianglesAcross: SheetNodes::TrianglesAcross of the surface.
+    void UseSheets(std::vector<std::uint32_t> trianglesAcross);
+
     // As SelfIntersectingTriangles.
-    std::vector<std::uint32_t> Run(bool parallel) const;
+    std::vector<std::uint32_t> Run(bool parallel);
 
 private:
     const Surface& surface_;
     const std::vector<std::uint32_t>& corners_;
     std::unique_ptr<TriangleTree> tree_;
+    std::unique_ptr<SheetNodes> sheets_;
 };
 
 // corners: the vertex numbers of triangle t at 3t, 3t + 1, 3t + 2. The
 // positions of the self-intersecting triangles, ascending. Triangles with a
 // coordinate that is not finite have no place and are left out. parallel:
-// the pairs are shared by two threads; the result is the same.
+// the pairs are shared by two threads; the result is the same. sheets:
+// with SheetNodes, which changes nothing but the time.
 std::vector<std::uint32_t> SelfIntersectingTriangles(const Surface& surface, const std::vector<std::uint32_t>& corners,
-                                                     bool parallel);
+                                                     bool parallel, bool sheets = true);
 
 // The same answer by testing every pair, for checking the tree against.
 std::vector<std::uint32_t> SelfIntersectingTrianglesByAllPairs(const Surface& surface,

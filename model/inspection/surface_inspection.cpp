@@ -6,6 +6,7 @@
 #include "model/edges/run_both.h"
 #include "model/inspection/edge_flaws.h"
 #include "model/inspection/self_intersections.h"
+#include "model/inspection/sheet_nodes.h"
 #include "model/inspection/vertex_fans.h"
 #include "model/surface/surface.h"
 #include "model/topology/edge_groups.h"
@@ -27,10 +28,10 @@ std::vector<std::uint32_t> CornerNumbers(const Surface& surface)
     return corners;
 }
 
-}  // namespace
-
-SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
-                                 const InspectionOptions& options)
+// The inspection with groups made before (and then turned is null) or, when
+// none are given, here.
+SurfaceInspection Inspect(const Surface& surface, const std::vector<bool>* turned, std::optional<EdgeGroups> groups,
+                          const InspectionOptions& options)
 {
     SurfaceInspection inspection;
     if (options.places)
@@ -41,13 +42,21 @@ SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>
     // The tree for the self-intersections is built beside the rest, and its
     // walk, the longest part, then takes both threads.
     std::vector<std::uint32_t> fans;
+    std::vector<std::uint32_t> across;
     std::optional<SelfIntersectionSearch> search;
     RunBoth(
         options.parallel, [&] { search.emplace(surface, corners); },
         [&] {
-            InspectEdges(EdgeGroups(surface), corners, turned, inspection);
+            if (!groups)
+                groups.emplace(surface);
+            InspectEdges(*groups, corners, turned, inspection);
+            if (options.sheets)
+                across = SheetNodes::TrianglesAcross(*groups, corners);
+            groups.reset();
             fans = NonManifoldVertices(corners, surface.vertices.Size(), false);
         });
+    if (options.sheets)
+        search->UseSheets(std::move(across));
     std::vector<std::uint32_t> crossing = search->Run(options.parallel);
     search.reset();
 
@@ -61,6 +70,20 @@ SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>
         inspection.places->selfIntersectingTriangles = std::move(crossing);
     }
     return inspection;
+}
+
+}  // namespace
+
+SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
+                                 const InspectionOptions& options)
+{
+    return Inspect(surface, turned, std::nullopt, options);
+}
+
+SurfaceInspection InspectSurfaceAsRead(const Surface& surface, EdgeGroups groupsAsRead,
+                                       const InspectionOptions& options)
+{
+    return Inspect(surface, nullptr, std::move(groupsAsRead), options);
 }
 
 }  // namespace tarvelle

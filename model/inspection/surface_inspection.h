@@ -11,6 +11,7 @@
 
 namespace tarvelle {
 
+class EdgeGroups;
 class Surface;
 
 // Where the flaws of each kind lie: triangles by their position in the
@@ -62,6 +63,9 @@ struct InspectionOptions {
     bool parallel = false;
     // Keep where each flaw lies.
     bool places = false;
+    // Skip the pairs within sheets when looking for self-intersections
+    // (SheetNodes); the result is the same.
+    bool sheets = true;
 };
 
 // Inspects the surface as it is. turned: by triangle, true where the load's
@@ -70,5 +74,12 @@ struct InspectionOptions {
 // none. The surface is only read.
 SurfaceInspection InspectSurface(const Surface& surface, const std::vector<bool>* turned,
                                  const InspectionOptions& options);
+
+// The same, from the surface's edge groups made of its triangles as read,
+// before the load's orientation (ModelAnalysis::groupsAsRead), rather than
+// from groups made here; the result is the same. The groups are let go as
+// soon as they have been read.
+SurfaceInspection InspectSurfaceAsRead(const Surface& surface, EdgeGroups groupsAsRead,
+                                       const InspectionOptions& options);
 
 }  // namespace tarvelle

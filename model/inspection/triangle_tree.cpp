@@ -94,17 +94,19 @@ TriangleTree::TriangleTree(const std::vector<TriangleBox>& points, const std::ve
         return (placed[c[0]] & placed[c[1]] & placed[c[2]]) != 0;
     };
     const std::size_t triangleCount = corners.size() / 3;
+    std::size_t count = 0;
+    for (std::size_t t = 0; t < triangleCount; ++t)
+        count += isPlaced(t) ? 1 : 0;
+    // The curve spans the placed points, a pass in order where the
+    // triangles' centres would take one in the corners' order.
     float lo[3] = {INFINITY, INFINITY, INFINITY};
     float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    std::size_t count = 0;
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        if (!isPlaced(t))
+    for (std::size_t v = 0; v < points.size(); ++v) {
+        if (!placed[v])
             continue;
-        ++count;
-        const TriangleBox box = boxOf(t);
         for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
-            hi[k] = std::max(hi[k], 0.5f * box.lo[k] + 0.5f * box.hi[k]);
+            lo[k] = std::min(lo[k], points[v].lo[k]);
+            hi[k] = std::max(hi[k], points[v].hi[k]);
         }
     }
     if (count == 0)

@@ -56,6 +56,7 @@ public:
                  const std::vector<std::uint32_t>& corners);
 
     bool Empty() const { return nodes_.empty(); }
+    std::size_t NodeCount() const { return nodes_.size(); }
     // The root is node 0.
     const Node& NodeAt(std::uint32_t n) const { return nodes_[n]; }
     // The members in leaf order, and their boxes in the same order.

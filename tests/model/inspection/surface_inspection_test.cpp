@@ -90,12 +90,43 @@ void AddCubeWithOneReversed(Surface& surface, std::size_t reversedAt)
     }
 }
 
-// Orients the surface as a load does, then inspects it against the file.
+void ExpectSame(const SurfaceInspection& a, const SurfaceInspection& b)
+{
+    EXPECT_EQ(a.shells, b.shells);
+    EXPECT_EQ(a.holes, b.holes);
+    EXPECT_EQ(a.openEdges, b.openEdges);
+    EXPECT_EQ(a.nonManifoldEdges, b.nonManifoldEdges);
+    EXPECT_EQ(a.nonManifoldVertices, b.nonManifoldVertices);
+    EXPECT_EQ(a.duplicateTriangles, b.duplicateTriangles);
+    EXPECT_EQ(a.turnedTriangles, b.turnedTriangles);
+    EXPECT_EQ(a.orientable, b.orientable);
+    EXPECT_EQ(a.selfIntersectingTriangles, b.selfIntersectingTriangles);
+    EXPECT_EQ(a.eulerCharacteristic, b.eulerCharacteristic);
+    EXPECT_EQ(a.solid, b.solid);
+    ASSERT_EQ(a.places.has_value(), b.places.has_value());
+    if (!a.places)
+        return;
+    EXPECT_EQ(a.places->openEdges, b.places->openEdges);
+    EXPECT_EQ(a.places->nonManifoldEdges, b.places->nonManifoldEdges);
+    EXPECT_EQ(a.places->nonManifoldVertices, b.places->nonManifoldVertices);
+    EXPECT_EQ(a.places->duplicateTriangles, b.places->duplicateTriangles);
+    EXPECT_EQ(a.places->turnedTriangles, b.places->turnedTriangles);
+    EXPECT_EQ(a.places->selfIntersectingTriangles, b.places->selfIntersectingTriangles);
+}
+
+// Orients the surface as a load does, then inspects it against the file:
+// from groups made after the orientation, told what it turned, and from
+// the groups it went by, kept as a load keeps them, with sheets and
+// without; all say the same.
 SurfaceInspection Inspect(Surface& surface, bool parallel = false)
 {
     std::vector<bool> turned;
-    OrientOutward(surface, EdgeGroups(surface), true, &turned);
-    return InspectSurface(surface, turned.empty() ? nullptr : &turned, {parallel, true});
+    const EdgeGroups asRead(surface);
+    OrientOutward(surface, asRead, true, &turned);
+    const SurfaceInspection got = InspectSurface(surface, turned.empty() ? nullptr : &turned, {parallel, true});
+    ExpectSame(InspectSurfaceAsRead(surface, asRead, {parallel, true}), got);
+    ExpectSame(InspectSurfaceAsRead(surface, asRead, {parallel, true, false}), got);
+    return got;
 }
 
 struct Expected {
