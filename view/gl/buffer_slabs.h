@@ -26,7 +26,7 @@ struct BufferPlace {
 
 class BufferSlabs {
 public:
-    static constexpr std::size_t SlabBytes = std::size_t{4} << 20;
+    static constexpr std::size_t SlabBytes = std::size_t{1} << 20;
     static constexpr std::size_t LargestShared = SlabBytes / 16;
 
     BufferSlabs() = default;
