@@ -73,6 +73,13 @@ public:
     // Face buffers made from now on hold positions and normals apart (the
     // default) or whole corners (see face_state.h).
     void SetSplitCorners(bool on) { buffers_.SetSplitCorners(on); }
+    // Small arrays made from now on share a few large buffers (the default)
+    // or each has one of its own (see buffer_slabs.h).
+    void SetPackedBuffers(bool on)
+    {
+        buffers_.SetPacked(on);
+        lightPicture_.SetPackedBuffers(on);
+    }
     ClearRgb ClearColour() const { return clear_; }
     void SetClearColour(float red, float green, float blue) { clear_ = {red, green, blue}; }
     // How frames are drawn: buffered or immediate, streamed, light pictures,

@@ -482,6 +482,69 @@ TEST(BufferedDrawing, SplitCornersDrawTheSamePixels)
     }
 }
 
+// n groups of one tetrahedron each in a row of rows, in two materials by
+// turns; answers the path of its OBJ file.
+std::string WriteManyGroups(int n)
+{
+    const std::string folder = testing::TempDir();
+    const std::string path = folder + "tarvelle_many_groups.obj";
+    std::FILE* f = std::fopen((folder + "tarvelle_many_groups.mtl").c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+        return path;
+    std::fprintf(f, "newmtl a\nKd 0.9 0.6 0.1\nnewmtl b\nKd 0.1 0.5 0.9\n");
+    std::fclose(f);
+    f = std::fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (!f)
+        return path;
+    std::fprintf(f, "mtllib tarvelle_many_groups.mtl\n");
+    for (int g = 0; g < n; ++g) {
+        const double x = 1.5 * (g % 20);
+        const double y = 1.5 * (g / 20);
+        const int a = 4 * g + 1;
+        std::fprintf(f, "g part%d\nusemtl %s\n", g, g % 2 ? "a" : "b");
+        std::fprintf(f, "v %g %g 0\nv %g %g 0\nv %g %g 0\nv %g %g 1\n", x, y, x + 1, y, x, y + 1, x, y);
+        std::fprintf(f, "f %d %d %d\nf %d %d %d\nf %d %d %d\nf %d %d %d\n", a, a + 2, a + 1, a, a + 1, a + 3, a,
+                     a + 3, a + 2, a + 1, a + 2, a + 3);
+    }
+    std::fclose(f);
+    return path;
+}
+
+TEST(BufferedDrawing, PackedBuffersDrawTheSamePixels)
+{
+    std::vector<Scene> scenes = DrawingScenes();
+    const std::string groups = WriteManyGroups(400);
+    scenes.push_back({groups.c_str(), [](ViewScene& s) {
+                          s.Frame();
+                          s.view->AddRotation(-40.0f, 10.0f, 0.0f);
+                      }});
+    // Some groups hidden, and the faces made again with smooth normals
+    // after a first frame: their room in the slabs is let go.
+    scenes.push_back({groups.c_str(), [](ViewScene& s) {
+                          s.Frame();
+                          s.view->AddRotation(-40.0f, 10.0f, 0.0f);
+                          s.Grab();
+                          int g = 0;
+                          for (ModelGroup* group : s.model.children)
+                              group->visible = g++ % 3 != 0;
+                          s.model.display.drawSmoothNormals = 1;
+                          s.model.display.drawTriangleEdges = 1;
+                      }});
+    for (const Scene& entry : scenes) {
+        QImage images[2];
+        for (const bool packed : {false, true}) {
+            ViewScene scene(entry.file);
+            scene.view->SetPackedBuffers(packed);
+            entry.set(scene);
+            images[packed] = scene.Grab();
+        }
+        EXPECT_EQ(images[1], images[0]) << entry.file;
+        EXPECT_GT(ModelPixels(images[1]), 100) << entry.file;
+    }
+}
+
 TEST(BufferedDrawing, AnUploadSpreadOverTurnsDrawsTheSamePicture)
 {
     const std::string path = WriteWavySheet(160);

@@ -32,15 +32,29 @@ std::uint32_t MakeBuffer(GLenum target, std::vector<T>& data)
     return name;
 }
 
-std::uint32_t MakeCornerBuffer(const CornerLayout& layout, std::vector<DrawCorner>& corners)
+// The same in its place among the slabs.
+template <typename T>
+BufferPlace MakeArray(BufferSlabs& slabs, GLenum target, std::vector<T>& data)
 {
-    GLuint name = 0;
-    Gl().glGenBuffers(1, &name);
-    Gl().glBindBuffer(GL_ARRAY_BUFFER, name);
-    layout.Fill(corners);
+    const std::size_t bytes = data.size() * sizeof(T);
+    const BufferPlace place = slabs.Place(target, bytes);
+    if (place.shared)
+        Gl().glBufferSubData(target, static_cast<qopengl_GLintptr>(place.at), static_cast<qopengl_GLsizeiptr>(bytes),
+                             data.data());
+    else
+        Gl().glBufferData(target, static_cast<qopengl_GLsizeiptr>(bytes), data.data(), GL_STATIC_DRAW);
+    Gl().glBindBuffer(target, 0);
+    std::vector<T>().swap(data);
+    return place;
+}
+
+BufferPlace MakeCorners(BufferSlabs& slabs, const CornerLayout& layout, std::vector<DrawCorner>& corners)
+{
+    const BufferPlace place = slabs.Place(GL_ARRAY_BUFFER, layout.Bytes(corners.size()));
+    layout.Fill(corners, place);
     Gl().glBindBuffer(GL_ARRAY_BUFFER, 0);
     std::vector<DrawCorner>().swap(corners);
-    return name;
+    return place;
 }
 
 void DeleteBuffer(std::uint32_t& name)
@@ -83,12 +97,14 @@ void DrawBuffers::Release()
     for (auto* map : {&buffers_, &staged_}) {
         for (auto& [surface, b] : *map) {
             ReleaseFaces(b);
-            for (std::uint32_t* name : {&b.points, &b.faceEdges.buffer, &b.triangleEdges.buffer, &b.openEdges.buffer,
-                                        &b.normals})
-                DeleteBuffer(*name);
+            for (BufferPlace* place : {&b.points, &b.faceEdges.place, &b.triangleEdges.place, &b.openEdges.place})
+                lineSlabs_.Free(*place);
+            DeleteBuffer(b.normals);
         }
         map->clear();
     }
+    faceSlabs_.Release();
+    lineSlabs_.Release();
     pending_.clear();
 }
 
@@ -97,6 +113,8 @@ void DrawBuffers::Forget()
     buffers_.clear();
     staged_.clear();
     pending_.clear();
+    faceSlabs_.Forget();
+    lineSlabs_.Forget();
 }
 
 bool DrawBuffers::UploadSome(std::size_t bytes)
@@ -137,16 +155,17 @@ bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size
             if (bytes == 0)
                 return false;
             const std::size_t first = b.faces.empty() ? 0 : b.faces.back().first + b.faces.back().count;
-            FaceBuffers piece{.layout = layout_, .first = first, .count = corners[k].size()};
+            FaceBuffers piece{.corners = {}, .layout = layout_, .texCoords = {}, .colours = {}, .first = first,
+                              .count = corners[k].size()};
             std::size_t size = corners[k].size() * sizeof(DrawCorner);
-            piece.corners = MakeCornerBuffer(layout_, corners[k]);
+            piece.corners = MakeCorners(faceSlabs_, layout_, corners[k]);
             if (k < texCoords.size()) {
                 size += texCoords[k].size() * sizeof(float);
-                piece.texCoords = MakeBuffer(GL_ARRAY_BUFFER, texCoords[k]);
+                piece.texCoords = MakeArray(faceSlabs_, GL_ARRAY_BUFFER, texCoords[k]);
             }
             if (k < colours.size()) {
                 size += colours[k].size();
-                piece.colours = MakeBuffer(GL_ARRAY_BUFFER, colours[k]);
+                piece.colours = MakeArray(faceSlabs_, GL_ARRAY_BUFFER, colours[k]);
             }
             bytes -= std::min(bytes, size);
             b.faces.push_back(piece);
@@ -155,13 +174,13 @@ bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size
         arrays.texCoords.clear();
         arrays.colours.clear();
     }
-    if (!arrays.points.empty() && b.points == 0)
-        b.points = MakeBuffer(GL_ARRAY_BUFFER, arrays.points);
-    const auto lines = [](std::vector<std::uint32_t>& pairs, bool made, const EdgeSpread& spread, Lines& target) {
-        if (!made || target.buffer != 0 || pairs.empty())
+    if (!arrays.points.empty() && b.points.buffer == 0)
+        b.points = MakeArray(lineSlabs_, GL_ARRAY_BUFFER, arrays.points);
+    const auto lines = [this](std::vector<std::uint32_t>& pairs, bool made, const EdgeSpread& spread, Lines& target) {
+        if (!made || target.place.buffer != 0 || pairs.empty())
             return;
         target.count = static_cast<std::int32_t>(pairs.size());
-        target.buffer = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, pairs);
+        target.place = MakeArray(lineSlabs_, GL_ELEMENT_ARRAY_BUFFER, pairs);
         target.spread = spread;
     };
     lines(arrays.faceEdges, arrays.made.faceEdges, arrays.faceEdgeSpread, b.faceEdges);
@@ -177,8 +196,8 @@ bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size
 void DrawBuffers::ReleaseFaces(SurfaceBuffers& b)
 {
     for (FaceBuffers& piece : b.faces) {
-        for (std::uint32_t* name : {&piece.corners, &piece.texCoords, &piece.colours})
-            DeleteBuffer(*name);
+        for (BufferPlace* place : {&piece.corners, &piece.texCoords, &piece.colours})
+            faceSlabs_.Free(*place);
     }
     b.faces.clear();
     b.runs.clear();
@@ -266,18 +285,18 @@ public:
             std::vector<FaceRun> runs = RunsWithin(b.runs, from, to);
             for (FaceRun& run : runs)
                 run.first -= static_cast<std::uint32_t>(piece.first);
-            gl.glBindBuffer(GL_ARRAY_BUFFER, piece.corners);
-            piece.layout.Point(piece.count);
-            if (piece.texCoords != 0) {
-                gl.glBindBuffer(GL_ARRAY_BUFFER, piece.texCoords);
+            gl.glBindBuffer(GL_ARRAY_BUFFER, piece.corners.buffer);
+            piece.layout.Point(piece.count, piece.corners.at);
+            if (piece.texCoords.buffer != 0) {
+                gl.glBindBuffer(GL_ARRAY_BUFFER, piece.texCoords.buffer);
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                glTexCoordPointer(2, GL_FLOAT, 0, Offset(0));
+                glTexCoordPointer(2, GL_FLOAT, 0, Offset(piece.texCoords.at));
             }
-            if (piece.colours != 0) {
-                gl.glBindBuffer(GL_ARRAY_BUFFER, piece.colours);
-                glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(0));
+            if (piece.colours.buffer != 0) {
+                gl.glBindBuffer(GL_ARRAY_BUFFER, piece.colours.buffer);
+                glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(piece.colours.at));
             }
-            DrawFaceRuns(runs, state, colour, textures_, piece.colours != 0 && passes.vertexColours);
+            DrawFaceRuns(runs, state, colour, textures_, piece.colours.buffer != 0 && passes.vertexColours);
         }
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -290,16 +309,16 @@ public:
         const DrawBuffers::Lines& lines = pass == DrawPass::OpenEdges       ? b.openEdges
                                           : pass == DrawPass::TriangleEdges ? b.triangleEdges
                                                                             : b.faceEdges;
-        if (lines.buffer == 0 || b.points == 0)
+        if (lines.place.buffer == 0 || b.points.buffer == 0)
             return;
         QOpenGLFunctions& gl = Gl();
-        gl.glBindBuffer(GL_ARRAY_BUFFER, b.points);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b.points.buffer);
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, Offset(0));
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.buffer);
+        glVertexPointer(3, GL_FLOAT, 0, Offset(b.points.at));
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines.place.buffer);
         const ElementRange part = Part(pass, static_cast<std::size_t>(lines.count) / 2);
         glDrawElements(GL_LINES, static_cast<GLsizei>(2 * (part.end - part.first)), GL_UNSIGNED_INT,
-                       Offset(2 * part.first * sizeof(std::uint32_t)));
+                       Offset(lines.place.at + 2 * part.first * sizeof(std::uint32_t)));
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 

@@ -16,6 +16,7 @@
 #include "view/drawing/draw_data.h"
 #include "view/drawing/face_state.h"
 #include "view/drawing/mesh_drawing.h"
+#include "view/gl/buffer_slabs.h"
 
 namespace tarvelle {
 
@@ -62,19 +63,25 @@ public:
     bool UploadSome(std::size_t bytes);
     // The layout of the face buffers made from now on (see face_state.h).
     void SetSplitCorners(bool on) { layout_ = CornerLayout(on); }
+    // Whether the small arrays made from now on share slabs (buffer_slabs.h).
+    void SetPacked(bool on)
+    {
+        faceSlabs_.SetEnabled(on);
+        lineSlabs_.SetEnabled(on);
+    }
 
 private:
     struct Lines {
-        std::uint32_t buffer = 0;
+        BufferPlace place;
         std::int32_t count = 0;  // indexes
         EdgeSpread spread;
     };
     // The face arrays of one piece of the corners, [first, first + count).
     struct FaceBuffers {
-        std::uint32_t corners = 0;
+        BufferPlace corners;
         CornerLayout layout;
-        std::uint32_t texCoords = 0;
-        std::uint32_t colours = 0;
+        BufferPlace texCoords;
+        BufferPlace colours;
         std::size_t first = 0;
         std::size_t count = 0;
     };
@@ -84,7 +91,7 @@ private:
         // hold the GL's copy and ours at once (230 MB more at the peak of
         // the 4M torus).
         std::vector<FaceBuffers> faces;
-        std::uint32_t points = 0;
+        BufferPlace points;
         std::vector<FaceRun> runs;
         // Surface::HasTexturedMaterial, a scan of every triangle, once.
         bool textured = false;
@@ -105,9 +112,13 @@ private:
     // Uploads what is left of arrays while bytes last, counting them off;
     // whether all of it is uploaded.
     bool UploadPart(SurfaceArrays& arrays, SurfaceBuffers& buffers, std::size_t& bytes);
-    static void ReleaseFaces(SurfaceBuffers& buffers);
+    void ReleaseFaces(SurfaceBuffers& buffers);
 
     CornerLayout layout_;
+    // The faces apart from the lines: faces made again with the other
+    // normals empty their slabs for the next.
+    BufferSlabs faceSlabs_;
+    BufferSlabs lineSlabs_;
     DrawData pending_;
     bool uploaded_ = false;  // since the last return of freed memory
     std::unordered_map<const Surface*, SurfaceBuffers> buffers_;

@@ -49,22 +49,31 @@ void FaceState::Set(const Material* material, Colour fallback, std::uint32_t tex
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-void PointAtCorners()
+void PointAtCorners(std::size_t at)
 {
-    glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), reinterpret_cast<const void*>(0));
-    glNormalPointer(GL_SHORT, sizeof(DrawCorner), reinterpret_cast<const void*>(offsetof(DrawCorner, nx)));
+    glVertexPointer(3, GL_FLOAT, sizeof(DrawCorner), reinterpret_cast<const void*>(at));
+    glNormalPointer(GL_SHORT, sizeof(DrawCorner), reinterpret_cast<const void*>(at + offsetof(DrawCorner, nx)));
 }
 
-void CornerLayout::Fill(const std::vector<DrawCorner>& corners) const
+std::size_t CornerLayout::Bytes(std::size_t count) const
 {
+    return count * (split_ ? 3 * (sizeof(float) + sizeof(std::int16_t)) : sizeof(DrawCorner));
+}
+
+void CornerLayout::Fill(const std::vector<DrawCorner>& corners, const BufferPlace& place) const
+{
+    const auto at = static_cast<GLintptr>(place.at);
     if (!split_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(DrawCorner)), corners.data(),
-                     GL_STATIC_DRAW);
+        const auto size = static_cast<GLsizeiptr>(corners.size() * sizeof(DrawCorner));
+        if (place.shared)
+            glBufferSubData(GL_ARRAY_BUFFER, at, size, corners.data());
+        else
+            glBufferData(GL_ARRAY_BUFFER, size, corners.data(), GL_STATIC_DRAW);
         return;
     }
-    const std::size_t normalsAt = corners.size() * 3 * sizeof(float);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(normalsAt + corners.size() * 3 * sizeof(std::int16_t)),
-                 nullptr, GL_STATIC_DRAW);
+    const std::size_t normalsAt = place.at + corners.size() * 3 * sizeof(float);
+    if (!place.shared)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(corners.size())), nullptr, GL_STATIC_DRAW);
     // Sent a slice at a time: two arrays of the whole would add a piece's
     // size to the peak.
     constexpr std::size_t slice = std::size_t{1} << 16;
@@ -79,21 +88,21 @@ void CornerLayout::Fill(const std::vector<DrawCorner>& corners) const
             positions.insert(positions.end(), {corner.x, corner.y, corner.z});
             normals.insert(normals.end(), {corner.nx, corner.ny, corner.nz});
         }
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 3 * sizeof(float)),
+        glBufferSubData(GL_ARRAY_BUFFER, at + static_cast<GLintptr>(first * 3 * sizeof(float)),
                         static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data());
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(normalsAt + first * 3 * sizeof(std::int16_t)),
                         static_cast<GLsizeiptr>(normals.size() * sizeof(std::int16_t)), normals.data());
     }
 }
 
-void CornerLayout::Point(std::size_t count) const
+void CornerLayout::Point(std::size_t count, std::size_t at) const
 {
     if (!split_) {
-        PointAtCorners();
+        PointAtCorners(at);
         return;
     }
-    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(0));
-    glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(count * 3 * sizeof(float)));
+    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(at));
+    glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(at + count * 3 * sizeof(float)));
 }
 
 void DrawFaceRuns(const std::vector<FaceRun>& runs, FaceState& state, Colour fallback, const TextureNames& textures,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/materials/colour.h"
+#include "view/gl/buffer_slabs.h"
 
 namespace tarvelle {
 
@@ -33,8 +34,8 @@ private:
 };
 
 // The buffered passes' faces: points the vertex and normal arrays at the
-// DrawCorners of the bound array buffer, from its start ...
-void PointAtCorners();
+// DrawCorners of the bound array buffer, from byte `at` ...
+void PointAtCorners(std::size_t at = 0);
 // CornerLayout: how a face buffer holds its corners. Split (the default):
 // every position, then every normal, 18 bytes a corner; whole: the
 // DrawCorners as made, 20 bytes with their padding. Split keeps a tenth
@@ -45,11 +46,14 @@ void PointAtCorners();
 class CornerLayout {
 public:
     explicit CornerLayout(bool split = true) : split_(split) {}
-    // Fills the bound array buffer with the corners.
-    void Fill(const std::vector<DrawCorner>& corners) const;
-    // Points the vertex and normal arrays at the bound buffer, filled with
-    // `count` corners.
-    void Point(std::size_t count) const;
+    // The bytes `count` corners take.
+    std::size_t Bytes(std::size_t count) const;
+    // Writes the corners at their place, bound to the array buffer; a
+    // buffer of their own is given its size first.
+    void Fill(const std::vector<DrawCorner>& corners, const BufferPlace& place) const;
+    // Points the vertex and normal arrays at `count` corners from byte `at`
+    // of the bound buffer.
+    void Point(std::size_t count, std::size_t at) const;
     bool Split() const { return split_; }
 
 private:

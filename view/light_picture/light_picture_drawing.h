@@ -72,6 +72,8 @@ public:
     std::size_t Triangles() const { return triangles_; }
     // Off, every light picture is made from the model (tests, and to compare).
     void SetShrinkFromLightPicture(bool on) { shrinkFromLightPicture_ = on; }
+    // Whether the small arrays made from now on share slabs (buffer_slabs.h).
+    void SetPackedBuffers(bool on) { buffers_.SetPacked(on); }
     // Proxies made from the model since it was set (tests).
     int ModelBuilds() const { return modelBuilds_; }
 

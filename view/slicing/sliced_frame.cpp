@@ -2,6 +2,7 @@
 
 #include <QOpenGLWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "view/frames/frame_figures.h"
@@ -42,10 +43,13 @@ bool SlicedFrame::Costly()
     timing_ = false;
     if (!Usable())
         return false;
-    // The walk sets state only.
+    // The walk sets state only: its time is what every slice costs
+    // besides its elements, large for many small surfaces.
     ElementCounter counter;
+    const auto walkStart = std::chrono::steady_clock::now();
     steps_.begin(false);
     steps_.walk(counter);
+    walkSeconds_ = SecondsSince(walkStart);
     const double estimate = rates_.Seconds(counter.Counts());
     if (fixed_ != 0 ? counter.Total() > fixed_ : estimate > OneShotFrameSeconds)
         return true;
@@ -107,15 +111,19 @@ SlicedFrame::Slice SlicedFrame::Step()
         return Slice::Failed;
     }
     glViewport(0, 0, width_, height_);
-    SliceCursor cursor(done_, SliceSeconds, rates_, fixed_);
+    // A slice spends at least as long on its elements as on the walk, and
+    // the rates leave the walk out: otherwise a walk longer than a slice
+    // shrinks the slices, and with them the rates, down to one element.
+    const double budget = std::max(SliceSeconds, walkSeconds_);
+    SliceCursor cursor(done_, budget, rates_, fixed_);
     const auto start = std::chrono::steady_clock::now();
     steps_.begin(slices_ == 0);
     steps_.walk(cursor);
     glFinish();
     const double seconds = SecondsSince(start);
     // The tail of a frame is mostly the slice's own overhead.
-    if (!cursor.Finished() || seconds >= SliceSeconds / 4)
-        rates_.Measured(cursor.Taken(), seconds);
+    if (!cursor.Finished() || seconds >= budget / 4)
+        rates_.Measured(cursor.Taken(), std::max(seconds - walkSeconds_, seconds / 8));
     done_ = cursor.End();
     ++slices_;
     glBindFramebuffer(GL_FRAMEBUFFER, view_.defaultFramebufferObject());

@@ -94,6 +94,8 @@ private:
     bool unsupported_ = false;  // the GL refused the target or the copy
     State state_ = State::Idle;
     std::size_t fixed_ = 0;
+    // The last counting walk's time: a slice's cost besides its elements.
+    double walkSeconds_ = 0.0;
     std::size_t done_ = 0;
     int slices_ = 0;
     int width_ = 0;
