@@ -74,7 +74,7 @@ public:
     void SetShrinkFromLightPicture(bool on) { shrinkFromLightPicture_ = on; }
     // Whether the small arrays made from now on share slabs (buffer_slabs.h).
     void SetPackedBuffers(bool on) { buffers_.SetPacked(on); }
-    // Proxies made from the model since it was set (tests).
+    // Light pictures made from the model since it was set (tests).
     int ModelBuilds() const { return modelBuilds_; }
 
 private:
