@@ -211,6 +211,19 @@ TEST(FrameScheduler, ADragPausesRestsAndShowsTheFrameDrawnAhead)
     EXPECT_FALSE(s.LightShown());
 }
 
+TEST(FrameScheduler, ARestBeforeTheLightFrameIsPaintedGivesTheFullPicture)
+{
+    // The GUI thread was busy: the move's light frame was asked for but not
+    // painted when the rest came. It must not be what stays at rest.
+    FrameScheduler s = In(P::Still);
+    Play(s, {
+                {E::Input, Large(0.0), P::Moving, C::Light, RestMilliseconds},
+                {E::Timer, Large(RestMilliseconds), P::Resting, C::FullInSlices, 0.0},
+                {E::Paint, Large(RestMilliseconds + 1.0), P::Resting, C::None, 0.0},
+            });
+    EXPECT_FALSE(s.LightShown());
+}
+
 TEST(FrameScheduler, InputMidSliceGetsTheLightPictureAndTheRestBeginsAnew)
 {
     FrameScheduler s = In(P::Pausing);

@@ -160,8 +160,9 @@ FrameAnswer FrameScheduler::Rest(const FrameFacts& facts)
         phase_ = FramePhase::Resting;
         return {FrameChoice::FullInSlices};
     }
-    // The full picture replaces a light one; one already shown stays.
-    if (!lightShown_) {
+    // The full picture replaces a light one, shown or still to be painted;
+    // a full one already shown stays.
+    if (!lightShown_ && pending_ != FrameChoice::Light) {
         phase_ = FramePhase::Still;
         return {};
     }
