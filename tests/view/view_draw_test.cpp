@@ -409,13 +409,14 @@ TEST(VertexColours, ShowBlendedAndGiveWayToTheMaterial)
     EXPECT_EQ(ModelPixels(coloured), ModelPixels(plain));
 }
 
-// A wavy sheet of n x n squares in two materials that change every 35
-// rows; answers the path of its OBJ file.
-std::string WriteWavySheet(int n)
+// Writes NAME.mtl in the test folder with the materials a and b, and opens
+// NAME.obj beside it with its mtllib line written; answers the OBJ's path,
+// with f null when either file cannot be written.
+std::string BeginTwoMaterialModel(const char* name, std::FILE*& f)
 {
     const std::string folder = testing::TempDir();
-    const std::string path = folder + "tarvelle_many_pieces.obj";
-    std::FILE* f = std::fopen((folder + "tarvelle_many_pieces.mtl").c_str(), "w");
+    const std::string path = folder + name + ".obj";
+    f = std::fopen((folder + name + ".mtl").c_str(), "w");
     EXPECT_NE(f, nullptr);
     if (!f)
         return path;
@@ -423,9 +424,19 @@ std::string WriteWavySheet(int n)
     std::fclose(f);
     f = std::fopen(path.c_str(), "w");
     EXPECT_NE(f, nullptr);
+    if (f)
+        std::fprintf(f, "mtllib %s.mtl\n", name);
+    return path;
+}
+
+// A wavy sheet of n x n squares in two materials that change every 35
+// rows; answers the path of its OBJ file.
+std::string WriteWavySheet(int n)
+{
+    std::FILE* f = nullptr;
+    const std::string path = BeginTwoMaterialModel("tarvelle_many_pieces", f);
     if (!f)
         return path;
-    std::fprintf(f, "mtllib tarvelle_many_pieces.mtl\n");
     for (int y = 0; y <= n; ++y) {
         for (int x = 0; x <= n; ++x)
             std::fprintf(f, "v %d %d %.4f\n", x, y, 4.0 * std::sin(x * 0.2) * std::cos(y * 0.15));
@@ -486,19 +497,10 @@ TEST(BufferedDrawing, SplitCornersDrawTheSamePixels)
 // turns; answers the path of its OBJ file.
 std::string WriteManyGroups(int n)
 {
-    const std::string folder = testing::TempDir();
-    const std::string path = folder + "tarvelle_many_groups.obj";
-    std::FILE* f = std::fopen((folder + "tarvelle_many_groups.mtl").c_str(), "w");
-    EXPECT_NE(f, nullptr);
+    std::FILE* f = nullptr;
+    const std::string path = BeginTwoMaterialModel("tarvelle_many_groups", f);
     if (!f)
         return path;
-    std::fprintf(f, "newmtl a\nKd 0.9 0.6 0.1\nnewmtl b\nKd 0.1 0.5 0.9\n");
-    std::fclose(f);
-    f = std::fopen(path.c_str(), "w");
-    EXPECT_NE(f, nullptr);
-    if (!f)
-        return path;
-    std::fprintf(f, "mtllib tarvelle_many_groups.mtl\n");
     for (int g = 0; g < n; ++g) {
         const double x = 1.5 * (g % 20);
         const double y = 1.5 * (g / 20);
