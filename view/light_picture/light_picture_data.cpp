@@ -213,6 +213,12 @@ SurfaceArrays LightPictureSurface(const Surface& surface, std::size_t share, boo
 
 DrawData PrepareLightPictureData(const Model& model, std::size_t triangleBudget, const std::atomic<bool>* cancel)
 {
+    return PrepareLightPictureShaded(model, triangleBudget, model.display.drawSmoothNormals != 0, cancel);
+}
+
+DrawData PrepareLightPictureShaded(const Model& model, std::size_t triangleBudget, bool smooth,
+                                   const std::atomic<bool>* cancel)
+{
     const std::vector<const Surface*> surfaces = AllSurfaces(model);
     std::size_t total = 0;
     for (const Surface* surface : surfaces)
@@ -223,7 +229,7 @@ DrawData PrepareLightPictureData(const Model& model, std::size_t triangleBudget,
             break;
         const std::size_t share = total == 0 ? 0 : static_cast<std::size_t>(
             static_cast<double>(triangleBudget) * static_cast<double>(surface->triangles.Size()) / total);
-        data.emplace(surface, LightPictureSurface(*surface, share, model.display.drawSmoothNormals != 0));
+        data.emplace(surface, LightPictureSurface(*surface, share, smooth));
     }
     return data;
 }

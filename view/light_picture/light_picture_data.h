@@ -28,6 +28,11 @@ using frame_figures::FirstLightPictureTriangles;
 // cancel is set.
 DrawData PrepareLightPictureData(const Model& model, std::size_t triangleBudget,
                           const std::atomic<bool>* cancel = nullptr);
+// The same, lit flat or smooth as `smooth` says: a build on another thread
+// is given the flag when it is asked for, since the window may turn it
+// while the build runs.
+DrawData PrepareLightPictureShaded(const Model& model, std::size_t triangleBudget, bool smooth,
+                                   const std::atomic<bool>* cancel);
 
 // The light picture made before the GL's speed is known, as a load does: none for a
 // model within FirstLightPictureTriangles, whose full frame is taken to be quick.

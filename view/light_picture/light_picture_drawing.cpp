@@ -156,8 +156,10 @@ void LightPictureDrawing::StartBuild(std::size_t triangles)
         });
     } else {
         ++modelBuilds_;
-        build_.Start([model = model_, triangles, keep = shrinkFromLightPicture_](JobToken<>& token) {
-            Built built{PrepareLightPictureData(*model, triangles, &token.CancelFlag()), nullptr};
+        // The shading is read here: the model's flags change on this thread.
+        const bool smooth = model_->display.drawSmoothNormals != 0;
+        build_.Start([model = model_, triangles, smooth, keep = shrinkFromLightPicture_](JobToken<>& token) {
+            Built built{PrepareLightPictureShaded(*model, triangles, smooth, &token.CancelFlag()), nullptr};
             if (keep)
                 built.source = std::make_shared<const DrawData>(built.lightPicture);
             return built;
