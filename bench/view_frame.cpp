@@ -4,8 +4,9 @@
 // measured in the same run, and beside the immediate drawing that the
 // buffer objects replace. Also the time the load's last stage takes to make
 // the draw arrays (off the GUI thread in the window), the time from there to
-// the first frame (texture and buffer upload included), and the frame time
-// with face and triangle edges on. Needs a display: run it under xvfb-run.
+// the first frame (texture and buffer upload included), the frame time
+// with face and triangle edges on, and without culling the torus's back
+// faces (back_faces.h). Needs a display: run it under xvfb-run.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_view_frame
 
 #include <benchmark/benchmark.h>
@@ -151,6 +152,18 @@ void BM_ViewFrameImmediate(benchmark::State& state)
     ReportTriangles(state);
 }
 
+void BM_ViewFrameWithoutCulling(benchmark::State& state)
+{
+    scene->loaded.model->display.drawFaceEdges = 0;
+    scene->loaded.model->display.drawTriangleEdges = 0;
+    EditSettings(scene->view, [](FrameSettings& s) { s.cullBackFaces = false; });
+    scene->view.Frame();
+    for (auto _ : state)
+        scene->view.Frame();
+    EditSettings(scene->view, [](FrameSettings& s) { s.cullBackFaces = true; });
+    ReportTriangles(state);
+}
+
 void BM_ViewFrameWithEdges(benchmark::State& state)
 {
     scene->loaded.model->display.drawFaceEdges = 1;
@@ -166,6 +179,7 @@ BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReferenceList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ViewFrameImmediate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ViewFrameWithoutCulling)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ViewFrameWithEdges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

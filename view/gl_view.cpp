@@ -93,7 +93,7 @@ GLView::GLView(QWidget* parent)
             Send(FrameEvent::LightReady);
     });
     connect(&fullArrays_.Signals(), &JobSignals::ready, this, [this] {
-        buffers_.Adopt(fullArrays_.Take());
+        AdoptArrays(fullArrays_.Take());
         uploading_ = true;
         Send(FrameEvent::ArraysReady);
     });
@@ -248,7 +248,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
     lightPicture_.SetModel(model_, std::move(lightPicture));
     buffersStale_ = false;
     if (model_)
-        buffers_.Adopt(std::move(prepared));
+        AdoptArrays(std::move(prepared));
     if (arraysOffThread)
         fullArrays_.Start(ShownSurfaces(*model_), PassesFor(model_->display, drawOpenEdges_));
     if (model_)
@@ -344,6 +344,7 @@ void GLView::DrawModelPasses()
     ViewDrawOptions options;
     options.modelUnitsPerViewUnit = 1.0f / camera_.viewScale;
     options.openEdges = drawOpenEdges_;
+    options.cullBackFaces = settings_.cullBackFaces;
     if (!settings_.bufferedDrawing) {
         DrawModel(*model_, textures_, options);
         return;
@@ -360,7 +361,7 @@ void GLView::DrawModelPasses()
     // Without faces the light picture shows nothing: the arrays are waited
     // for, and drawing uploads what is left of them.
     if (fullArrays_.Pending())
-        buffers_.Adopt(fullArrays_.Take());
+        AdoptArrays(fullArrays_.Take());
     uploading_ = false;
     if (buffersStale_) {
         buffers_.Release();

@@ -187,6 +187,12 @@ void GLView::SliceNow()
     }
 }
 
+void GLView::AdoptArrays(DrawData data)
+{
+    lightPicture_.NoteBackFaces(data);
+    buffers_.Adopt(std::move(data));
+}
+
 void GLView::UploadPiece()
 {
     bool more = false;
@@ -215,7 +221,7 @@ void GLView::SetSettings(const FrameSettings& settings)
 QImage GLView::GrabFullFrame()
 {
     if (fullArrays_.Pending())
-        buffers_.Adopt(fullArrays_.Take());
+        AdoptArrays(fullArrays_.Take());
     uploading_ = false;
     grabbing_ = true;
     Send(FrameEvent::GrabFull);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/inspection/disjoint_sets.h"
+#include "core/containers/disjoint_sets.h"
 #include "model/topology/edge_groups.h"
 
 namespace tarvelle {

@@ -181,7 +181,8 @@ TEST(EdgeFade, CrowdedEdgesGiveWayToTheShadedSurface)
     EXPECT_NEAR(MeanModelGrey(faded), bare, bare * 0.02);
     EXPECT_LT(MeanModelGrey(GrabUnfaded(scene)), bare * 0.85);
     // The view's own drawing, from buffers that keep the spacing, fades
-    // them alike.
+    // them alike (culling as DrawModel does by default: not at all).
+    EditSettings(*scene.view, [](FrameSettings& s) { s.cullBackFaces = false; });
     scene.view->SetModel(&scene.model, PrepareDrawData(scene.model, DrawPasses{}));
     scene.Frame();
     EXPECT_LE(CompareImages(scene.Grab(), faded, 3).pixelsOver, 0);

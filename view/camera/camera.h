@@ -9,6 +9,8 @@ namespace tarvelle {
 
 // The perspective's field of view in y, in degrees.
 inline constexpr double FieldOfViewDegrees = 45.0;
+// How far in front of the eye the view begins: nearer, a face is cut away.
+inline constexpr float NearPlaneDistance = 0.1f;
 // An arrow key's step: this share of the view's height at the depth of the
 // pivot.
 inline constexpr double ArrowStepShare = 0.02;

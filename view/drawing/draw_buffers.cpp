@@ -92,6 +92,15 @@ void DrawBuffers::Adopt(DrawData data)
         pending_[surface] = std::move(arrays);
 }
 
+void DrawBuffers::NoteBackFaces(const Surface* surface, const BackFaces& faces)
+{
+    if (const auto waiting = pending_.find(surface); waiting != pending_.end())
+        waiting->second.backFaces = faces;
+    for (auto* map : {&buffers_, &staged_})
+        if (const auto known = map->find(surface); known != map->end())
+            known->second.backFaces = faces;
+}
+
 void DrawBuffers::Release()
 {
     for (auto* map : {&buffers_, &staged_}) {
@@ -142,6 +151,8 @@ void DrawBuffers::Upload(SurfaceArrays& arrays, SurfaceBuffers& b)
 bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size_t& bytes)
 {
     uploaded_ = true;
+    if (arrays.backFaces)
+        b.backFaces = *arrays.backFaces;
     if (!arrays.corners.empty()) {
         // Faces made again come after their old buffers were released; a
         // part upload goes on from the pieces it made.
@@ -340,6 +351,8 @@ public:
     }
 
     bool Textured(const Surface& surface) override { return owner_.buffers_.at(&surface).textured; }
+
+    BackFaces FoundBackFaces(const Surface& surface) override { return owner_.buffers_.at(&surface).backFaces; }
 
     EdgeSpread Spread(const Surface& surface, DrawPass pass) override
     {

@@ -44,6 +44,9 @@ public:
 
     // Takes arrays to upload when their surfaces are first drawn.
     void Adopt(DrawData data);
+    // What was found of a surface's back faces elsewhere: a light picture's
+    // arrays come without it.
+    void NoteBackFaces(const Surface* surface, const BackFaces& faces);
     // Deletes every buffer; the context must be current. Arrays not yet
     // uploaded are dropped too.
     void Release();
@@ -95,6 +98,7 @@ private:
         std::vector<FaceRun> runs;
         // Surface::HasTexturedMaterial, a scan of every triangle, once.
         bool textured = false;
+        BackFaces backFaces;
         Lines faceEdges, triangleEdges, openEdges;
         // Made when first drawn, again when their length in model units changes.
         std::uint32_t normals = 0;

@@ -219,6 +219,8 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     arrays.texCoords = PieceArray<float>(pieceCorners * 2);
     arrays.colours = PieceArray<std::uint8_t>(pieceCorners * 4);
     arrays.made = {.faceEdges = false};
+    // Before the faces: the scan's memory is gone by the faces' peak.
+    arrays.backFaces = FindBackFaces(surface);
     PrepareFaces(surface, passes.smoothNormals, arrays);
     PrepareMissing(surface, passes, arrays);
     return arrays;

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "core/memory/memory_policy.h"
 #include "model/display_passes.h"
+#include "view/culling/back_faces.h"
 #include "view/edge_fade/edge_spread.h"
 
 namespace tarvelle {
@@ -101,6 +103,8 @@ struct SurfaceArrays {
     EdgeSpread triangleEdgeSpread;
     // The line passes made, and whether the faces carry smooth normals.
     DrawPasses made;
+    // Found with a surface's first arrays: faces made again keep it.
+    std::optional<BackFaces> backFaces;
 };
 
 using DrawData = std::unordered_map<const Surface*, SurfaceArrays>;

@@ -31,6 +31,14 @@ void BeginSurface(bool texturedSurface)
     glEnable(GL_COLOR_MATERIAL);
 }
 
+void PushFacesBack(bool on)
+{
+    if (on)
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    else
+        glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void FaceState::Set(const Material* material, Colour fallback, std::uint32_t texture)
 {
     const Colour c = material ? material->colour : fallback;

@@ -22,6 +22,10 @@ class TextureNames;
 // diffuse reflection (lit) or is shown as it is (unlit); no emission.
 // Normals are normalised, since the model is drawn scaled into view units.
 void BeginSurface(bool texturedSurface);
+// The faces pushed back in depth (the fixed state) so that the lines drawn
+// over them show whole, or not, where no line goes over them: a software GL
+// fills faces at about twice the speed without the offset.
+void PushFacesBack(bool on);
 
 // The face colour of a material (or the fallback when there is none) and
 // its texture: 0 turns texturing off for the faces that follow.

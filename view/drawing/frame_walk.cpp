@@ -14,6 +14,8 @@ void PassSource::Points(const Surface& surface, float radius) { DrawPoints(surfa
 
 bool PassSource::Textured(const Surface& surface) { return surface.HasTexturedMaterial(); }
 
+BackFaces PassSource::FoundBackFaces(const Surface& surface) { return FindBackFaces(surface); }
+
 EdgeSpread PassSource::Spread(const Surface& surface, DrawPass pass)
 {
     return MeasureEdgeSpread(surface, pass == DrawPass::TriangleEdges ? surface.triangleEdges : surface.FaceEdges());
@@ -33,22 +35,33 @@ int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& so
     }
     source.Prepare(surfaces, passes);
     const ScreenScale screen = ScreenScale::FromGL();
+    const BackFaceCulling culling = BackFaceCulling::FromGL(options.cullBackFaces && passes.faces);
     for (const Surface* surface : surfaces)
-        WalkSurface(*surface, model.display.drawColour, passes, options, screen, source);
+        WalkSurface(*surface, model.display.drawColour, passes, options, screen, culling, source);
     return shown;
 }
 
 void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes, const ViewDrawOptions& options,
-                 const ScreenScale& screen, PassSource& source)
+                 const ScreenScale& screen, const BackFaceCulling& culling, PassSource& source)
 {
     if (surface.TriangleCount() == 0)
         return;
     BeginSurface(source.Textured(surface));
     for (const DrawPass pass : passes.InOrder()) {
         switch (pass) {
-        case DrawPass::Faces:
+        case DrawPass::Faces: {
+            const BackFaces found = culling.On() ? source.FoundBackFaces(surface) : BackFaces{};
+            // A light frame draws no line over its faces but the open edges.
+            const bool bare = options.light && !passes.openEdges;
+            if (bare)
+                PushFacesBack(false);
+            culling.Begin(found);
             source.Faces(surface, colour, passes);
+            culling.End();
+            if (bare)
+                PushFacesBack(true);
             break;
+        }
         case DrawPass::FaceEdges:
         case DrawPass::TriangleEdges: {
             const float strength = EdgeStrength(source.Spread(surface, pass), screen);

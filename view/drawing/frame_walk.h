@@ -9,6 +9,7 @@
 
 #include "model/display_passes.h"
 #include "model/materials/colour.h"
+#include "view/culling/back_faces.h"
 #include "view/edge_fade/edge_spread.h"
 
 namespace tarvelle {
@@ -38,6 +39,9 @@ public:
     // Whether a triangle of the surface has a textured material: a scan of
     // its triangles unless the source keeps the answer.
     virtual bool Textured(const Surface& surface);
+    // Whether the surface hides its back faces, and its box: a scan of its
+    // edges unless the source keeps the answer.
+    virtual BackFaces FoundBackFaces(const Surface& surface);
     // How far apart the lines of FaceEdges or TriangleEdges lie: measured
     // from the surface unless the source keeps the answer.
     virtual EdgeSpread Spread(const Surface& surface, DrawPass pass);
@@ -48,8 +52,9 @@ public:
 // face and triangle edges fade where they crowd on screen (edge_strength.h).
 int WalkFrame(const Model& model, const ViewDrawOptions& options, PassSource& source);
 // One surface with the given passes, its edges faded as they crowd at
-// `screen`; a surface without triangles draws nothing.
+// `screen`, its back faces culled as `culling` says; a surface without
+// triangles draws nothing.
 void WalkSurface(const Surface& surface, Colour colour, const DrawPasses& passes, const ViewDrawOptions& options,
-                 const ScreenScale& screen, PassSource& source);
+                 const ScreenScale& screen, const BackFaceCulling& culling, PassSource& source);
 
 }  // namespace tarvelle

@@ -138,7 +138,7 @@ void DrawSurface(const Surface& surface, Colour colour, const DisplaySettings* s
 {
     ImmediateSource source(textures);
     WalkSurface(surface, colour, PassesFor(settings ? *settings : DisplaySettings{}, options.openEdges), options,
-                ScreenScale::FromGL(), source);
+                ScreenScale::FromGL(), BackFaceCulling::FromGL(options.cullBackFaces), source);
 }
 
 void DrawNormalLine(const Vector3D& start, const Vector3D& direction, Colour colour)

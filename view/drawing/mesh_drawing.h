@@ -26,6 +26,8 @@ struct ViewDrawOptions {
     bool openEdges = false;
     // The light picture's passes (DrawPasses::Light) in place of the flags'.
     bool light = false;
+    // The back faces of closed surfaces culled (back_faces.h).
+    bool cullBackFaces = false;
 };
 
 // Draws each surface of the visible groups, in VisibleItems order, with the

@@ -26,6 +26,8 @@ struct FrameSettings {
     // picture, shown at rest (frame_scheduler.h); acts only with light
     // pictures and sliced frames on.
     bool earlyFullFrames = true;
+    // The back faces of closed surfaces culled (back_faces.h).
+    bool cullBackFaces = true;
 
     bool operator==(const FrameSettings&) const = default;
 };

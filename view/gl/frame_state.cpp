@@ -46,7 +46,7 @@ void SetPerspective(int w, int h)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    gluPerspective(FieldOfViewDegrees, aspect, static_cast<double>(0.1f), 10000.0);
+    gluPerspective(FieldOfViewDegrees, aspect, static_cast<double>(NearPlaneDistance), 10000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

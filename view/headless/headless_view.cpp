@@ -74,6 +74,7 @@ QImage HeadlessView::DrawCurrent(const Model& model, const FrameLook& look, int 
     ViewDrawOptions options;
     options.modelUnitsPerViewUnit = 1.0f / look.camera.viewScale;
     options.openEdges = look.openEdges;
+    options.cullBackFaces = true;
     streamed_.Draw(model, textures_, options);
     glPopAttrib();
     QImage frame = drawn_.CopyTo(resolved_.Frame()) ? resolved_.Read() : QImage();

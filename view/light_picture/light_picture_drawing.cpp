@@ -28,6 +28,7 @@ void LightPictureDrawing::SetModel(const Model* model, DrawData lightPicture)
     model_ = model;
     modelTriangles_ = model ? ModelTriangles(*model) : 0;
     budget_.Forget();
+    backFaces_.clear();
     incoming_.reset();
     adopted_ = false;
     asked_ = triangles_ = 0;
@@ -49,8 +50,19 @@ void LightPictureDrawing::SetModel(const Model* model, DrawData lightPicture)
     }
 }
 
+void LightPictureDrawing::NoteBackFaces(const DrawData& full)
+{
+    for (const auto& [surface, arrays] : full) {
+        if (!arrays.backFaces)
+            continue;
+        backFaces_[surface] = *arrays.backFaces;
+        buffers_.NoteBackFaces(surface, *arrays.backFaces);
+    }
+}
+
 void LightPictureDrawing::ModelChanged()
 {
+    backFaces_.clear();
     if (!model_)
         return;
     const std::size_t asked = asked_ != 0 ? asked_ : FirstLightPictureTriangles;
@@ -84,6 +96,8 @@ void LightPictureDrawing::Draw(const Model& model, const TextureNames& textures,
         buffers_.Adopt(std::move(*incoming_));
         incoming_.reset();
         adopted_ = true;
+        for (const auto& [surface, faces] : backFaces_)
+            buffers_.NoteBackFaces(surface, faces);
     }
     // Multisampling costs a software GL most of a frame, and a moving
     // picture does not need it.

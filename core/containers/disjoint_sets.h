@@ -1,7 +1,7 @@
 #pragma once
 // Disjoint sets over 0..n-1, plain and with a parity: the inspection joins
 // triangles into shells and into pieces of one orientation, and vertices
-// into holes.
+// into holes; the view joins triangles into shells.
 
 #include <cstdint>
 #include <numeric>
