@@ -195,6 +195,9 @@ TEST(EdgeFade, CrowdedEdgesGiveWayToTheShadedSurface)
     const double closeUnfaded = MeanModelGrey(GrabUnfaded(scene));
     EXPECT_LT(closeFaded, closeBare - 5.0);
     EXPECT_GT(closeFaded, closeUnfaded + 5.0);
+    // The view's buffers made no edges while they were faded out: they are
+    // made as they come into sight, and drawn as DrawModel draws them.
+    EXPECT_LE(CompareImages(scene.Grab(), GrabFaded(scene), 3).pixelsOver, 0);
 }
 
 }  // namespace

@@ -187,16 +187,18 @@ bool DrawBuffers::UploadPart(SurfaceArrays& arrays, SurfaceBuffers& b, std::size
     }
     if (!arrays.points.empty() && b.points.buffer == 0)
         b.points = MakeArray(lineSlabs_, GL_ARRAY_BUFFER, arrays.points);
-    const auto lines = [this](std::vector<std::uint32_t>& pairs, bool made, const EdgeSpread& spread, Lines& target) {
+    const auto lines = [this](std::vector<std::uint32_t>& pairs, bool made, const std::optional<EdgeSpread>& spread,
+                              Lines& target) {
+        if (spread)
+            target.spread = spread;
         if (!made || target.place.buffer != 0 || pairs.empty())
             return;
         target.count = static_cast<std::int32_t>(pairs.size());
         target.place = MakeArray(lineSlabs_, GL_ELEMENT_ARRAY_BUFFER, pairs);
-        target.spread = spread;
     };
     lines(arrays.faceEdges, arrays.made.faceEdges, arrays.faceEdgeSpread, b.faceEdges);
     lines(arrays.triangleEdges, arrays.made.triangleEdges, arrays.triangleEdgeSpread, b.triangleEdges);
-    lines(arrays.openEdges, arrays.made.openEdges, EdgeSpread{}, b.openEdges);
+    lines(arrays.openEdges, arrays.made.openEdges, std::nullopt, b.openEdges);
     b.made.faceEdges = b.made.faceEdges || arrays.made.faceEdges;
     b.made.triangleEdges = b.made.triangleEdges || arrays.made.triangleEdges;
     b.made.openEdges = b.made.openEdges || arrays.made.openEdges;
@@ -218,16 +220,13 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
 {
     const auto known = buffers_.find(&surface);
     if (known != buffers_.end()) {
-        const DrawPasses& made = known->second.made;
-        if ((!passes.faceEdges || made.faceEdges) && (!passes.triangleEdges || made.triangleEdges) &&
-            (!passes.openEdges || made.openEdges) && passes.smoothNormals == made.smoothNormals)
+        if (passes.smoothNormals == known->second.made.smoothNormals)
             return known->second;
         // Faces with the other normals are made again.
-        if (passes.smoothNormals != made.smoothNormals)
-            ReleaseFaces(known->second);
+        ReleaseFaces(known->second);
         SurfaceArrays arrays;
-        arrays.made = made;
-        PrepareMissing(surface, passes, arrays);
+        arrays.made = known->second.made;
+        PrepareFaces(surface, passes.smoothNormals, arrays);
         Upload(arrays, known->second);
         return known->second;
     }
@@ -243,15 +242,32 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
         SurfaceArrays arrays = std::move(waiting->second);
         pending_.erase(waiting);
         // Faces with the other normals are made again, whole.
-        if (arrays.made.smoothNormals != passes.smoothNormals)
+        if (arrays.made.smoothNormals != passes.smoothNormals) {
             ReleaseFaces(b);
-        PrepareMissing(surface, passes, arrays);
+            PrepareFaces(surface, passes.smoothNormals, arrays);
+        }
         Upload(arrays, b);
     } else {
         SurfaceArrays arrays = PrepareSurface(surface, passes);
         Upload(arrays, b);
     }
     return b;
+}
+
+DrawBuffers::Lines& DrawBuffers::EnsureLines(const Surface& surface, DrawPass pass)
+{
+    SurfaceBuffers& b = buffers_.at(&surface);
+    Lines& lines = pass == DrawPass::OpenEdges ? b.openEdges : pass == DrawPass::TriangleEdges ? b.triangleEdges : b.faceEdges;
+    const bool made = pass == DrawPass::OpenEdges       ? b.made.openEdges
+                      : pass == DrawPass::TriangleEdges ? b.made.triangleEdges
+                                                        : b.made.faceEdges;
+    if (!made) {
+        SurfaceArrays arrays;
+        arrays.made = b.made;
+        PrepareLines(surface, pass, b.points.buffer == 0, arrays);
+        Upload(arrays, b);
+    }
+    return lines;
 }
 
 // Draws each pass from the surface's buffers, made as they are first asked for.
@@ -316,10 +332,8 @@ public:
 
     void Lines(const Surface& surface, DrawPass pass) override
     {
-        SurfaceBuffers& b = owner_.buffers_.at(&surface);
-        const DrawBuffers::Lines& lines = pass == DrawPass::OpenEdges       ? b.openEdges
-                                          : pass == DrawPass::TriangleEdges ? b.triangleEdges
-                                                                            : b.faceEdges;
+        const DrawBuffers::Lines& lines = owner_.EnsureLines(surface, pass);
+        const SurfaceBuffers& b = owner_.buffers_.at(&surface);
         if (lines.place.buffer == 0 || b.points.buffer == 0)
             return;
         QOpenGLFunctions& gl = Gl();
@@ -356,8 +370,11 @@ public:
 
     EdgeSpread Spread(const Surface& surface, DrawPass pass) override
     {
-        const SurfaceBuffers& b = owner_.buffers_.at(&surface);
-        return (pass == DrawPass::TriangleEdges ? b.triangleEdges : b.faceEdges).spread;
+        SurfaceBuffers& b = owner_.buffers_.at(&surface);
+        std::optional<EdgeSpread>& spread = (pass == DrawPass::TriangleEdges ? b.triangleEdges : b.faceEdges).spread;
+        if (!spread)
+            spread = PassSource::Spread(surface, pass);
+        return *spread;
     }
 
     void Points(const Surface& surface, float radius) override

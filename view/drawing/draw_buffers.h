@@ -10,6 +10,7 @@
 // time beside a display list, and the time from load to first frame).
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +78,8 @@ private:
     struct Lines {
         BufferPlace place;
         std::int32_t count = 0;  // indexes
-        EdgeSpread spread;
+        // Measured with the faces, or by a scan when first asked.
+        std::optional<EdgeSpread> spread;
     };
     // The face arrays of one piece of the corners, [first, first + count).
     struct FaceBuffers {
@@ -112,6 +114,8 @@ private:
     class Source;
 
     SurfaceBuffers& Ensure(const Surface& surface, const DrawPasses& passes);
+    // The pairs of a line pass, made and uploaded when it first draws.
+    Lines& EnsureLines(const Surface& surface, DrawPass pass);
     void Upload(SurfaceArrays& arrays, SurfaceBuffers& buffers);
     // Uploads what is left of arrays while bytes last, counting them off;
     // whether all of it is uploaded.

@@ -59,17 +59,6 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
     }
 }
 
-void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays)
-{
-    arrays.corners.clear();
-    arrays.texCoords.clear();
-    arrays.colours.clear();
-    arrays.runs.clear();
-    const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
-    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), smooth ? &normals : nullptr,
-                arrays.corners, arrays.texCoords, arrays.colours, arrays.runs);
-    arrays.made.smoothNormals = smooth;
-}
 
 void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
 {
@@ -93,6 +82,18 @@ std::vector<std::uint32_t> EdgePairs(const EdgeList& edges)
 }
 
 }  // namespace
+
+void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays)
+{
+    arrays.corners.clear();
+    arrays.texCoords.clear();
+    arrays.colours.clear();
+    arrays.runs.clear();
+    const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
+    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), smooth ? &normals : nullptr,
+                arrays.corners, arrays.texCoords, arrays.colours, arrays.runs);
+    arrays.made.smoothNormals = smooth;
+}
 
 std::int16_t NormalShort(double unit) { return static_cast<std::int16_t>(std::lround(unit * 32767.0)); }
 
@@ -188,26 +189,25 @@ std::vector<std::uint32_t> OpenEdgePairs(const Surface& surface)
     return pairs;
 }
 
-void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays)
+void PrepareLines(const Surface& surface, DrawPass pass, bool withPoints, SurfaceArrays& arrays)
 {
-    if (arrays.made.smoothNormals != passes.smoothNormals)
-        PrepareFaces(surface, passes.smoothNormals, arrays);
-    const bool lines = passes.faceEdges || passes.triangleEdges || passes.openEdges;
-    if (lines && arrays.points.empty())
+    if (withPoints && arrays.points.empty())
         PreparePoints(surface, arrays);
-    if (passes.faceEdges && !arrays.made.faceEdges) {
+    switch (pass) {
+    case DrawPass::FaceEdges:
         arrays.faceEdges = EdgePairs(surface.FaceEdges());
-        arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges());
         arrays.made.faceEdges = true;
-    }
-    if (passes.triangleEdges && !arrays.made.triangleEdges) {
+        break;
+    case DrawPass::TriangleEdges:
         arrays.triangleEdges = EdgePairs(surface.triangleEdges);
-        arrays.triangleEdgeSpread = MeasureEdgeSpread(surface, surface.triangleEdges);
         arrays.made.triangleEdges = true;
-    }
-    if (passes.openEdges && !arrays.made.openEdges) {
+        break;
+    case DrawPass::OpenEdges:
         arrays.openEdges = OpenEdgePairs(surface);
         arrays.made.openEdges = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -222,7 +222,10 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     // Before the faces: the scan's memory is gone by the faces' peak.
     arrays.backFaces = FindBackFaces(surface);
     PrepareFaces(surface, passes.smoothNormals, arrays);
-    PrepareMissing(surface, passes, arrays);
+    if (passes.faceEdges)
+        arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges());
+    if (passes.triangleEdges)
+        arrays.triangleEdgeSpread = MeasureEdgeSpread(surface, surface.triangleEdges);
     return arrays;
 }
 

@@ -94,13 +94,15 @@ struct SurfaceArrays {
     std::vector<FaceRun> runs;
     // The surface's vertices by number, for the line passes.
     std::vector<float> points;
-    // Pairs of vertex numbers; each made only when asked for.
+    // Pairs of vertex numbers; each made only when its pass first draws.
     std::vector<std::uint32_t> faceEdges;
     std::vector<std::uint32_t> triangleEdges;
     std::vector<std::uint32_t> openEdges;
-    // How far apart the face and the triangle edges lie, made with them.
-    EdgeSpread faceEdgeSpread;
-    EdgeSpread triangleEdgeSpread;
+    // How far apart the face and the triangle edges lie, measured with the
+    // faces when their passes are asked for: a frame needs them to know
+    // whether the edges show at all.
+    std::optional<EdgeSpread> faceEdgeSpread;
+    std::optional<EdgeSpread> triangleEdgeSpread;
     // The line passes made, and whether the faces carry smooth normals.
     DrawPasses made;
     // Found with a surface's first arrays: faces made again keep it.
@@ -119,12 +121,17 @@ std::vector<const Surface*> ShownSurfaces(const Model& model);
 // surfaces, answering those made.
 DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
                          const std::atomic<bool>* cancel);
-// One surface's faces and the passes asked for.
+// One surface's faces and the spread of the edges asked for. The lines
+// themselves wait until their pass draws: a dense model's edges fade out at
+// most cameras, and its pairs and points would hold the GL's memory (56 MB
+// on the 4M torus) for nothing.
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
                              std::size_t pieceCorners = DefaultPieceCorners);
-// Adds the passes asked for that `arrays` lacks, and makes the faces again
-// when they carry the other normals.
-void PrepareMissing(const Surface& surface, const DrawPasses& passes, SurfaceArrays& arrays);
+// The faces made again, with smooth normals or flat.
+void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays);
+// The pairs of one line pass (FaceEdges, TriangleEdges or OpenEdges), with
+// the surface's points unless the caller has them.
+void PrepareLines(const Surface& surface, DrawPass pass, bool withPoints, SurfaceArrays& arrays);
 
 // Whether a drawn triangle of the surface is textured: then every corner of
 // its face arrays carries texture coordinates, zero where it has none.
