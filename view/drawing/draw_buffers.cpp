@@ -257,7 +257,9 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
 DrawBuffers::Lines& DrawBuffers::EnsureLines(const Surface& surface, DrawPass pass)
 {
     SurfaceBuffers& b = buffers_.at(&surface);
-    Lines& lines = pass == DrawPass::OpenEdges ? b.openEdges : pass == DrawPass::TriangleEdges ? b.triangleEdges : b.faceEdges;
+    Lines& lines = pass == DrawPass::OpenEdges       ? b.openEdges
+                   : pass == DrawPass::TriangleEdges ? b.triangleEdges
+                                                     : b.faceEdges;
     const bool made = pass == DrawPass::OpenEdges       ? b.made.openEdges
                       : pass == DrawPass::TriangleEdges ? b.made.triangleEdges
                                                         : b.made.faceEdges;

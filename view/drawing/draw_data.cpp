@@ -59,7 +59,6 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
     }
 }
 
-
 void PreparePoints(const Surface& surface, SurfaceArrays& arrays)
 {
     arrays.points.reserve(surface.vertices.Size() * 3);
