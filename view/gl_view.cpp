@@ -92,8 +92,10 @@ GLView::GLView(QWidget* parent)
         if (lightPicture_.BuildEnded())
             Send(FrameEvent::LightReady);
     });
+    connect(&fullArrays_.Signals(), &JobSignals::progressed, this,
+            [this] { lightPicture_.NoteBackFaces(fullArrays_.BackFacesFound()); });
     connect(&fullArrays_.Signals(), &JobSignals::ready, this, [this] {
-        AdoptArrays(fullArrays_.Take());
+        buffers_.Adopt(fullArrays_.Take());
         uploading_ = true;
         Send(FrameEvent::ArraysReady);
     });
@@ -248,7 +250,7 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
     lightPicture_.SetModel(model_, std::move(lightPicture));
     buffersStale_ = false;
     if (model_)
-        AdoptArrays(std::move(prepared));
+        buffers_.Adopt(std::move(prepared));
     if (arraysOffThread)
         fullArrays_.Start(ShownSurfaces(*model_), PassesFor(model_->display, drawOpenEdges_));
     if (model_)
@@ -361,7 +363,7 @@ void GLView::DrawModelPasses()
     // Without faces the light picture shows nothing: the arrays are waited
     // for, and drawing uploads what is left of them.
     if (fullArrays_.Pending())
-        AdoptArrays(fullArrays_.Take());
+        buffers_.Adopt(fullArrays_.Take());
     uploading_ = false;
     if (buffersStale_) {
         buffers_.Release();

@@ -220,9 +220,6 @@ private:
     void SliceNow();
     // One piece of the arrived arrays' upload, likewise.
     void UploadPiece();
-    // The model's arrays to upload, and what they found of its back faces
-    // told to the light picture.
-    void AdoptArrays(DrawData data);
     // The frames painted: the light picture, the full one at once.
     void PaintLight();
     void PaintFull();

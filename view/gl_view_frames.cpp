@@ -187,12 +187,6 @@ void GLView::SliceNow()
     }
 }
 
-void GLView::AdoptArrays(DrawData data)
-{
-    lightPicture_.NoteBackFaces(data);
-    buffers_.Adopt(std::move(data));
-}
-
 void GLView::UploadPiece()
 {
     bool more = false;
@@ -221,7 +215,7 @@ void GLView::SetSettings(const FrameSettings& settings)
 QImage GLView::GrabFullFrame()
 {
     if (fullArrays_.Pending())
-        AdoptArrays(fullArrays_.Take());
+        buffers_.Adopt(fullArrays_.Take());
     uploading_ = false;
     grabbing_ = true;
     Send(FrameEvent::GrabFull);

@@ -210,7 +210,8 @@ void PrepareLines(const Surface& surface, DrawPass pass, bool withPoints, Surfac
     }
 }
 
-SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, std::size_t pieceCorners)
+SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, std::size_t pieceCorners,
+                             const BackFaces* found)
 {
     SurfaceArrays arrays;
     pieceCorners = std::max<std::size_t>(3, pieceCorners / 3 * 3);
@@ -219,7 +220,7 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     arrays.colours = PieceArray<std::uint8_t>(pieceCorners * 4);
     arrays.made = {.faceEdges = false};
     // Before the faces: the scan's memory is gone by the faces' peak.
-    arrays.backFaces = FindBackFaces(surface);
+    arrays.backFaces = found ? *found : FindBackFaces(surface);
     PrepareFaces(surface, passes.smoothNormals, arrays);
     if (passes.faceEdges)
         arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges());
@@ -256,6 +257,20 @@ DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const Draw
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
         data.emplace(surface, PrepareSurface(*surface, passes));
+    }
+    return data;
+}
+
+DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
+                         const BackFacesOf& found, const std::atomic<bool>* cancel)
+{
+    DrawData data;
+    for (const Surface* surface : surfaces) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
+        const auto known = found.find(surface);
+        data.emplace(surface, PrepareSurface(*surface, passes, DefaultPieceCorners,
+                                             known != found.end() ? &known->second : nullptr));
     }
     return data;
 }

@@ -121,12 +121,18 @@ std::vector<const Surface*> ShownSurfaces(const Model& model);
 // surfaces, answering those made.
 DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
                          const std::atomic<bool>* cancel);
+// What each surface hides of its back faces, found first so that a light
+// picture can cull before the full arrays are made.
+using BackFacesOf = std::unordered_map<const Surface*, BackFaces>;
+// The arrays of the given surfaces with what was found of them.
+DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
+                         const BackFacesOf& found, const std::atomic<bool>* cancel);
 // One surface's faces and the spread of the edges asked for. The lines
 // themselves wait until their pass draws: a dense model's edges fade out at
 // most cameras, and its pairs and points would hold the GL's memory (56 MB
 // on the 4M torus) for nothing.
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
-                             std::size_t pieceCorners = DefaultPieceCorners);
+                             std::size_t pieceCorners = DefaultPieceCorners, const BackFaces* found = nullptr);
 // The faces made again, with smooth normals or flat.
 void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays);
 // The pairs of one line pass (FaceEdges, TriangleEdges or OpenEdges), with

@@ -5,8 +5,16 @@ namespace tarvelle {
 void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& passes)
 {
     Cancel();
-    job_.Start([surfaces = std::move(surfaces), passes](JobToken<>& token) {
-        return PrepareDrawData(surfaces, passes, &token.CancelFlag());
+    job_.Start([surfaces = std::move(surfaces), passes](JobToken<BackFacesOf>& token) {
+        // Each search's memory is gone before the faces are made.
+        BackFacesOf found;
+        for (const Surface* surface : surfaces) {
+            if (token.Cancelled())
+                return DrawData{};
+            found.emplace(surface, FindBackFaces(*surface));
+        }
+        token.Report([&found](BackFacesOf& told) { told = found; });
+        return PrepareDrawData(surfaces, passes, found, &token.CancelFlag());
     });
 }
 

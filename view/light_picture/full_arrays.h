@@ -33,6 +33,9 @@ public:
     // Its ready signal tells, on the GUI thread, that the arrays wait to be
     // taken.
     const JobSignals& Signals() const { return job_.Signals(); }
+    // Its progressed signal tells that the back faces of every surface were
+    // found, before the arrays: what BackFacesFound answers.
+    const BackFacesOf& BackFacesFound() const { return job_.LatestProgress(); }
     // Stops a job and waits for it (at most one surface's arrays); its
     // arrays are dropped.
     void Cancel();
@@ -43,7 +46,7 @@ private:
     bool enabled_ = true;
     // Goes first, cancelling a job and waiting for it: the job reads the
     // model.
-    BackgroundJob<DrawData> job_;
+    BackgroundJob<DrawData, BackFacesOf> job_;
 };
 
 }  // namespace tarvelle

@@ -50,13 +50,11 @@ void LightPictureDrawing::SetModel(const Model* model, DrawData lightPicture)
     }
 }
 
-void LightPictureDrawing::NoteBackFaces(const DrawData& full)
+void LightPictureDrawing::NoteBackFaces(const BackFacesOf& found)
 {
-    for (const auto& [surface, arrays] : full) {
-        if (!arrays.backFaces)
-            continue;
-        backFaces_[surface] = *arrays.backFaces;
-        buffers_.NoteBackFaces(surface, *arrays.backFaces);
+    for (const auto& [surface, faces] : found) {
+        backFaces_[surface] = faces;
+        buffers_.NoteBackFaces(surface, faces);
     }
 }
 

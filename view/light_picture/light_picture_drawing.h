@@ -40,9 +40,9 @@ public:
     // made of the old model is cancelled and waited for. The GL objects of
     // the old light picture must have been released or forgotten.
     void SetModel(const Model* model, DrawData lightPicture);
-    // The back faces found with the model's full arrays: the light picture's
+    // The back faces found for the model's full arrays: the light picture's
     // surfaces are the model's, closed and wound as they are.
-    void NoteBackFaces(const DrawData& full);
+    void NoteBackFaces(const BackFacesOf& found);
     // The model's geometry changed: its light picture is made again.
     void ModelChanged();
     // Whether a light picture that may stand in for the full one is at hand:
@@ -101,7 +101,7 @@ private:
     std::size_t modelTriangles_ = 0;
 
     DrawBuffers buffers_;
-    std::unordered_map<const Surface*, BackFaces> backFaces_;
+    BackFacesOf backFaces_;
     // A light picture not yet adopted by buffers_, which needs the context.
     std::optional<DrawData> incoming_;
     bool adopted_ = false;

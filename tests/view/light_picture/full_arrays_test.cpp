@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include "tests/view/view_fixture.h"
+#include "view/light_picture/full_arrays.h"
 #include "view/light_picture/light_picture_data.h"
 
 namespace tarvelle {
@@ -51,6 +52,40 @@ TEST(FullArrays, TheLightPictureShowsUntilTheArraysArriveThenTheSamePictureAsArr
         const QImage atOnce = scene.Grab();
         EXPECT_EQ(scene.view->LastFrameKind(), GLView::FrameKind::Full);
         EXPECT_EQ(CompareImages(reference, atOnce, 0).pixelsOver, 0);
+    }
+}
+
+TEST(FullArrays, TheBackFacesAreToldBeforeTheArrays)
+{
+    // The closed cube and the town's open plate and closed blocks.
+    for (const char* sample : {"unit_cube.obj", "groups_and_materials.obj"}) {
+        SCOPED_TRACE(sample);
+        ViewScene scene(sample);
+        const std::vector<const Surface*> surfaces = ShownSurfaces(scene.model);
+        FullArrays arrays;
+        bool told = false;
+        bool toldFirst = false;
+        QObject::connect(&arrays.Signals(), &JobSignals::progressed, [&] { told = true; });
+        QObject::connect(&arrays.Signals(), &JobSignals::ready, [&] { toldFirst = told; });
+        arrays.Start(surfaces, DrawPasses{});
+        QElapsedTimer clock;
+        clock.start();
+        while (arrays.Pending() && !toldFirst && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(toldFirst);
+        const BackFacesOf found = arrays.BackFacesFound();
+        const DrawData data = arrays.Take();
+        ASSERT_EQ(found.size(), surfaces.size());
+        int hidden = 0;
+        for (const Surface* surface : surfaces) {
+            const BackFaces expected = FindBackFaces(*surface);
+            EXPECT_EQ(found.at(surface).hidden, expected.hidden);
+            EXPECT_EQ(found.at(surface).box, expected.box);
+            ASSERT_TRUE(data.at(surface).backFaces.has_value());
+            EXPECT_EQ(data.at(surface).backFaces->hidden, expected.hidden);
+            hidden += expected.hidden ? 1 : 0;
+        }
+        EXPECT_GT(hidden, 0);
     }
 }
 
