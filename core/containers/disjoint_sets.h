@@ -36,6 +36,16 @@ public:
         return true;
     }
 
+    // Whether every member is in one set.
+    bool AllJoined()
+    {
+        for (std::uint32_t x = 0; x < parent_.size(); ++x) {
+            if (Root(x) != 0)
+                return false;
+        }
+        return true;
+    }
+
 private:
     std::vector<std::uint32_t> parent_;
 };

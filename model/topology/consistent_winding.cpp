@@ -1,57 +1,17 @@
 #include "model/topology/consistent_winding.h"
 
-#include <numeric>
-#include <vector>
-
+#include "core/containers/disjoint_sets.h"
 #include "model/topology/closedness.h"
 #include "model/topology/edge_groups.h"
 
 namespace tarvelle {
 
-namespace {
-
-// Disjoint sets of triangles, joined across shared edges.
-class TriangleSets {
-public:
-    explicit TriangleSets(std::size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), 0u); }
-
-    std::uint32_t Root(std::uint32_t t)
-    {
-        while (parent_[t] != t) {
-            parent_[t] = parent_[parent_[t]];
-            t = parent_[t];
-        }
-        return t;
-    }
-
-    void Join(std::uint32_t a, std::uint32_t b)
-    {
-        a = Root(a);
-        b = Root(b);
-        if (a != b)
-            parent_[a > b ? a : b] = a > b ? b : a;
-    }
-
-    bool AllJoined()
-    {
-        for (std::uint32_t t = 0; t < parent_.size(); ++t) {
-            if (Root(t) != 0)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    std::vector<std::uint32_t> parent_;
-};
-
-}  // namespace
-
 std::optional<std::int32_t> OrientationResultWithoutFlips(const EdgeGroups& groups, std::size_t triangleCount)
 {
     bool consistent = true;
     bool boundary = false;
-    TriangleSets sets(triangleCount);
+    // Triangles joined across shared edges.
+    DisjointSets sets(triangleCount);
     groups.ForEachEdge([&](std::uint32_t greater, std::uint32_t smaller, std::size_t begin, std::size_t end) {
         if (!consistent)
             return;
