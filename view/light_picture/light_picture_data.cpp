@@ -118,7 +118,7 @@ private:
             if (r.material == material && r.textured == textured && r.coloured == coloured)
                 return last_;
         }
-        runs_.push_back({material, textured, coloured, {}, {}, {}, {}, {}, {}});
+        runs_.push_back({material, textured, coloured, {}, {}, {}, {}, {}, {}, {}, false});
         pairs_.emplace_back();
         counts_.emplace_back();
         return last_;

@@ -43,7 +43,7 @@ RunMesh WeldRun(const SurfaceArrays& arrays, const FaceRun& run)
     std::vector<CornerKey> unique(vertices);
     meshopt_remapVertexBuffer(unique.data(), keys.data(), run.count, sizeof(CornerKey), remap.data());
     keys = {};
-    RunMesh mesh{run.material, run.textured && withTexCoords, run.coloured, {}, {}, {}, {}, {}, {}};
+    RunMesh mesh{run.material, run.textured && withTexCoords, run.coloured, {}, {}, {}, {}, {}, {}, {}, false};
     // A smooth-shaded picture's vertices keep the normal they are lit with
     // (their corners share it).
     if (arrays.made.smoothNormals) {

@@ -39,6 +39,7 @@ void Compact(RunMesh& mesh, std::unique_ptr<std::uint32_t[]> kept, std::size_t c
     RemapVertices(mesh.texCoords, 2, remap, used);
     RemapVertices(mesh.colours, 4, remap, used);
     RemapVertices(mesh.normals, 3, remap, used);
+    RemapVertices(mesh.even, 1, remap, used);
     RemapVertices(mesh.shading, 3, remap, used);
 }
 
@@ -52,25 +53,61 @@ std::array<float, 3> TriangleNormal(const std::vector<float>& positions, const s
     return {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
 }
 
+// The source's normals and evenness by vertex (RunMesh::normals, even).
+struct Facing {
+    std::vector<float> normals;
+    std::vector<std::uint8_t> even;
+};
+
 // Each vertex's unit normal in the source: the sum of its triangles'
-// (weighted by their area), zero where they cancel.
-std::vector<float> SourceFacing(const RunMesh& mesh)
+// (weighted by their area), zero where they cancel; and whether each of
+// those triangles lies within 10 degrees of it. The many small faces of a
+// fine mesh of a smooth shape do; a scan's noise or a coarse model's
+// facets do not.
+Facing SourceFacing(const RunMesh& mesh)
 {
-    std::vector<float> facing(mesh.positions.size(), 0.0f);
+    constexpr float cosEven = 0.9848f;  // 10 degrees
+    Facing facing{std::vector<float>(mesh.positions.size(), 0.0f), {}};
+    std::vector<float>& normals = facing.normals;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::array<float, 3> n = TriangleNormal(mesh.positions, &mesh.indices[t]);
         for (int k = 0; k < 3; ++k) {
             for (int axis = 0; axis < 3; ++axis)
-                facing[mesh.indices[t + k] * 3 + axis] += n[axis];
+                normals[mesh.indices[t + k] * 3 + axis] += n[axis];
         }
     }
-    for (std::size_t v = 0; v < facing.size(); v += 3) {
+    for (std::size_t v = 0; v < normals.size(); v += 3) {
         const float length =
-            std::sqrt(facing[v] * facing[v] + facing[v + 1] * facing[v + 1] + facing[v + 2] * facing[v + 2]);
+            std::sqrt(normals[v] * normals[v] + normals[v + 1] * normals[v + 1] + normals[v + 2] * normals[v + 2]);
         for (int axis = 0; axis < 3 && length > 0.0f; ++axis)
-            facing[v + axis] /= length;
+            normals[v + axis] /= length;
+    }
+    facing.even.assign(normals.size() / 3, 1);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::array<float, 3> n = TriangleNormal(mesh.positions, &mesh.indices[t]);
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = mesh.indices[t + k];
+            const float* f = &normals[v * 3];
+            if (n[0] * f[0] + n[1] * f[1] + n[2] * f[2] < cosEven * length)
+                facing.even[v] = 0;
+        }
     }
     return facing;
+}
+
+void TakeFacing(RunMesh& mesh, Facing facing)
+{
+    mesh.normals = std::move(facing.normals);
+    mesh.even = std::move(facing.even);
+}
+
+// Whether nine in ten of the run's vertices are even: its shade is its
+// shape's, not its faces'.
+bool MostlyEven(const std::vector<std::uint8_t>& even)
+{
+    const auto count = static_cast<std::size_t>(std::count(even.begin(), even.end(), std::uint8_t{1}));
+    return count * 10 >= even.size() * 9;
 }
 
 // A simplified triangle is lit with its own normal, as the model's flat
@@ -128,26 +165,46 @@ bool InsideOut(const float* positions, const float* normals, const std::uint32_t
     return true;
 }
 
+// Whether the run's picture is its shape and materials alone, with no
+// texture or vertex colours that a larger triangle would stretch.
+bool Plain(const RunMesh& mesh) { return !mesh.textured && !mesh.coloured; }
+
+// What a cut kept: the indices written, and whether the run was smooth.
+struct Cut {
+    std::size_t count = 0;
+    bool smooth = false;
+};
+
 // meshoptimizer's simplifier, borders locked, toward targetIndices, into
-// out (room for all). Where it cuts hard it lets a few triangles fold over,
-// inside out: those are dropped. A fold's other triangles cover its place
-// twice, so that nothing shows through where it was, and it would show as
-// a fleck the model does not have. Answers the indices written.
-std::size_t SimplifyKeepingFaces(const std::uint32_t* indices, std::size_t indexCount, const float* positions,
-                                 const float* normals, std::size_t vertexCount, std::size_t targetIndices,
-                                 std::uint32_t* out)
+// out (room for all); a smooth run (plain and mostly even) that the cut
+// moved by no more than SmoothError is cut on to that bound. Where it cuts
+// hard it lets a few triangles fold over, inside out: those are dropped. A
+// fold's other triangles cover its place twice, so that nothing shows
+// through where it was, and it would show as a fleck the model does not
+// have.
+Cut SimplifyKeepingFaces(const std::uint32_t* indices, std::size_t indexCount, const float* positions,
+                         const float* normals, std::size_t vertexCount, std::size_t targetIndices, bool smooth,
+                         std::uint32_t* out)
 {
-    const std::size_t count =
-        meshopt_simplify(out, indices, indexCount, positions, vertexCount, sizeof(float) * 3,
-                         std::max<std::size_t>(targetIndices, 3), MaxError, meshopt_SimplifyLockBorder, nullptr);
+    float moved = 0.0f;
+    Cut cut;
+    cut.count = meshopt_simplify(out, indices, indexCount, positions, vertexCount, sizeof(float) * 3,
+                                 std::max<std::size_t>(targetIndices, 3), MaxError, meshopt_SimplifyLockBorder, &moved);
+    cut.smooth = smooth && moved <= SmoothError;
+    if (cut.smooth) {
+        const std::vector<std::uint32_t> kept(out, out + cut.count);
+        cut.count = meshopt_simplify(out, kept.data(), kept.size(), positions, vertexCount, sizeof(float) * 3, 3,
+                                     SmoothError - moved, meshopt_SimplifyLockBorder, nullptr);
+    }
     std::size_t kept = 0;
-    for (std::size_t t = 0; t + 2 < count; t += 3) {
+    for (std::size_t t = 0; t + 2 < cut.count; t += 3) {
         if (InsideOut(positions, normals, out + t))
             continue;
         std::copy(out + t, out + t + 3, out + kept);
         kept += 3;
     }
-    return kept;
+    cut.count = kept;
+    return cut;
 }
 
 // Slabs across the longest side of the run's box, about chunkTriangles
@@ -195,11 +252,16 @@ std::vector<std::vector<std::uint32_t>> Slabs(const RunMesh& mesh, std::size_t c
     return slabs;
 }
 
+// A slab's cut: the kept indices, in the run's numbering.
+struct SlabCut {
+    std::vector<std::uint32_t> indices;
+    bool smooth = true;
+};
+
 // One slab simplified on its own toward its share of the target, its cut
-// locked as the run's borders are, so that the slabs meet without a slit:
-// the kept indices, in the run's numbering.
-std::vector<std::uint32_t> SimplifySlab(const RunMesh& mesh, const std::vector<std::uint32_t>& slab,
-                                        std::size_t targetIndices)
+// locked as the run's borders are, so that the slabs meet without a slit.
+SlabCut SimplifySlab(const RunMesh& mesh, const std::vector<std::uint32_t>& slab, std::size_t targetIndices,
+                     bool smooth)
 {
     if (slab.empty())
         return {};
@@ -222,25 +284,28 @@ std::vector<std::uint32_t> SimplifySlab(const RunMesh& mesh, const std::vector<s
         }
     }
     local = {};
-    std::vector<std::uint32_t> out(indices.size());
-    const std::size_t count = SimplifyKeepingFaces(indices.data(), indices.size(), positions.data(), normals.data(),
-                                                   global.size(), targetIndices, out.data());
-    out.resize(count);
-    for (std::uint32_t& index : out)
+    SlabCut cut;
+    cut.indices.resize(indices.size());
+    const Cut made = SimplifyKeepingFaces(indices.data(), indices.size(), positions.data(), normals.data(),
+                                          global.size(), targetIndices, smooth, cut.indices.data());
+    cut.indices.resize(made.count);
+    for (std::uint32_t& index : cut.indices)
         index = global[index];
-    return out;
+    cut.smooth = made.smooth;
+    return cut;
 }
 
 // The run simplified in slabs side by side, one thread per core: the
 // simplifier's time grows with the run, and a model of millions of
 // triangles would keep its first light picture waiting for seconds. A
 // slab's cut keeps its triangles whole, a seam of the model's own size.
-std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles,
-                            std::uint32_t* out)
+// The run is smooth when every slab is.
+Cut SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles, bool smooth,
+                    std::uint32_t* out)
 {
     const std::vector<std::vector<std::uint32_t>> slabs = Slabs(mesh, chunkTriangles);
     const std::size_t triangles = mesh.indices.size() / 3;
-    std::vector<std::vector<std::uint32_t>> kept(slabs.size());
+    std::vector<SlabCut> kept(slabs.size());
     std::atomic<std::size_t> next{0};
     // A failure (memory run out) of a helper's slab is raised again here,
     // on the caller's thread, as a failure of the one-thread work would be.
@@ -249,7 +314,7 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
         for (std::size_t i = next++; i < slabs.size(); i = next++) {
             try {
                 const std::size_t share = (targetTriangles * slabs[i].size() + triangles - 1) / triangles;
-                kept[i] = SimplifySlab(mesh, slabs[i], share * 3);
+                kept[i] = SimplifySlab(mesh, slabs[i], share * 3, smooth);
             } catch (...) {
                 failed[i] = std::current_exception();
             }
@@ -267,13 +332,14 @@ std::size_t SimplifyInSlabs(const RunMesh& mesh, std::size_t targetTriangles, st
         if (failure)
             std::rethrow_exception(failure);
     }
-    std::size_t count = 0;
-    for (std::vector<std::uint32_t>& slab : kept) {
-        std::copy(slab.begin(), slab.end(), out + count);
-        count += slab.size();
+    Cut cut{0, true};
+    for (SlabCut& slab : kept) {
+        std::copy(slab.indices.begin(), slab.indices.end(), out + cut.count);
+        cut.count += slab.indices.size();
+        cut.smooth = cut.smooth && slab.smooth;
         slab = {};
     }
-    return count;
+    return cut;
 }
 
 // Whether every edge of the run is run both ways, once by each of its two
@@ -326,7 +392,7 @@ bool WantsGridFirst(const RunMesh& mesh, std::size_t targetTriangles, std::size_
 // run that would fall between the cells is left whole.
 bool CutOnGridFirst(RunMesh& mesh, std::size_t targetTriangles)
 {
-    std::vector<float> facing;
+    Facing facing;
     std::exception_ptr failed;
     std::thread helper([&] {
         try {
@@ -349,11 +415,20 @@ bool CutOnGridFirst(RunMesh& mesh, std::size_t targetTriangles)
     helper.join();
     if (failed)
         std::rethrow_exception(failed);
-    mesh.normals = std::move(facing);
+    TakeFacing(mesh, std::move(facing));
     if (count == 0)
         return false;
     Compact(mesh, std::move(out), count);
     return true;
+}
+
+// A smooth run's corner is lit with the source's normal at its vertex,
+// as the many small faces it stands for shade, unless its face turns more
+// than 30 degrees from it: a crease the run keeps stays sharp.
+bool SmoothCorner(const double face[3], const float* source)
+{
+    constexpr double cosCrease = 0.866;  // 30 degrees
+    return face[0] * source[0] + face[1] * source[1] + face[2] * source[2] >= cosCrease;
 }
 
 }  // namespace
@@ -378,7 +453,8 @@ void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTrian
     if (WantsGridFirst(mesh, targetTriangles, gridFirstTriangles))
         gridCut = CutOnGridFirst(mesh, targetTriangles);
     else
-        mesh.normals = SourceFacing(mesh);
+        TakeFacing(mesh, SourceFacing(mesh));
+    const bool smooth = Plain(mesh) && MostlyEven(mesh.even);
     const std::size_t triangles = mesh.indices.size() / 3;
     const std::size_t targetIndices = std::max<std::size_t>(targetTriangles, 1) * 3;
     const std::size_t vertexCount = mesh.positions.size() / 3;
@@ -388,13 +464,14 @@ void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTrian
     auto out = std::make_unique_for_overwrite<std::uint32_t[]>(mesh.indices.size());
     // What the grid left is cut in two slabs side by side, one a core; their
     // seam keeps few triangles more.
-    const std::size_t count =
-        gridCut ? SimplifyInSlabs(mesh, targetTriangles, (triangles + 1) / 2, out.get())
+    const Cut cut =
+        gridCut ? SimplifyInSlabs(mesh, targetTriangles, (triangles + 1) / 2, smooth, out.get())
         : triangles > 2 * chunkTriangles
-            ? SimplifyInSlabs(mesh, targetTriangles, chunkTriangles, out.get())
+            ? SimplifyInSlabs(mesh, targetTriangles, chunkTriangles, smooth, out.get())
             : SimplifyKeepingFaces(mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
-                                   mesh.normals.data(), vertexCount, targetIndices, out.get());
-    Compact(mesh, std::move(out), count);
+                                   mesh.normals.data(), vertexCount, targetIndices, smooth, out.get());
+    mesh.smooth = cut.smooth;
+    Compact(mesh, std::move(out), cut.count);
 }
 
 void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, SurfaceArrays& arrays)
@@ -421,6 +498,8 @@ void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, Surfac
             const std::uint32_t v = corner[k];
             const float* p = &mesh.positions[v * 3];
             const float* s = mesh.shading.empty() ? nullptr : &mesh.shading[v * 3];
+            if (!s && mesh.smooth && mesh.even[v] && SmoothCorner(n, &mesh.normals[v * 3]))
+                s = &mesh.normals[v * 3];
             const bool shared = s && (s[0] != 0.0f || s[1] != 0.0f || s[2] != 0.0f);
             const double lit[3] = {shared ? s[0] : n[0], shared ? s[1] : n[1], shared ? s[2] : n[2]};
             arrays.corners.push_back(

@@ -24,10 +24,24 @@ struct RunMesh {
     // For a smooth-shaded picture: the normal each vertex is lit with, xyz
     // (zero: its triangles' own); empty for a flat one.
     std::vector<float> shading;
+    // Once simplified: whether each vertex is even, its source's faces
+    // about it within 10 degrees of its normal (run_mesh.cpp).
+    std::vector<std::uint8_t> even;
+    // Once simplified: whether the run was smooth (plain, mostly even, and
+    // cut to its share within SmoothError), so that it was cut on to that
+    // bound and its even corners are lit with the normals above.
+    bool smooth = false;
 };
 
 // How far a collapse may move the surface: a share of the run's size.
 inline constexpr float MaxError = 0.01f;
+// A run cut to its share within this part of its size is smooth: a
+// light picture of it shows nothing more for more triangles, so it is cut
+// on to this bound, whatever its share (a torus of 1M triangles keeps
+// about 23k, a scan's noise keeps its share), and its corners are lit
+// with the source's normals, as its many small faces shade. Justified by
+// bench/light_picture (agreement) and bench/window_motion (the steps).
+inline constexpr float SmoothError = 3e-4f;
 // A run of more than twice this many triangles is simplified in slabs of
 // about this many, side by side (see run_mesh.cpp).
 inline constexpr std::size_t ChunkTriangles = 250000;
@@ -42,7 +56,8 @@ inline constexpr std::size_t ChunkTriangles = 250000;
 inline constexpr std::size_t GridFirstTriangles = 500000;
 inline constexpr std::size_t GridFactor = 2;
 
-// Cuts the mesh toward targetTriangles, keeping its topology, its borders
+// Cuts the mesh toward targetTriangles (further on a smooth run, see
+// SmoothError), keeping its topology, its borders
 // and its orientation (but for folds smaller than its triangles where a
 // closed run was merged on a grid first; see run_mesh.cpp), and its
 // vertices to those its triangles use, so that a surface's later runs are

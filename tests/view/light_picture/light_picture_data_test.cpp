@@ -34,8 +34,9 @@ protected:
         obj << "mtllib grid.mtl\n";
         for (int y = 0; y <= N; ++y) {
             for (int x = 0; x <= 2 * N; ++x) {
-                // A little relief, so that simplifying has something to weigh.
-                obj << "v " << x << ' ' << y << ' ' << ((x * 7 + y * 3) % 5) * 0.1;
+                // A little relief, flat nowhere, so that simplifying has
+                // something to weigh (a smooth stretch is cut to its bound).
+                obj << "v " << x << ' ' << y << ' ' << ((x * 7 + y * 3) % 5) * 0.1 + ((x * y) % 3) * 0.05;
                 if (y >= 2 * N / 3)
                     obj << " 0 0.5 1";
                 obj << '\n';
@@ -251,8 +252,9 @@ std::vector<DrawCorner> AllCorners(const DrawData& data)
 }
 
 // A closed bumpy sphere of radius 10 as one run: rings x segments quads cut
-// in two, the poles' halves left out.
-RunMesh BumpySphere(int rings, int segments)
+// in two, the poles' halves left out; rough, its vertices are moved by up
+// to 0.1 at random as well.
+RunMesh BumpySphere(int rings, int segments, bool rough = true)
 {
     RunMesh mesh;
     const auto add = [&mesh](double x, double y, double z) {
@@ -263,7 +265,8 @@ RunMesh BumpySphere(int rings, int segments)
         for (int j = 0; j < segments; ++j) {
             const double theta = M_PI * i / rings;
             const double phi = 2 * M_PI * j / segments;
-            const double r = 10.0 + 0.15 * std::sin(7 * phi) * std::sin(5 * theta) + 0.05 * ((i * 7 + j * 13) % 3);
+            const double r =
+                10.0 + 0.15 * std::sin(7 * phi) * std::sin(5 * theta) + (rough ? 0.05 * ((i * 7 + j * 13) % 3) : 0.0);
             add(r * std::sin(theta) * std::cos(phi), r * std::sin(theta) * std::sin(phi), r * std::cos(theta));
         }
     }
@@ -353,6 +356,99 @@ TEST_F(LightPictureDataTest, TheLightPictureKeepsTheModelsShape)
         }
         EXPECT_GE(area, 2.0 * N * N - 1e-6) << budget;
         EXPECT_LE(area, 2.0 * N * N * 1.001) << budget;
+    }
+}
+
+// A closed cube of side 10 as one run, each face n x n quads, its
+// vertices shared along the edges.
+RunMesh SplitCube(int n)
+{
+    RunMesh mesh;
+    std::map<std::tuple<int, int, int>, std::uint32_t> numbers;
+    const auto vertex = [&](int x, int y, int z) {
+        const auto [at, added] = numbers.try_emplace({x, y, z}, static_cast<std::uint32_t>(numbers.size()));
+        if (added)
+            mesh.positions.insert(mesh.positions.end(), {10.0f * x / n, 10.0f * y / n, 10.0f * z / n});
+        return at->second;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const int side : {0, n}) {
+            for (int a = 0; a < n; ++a) {
+                for (int b = 0; b < n; ++b) {
+                    const auto corner = [&](int da, int db) {
+                        int p[3];
+                        p[axis] = side;
+                        p[(axis + 1) % 3] = a + da;
+                        p[(axis + 2) % 3] = b + db;
+                        return vertex(p[0], p[1], p[2]);
+                    };
+                    // Wound to face out on either side.
+                    const bool out = side == n;
+                    const std::uint32_t q[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+                    if (out)
+                        mesh.indices.insert(mesh.indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+                    else
+                        mesh.indices.insert(mesh.indices.end(), {q[0], q[2], q[1], q[0], q[3], q[2]});
+                }
+            }
+        }
+    }
+    return mesh;
+}
+
+TEST_F(LightPictureDataTest, ASmoothRunIsCutToItsBoundAndLitAsItsSource)
+{
+    // A run that its share moves by no more than SmoothError is cut on to
+    // that bound and lit with the source's normals, but across a crease;
+    // a rough or textured one keeps its share, lit by its faces.
+    struct Case {
+        const char* name;
+        RunMesh mesh;
+        bool smooth;
+        bool creased;  // each corner is lit with its face's normal
+    };
+    RunMesh textured = BumpySphere(120, 360, false);
+    textured.textured = true;
+    textured.texCoords.assign(textured.positions.size() / 3 * 2, 0.5f);
+    std::vector<Case> cases;
+    cases.push_back({"smooth sphere", BumpySphere(120, 360, false), true, false});
+    cases.push_back({"rough sphere", BumpySphere(120, 360), false, true});
+    cases.push_back({"textured sphere", std::move(textured), false, true});
+    cases.push_back({"cube", SplitCube(20), true, true});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t share = c.mesh.indices.size() / 3 / 2;
+        Simplify(c.mesh, share);
+        EXPECT_EQ(c.mesh.smooth, c.smooth);
+        const std::size_t triangles = c.mesh.indices.size() / 3;
+        if (c.smooth)
+            EXPECT_LE(triangles, share * 3 / 4);
+        else
+            EXPECT_GE(triangles, share * 9 / 10);
+        SurfaceArrays arrays;
+        AppendRun(c.mesh, c.mesh.textured, false, arrays);
+        // Corners at one place: one normal where lit smooth, their faces'
+        // where lit by faces.
+        std::map<std::tuple<float, float, float>, std::set<std::tuple<int, int, int>>> normalsAt;
+        int litByFace = 0;
+        for (std::size_t i = 0; i < arrays.corners.size(); i += 3) {
+            const DrawCorner* t = &arrays.corners[i];
+            bool same = true;
+            for (int k = 0; k < 3; ++k) {
+                normalsAt[{t[k].x, t[k].y, t[k].z}].insert({t[k].nx, t[k].ny, t[k].nz});
+                same = same && t[k].nx == t[0].nx && t[k].ny == t[0].ny && t[k].nz == t[0].nz;
+            }
+            litByFace += same ? 1 : 0;
+        }
+        const auto places = static_cast<double>(normalsAt.size());
+        const auto oneNormal = static_cast<double>(std::count_if(
+            normalsAt.begin(), normalsAt.end(), [](const auto& place) { return place.second.size() == 1; }));
+        if (c.creased) {
+            EXPECT_GE(litByFace, static_cast<int>(arrays.corners.size() / 3 * 99 / 100));
+        } else {
+            EXPECT_GE(oneNormal, places * 0.97);
+            EXPECT_LE(litByFace, static_cast<int>(arrays.corners.size() / 3 / 10));
+        }
     }
 }
 
