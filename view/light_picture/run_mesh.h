@@ -35,12 +35,13 @@ struct RunMesh {
 
 // How far a collapse may move the surface: a share of the run's size.
 inline constexpr float MaxError = 0.01f;
-// A run cut to its share within this part of its size is smooth: a
-// light picture of it shows nothing more for more triangles, so it is cut
-// on to this bound, whatever its share (a torus of 1M triangles keeps
-// about 23k, a scan's noise keeps its share), and its corners are lit
-// with the source's normals, as its many small faces shade. Justified by
-// bench/light_picture (agreement) and bench/window_motion (the steps).
+// A plain, mostly even run cut to its share within this part of its size
+// is smooth: a light picture of it shows nothing more for more triangles,
+// so it is cut on to this bound, whatever its share (a torus of 1M
+// triangles keeps about 23k; a scan's noise keeps its share), and its
+// corners are lit with the source's normals, as its many small faces
+// shade. Justified by bench/light_picture (agreement) and
+// bench/window_motion (the steps).
 inline constexpr float SmoothError = 3e-4f;
 // A run of more than twice this many triangles is simplified in slabs of
 // about this many, side by side (see run_mesh.cpp).
@@ -57,11 +58,11 @@ inline constexpr std::size_t GridFirstTriangles = 500000;
 inline constexpr std::size_t GridFactor = 2;
 
 // Cuts the mesh toward targetTriangles (further on a smooth run, see
-// SmoothError), keeping its topology, its borders
-// and its orientation (but for folds smaller than its triangles where a
-// closed run was merged on a grid first; see run_mesh.cpp), and its
-// vertices to those its triangles use, so that a surface's later runs are
-// simplified with this one's arrays already given back.
+// SmoothError), keeping its topology, its borders and its orientation
+// (but for folds smaller than its triangles where a closed run was merged
+// on a grid first; see run_mesh.cpp), and its vertices to those its
+// triangles use, so that a surface's later runs are simplified with this
+// one's arrays already given back.
 void Simplify(RunMesh& mesh, std::size_t targetTriangles, std::size_t chunkTriangles = ChunkTriangles,
               std::size_t gridFirstTriangles = GridFirstTriangles);
 

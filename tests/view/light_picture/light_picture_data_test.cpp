@@ -252,8 +252,8 @@ std::vector<DrawCorner> AllCorners(const DrawData& data)
 }
 
 // A closed bumpy sphere of radius 10 as one run: rings x segments quads cut
-// in two, the poles' halves left out; rough, its vertices are moved by up
-// to 0.1 at random as well.
+// in two, the poles' halves left out; rough, its vertices are moved out by
+// 0, 0.05 or 0.1 by turns as well, a scan's noise.
 RunMesh BumpySphere(int rings, int segments, bool rough = true)
 {
     RunMesh mesh;
