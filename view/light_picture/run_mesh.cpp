@@ -422,15 +422,6 @@ bool CutOnGridFirst(RunMesh& mesh, std::size_t targetTriangles)
     return true;
 }
 
-// A smooth run's corner is lit with the source's normal at its vertex,
-// as the many small faces it stands for shade, unless its face turns more
-// than 30 degrees from it: a crease the run keeps stays sharp.
-bool SmoothCorner(const double face[3], const float* source)
-{
-    constexpr double cosCrease = 0.866;  // 30 degrees
-    return face[0] * source[0] + face[1] * source[1] + face[2] * source[2] >= cosCrease;
-}
-
 }  // namespace
 
 // The light picture keeps the model's shape: meshoptimizer's edge-collapse
@@ -498,7 +489,11 @@ void AppendRun(const RunMesh& mesh, bool withTexCoords, bool withColours, Surfac
             const std::uint32_t v = corner[k];
             const float* p = &mesh.positions[v * 3];
             const float* s = mesh.shading.empty() ? nullptr : &mesh.shading[v * 3];
-            if (!s && mesh.smooth && mesh.even[v] && SmoothCorner(n, &mesh.normals[v * 3]))
+            // A smooth run's even corner is lit with the source's normal, as
+            // the many small faces it stands for shade: a sliver or a fold
+            // then shows no fleck. A corner on a crease is uneven and keeps
+            // its face's, so that the crease stays sharp.
+            if (!s && mesh.smooth && mesh.even[v])
                 s = &mesh.normals[v * 3];
             const bool shared = s && (s[0] != 0.0f || s[1] != 0.0f || s[2] != 0.0f);
             const double lit[3] = {shared ? s[0] : n[0], shared ? s[1] : n[1], shared ? s[2] : n[2]};
