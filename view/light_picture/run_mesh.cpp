@@ -178,10 +178,10 @@ struct Cut {
 // meshoptimizer's simplifier, borders locked, toward targetIndices, into
 // out (room for all); a smooth run (plain and mostly even) that the cut
 // moved by no more than SmoothError is cut on to that bound. Where it cuts
-// hard it lets a few triangles fold over, inside out: those are dropped. A
-// fold's other triangles cover its place twice, so that nothing shows
-// through where it was, and it would show as a fleck the model does not
-// have.
+// hard it lets a few triangles fold over, inside out: those are dropped,
+// but in a smooth run (below). A fold's other triangles cover its place
+// twice, so that nothing shows through where it was, and it would show as
+// a fleck the model does not have.
 Cut SimplifyKeepingFaces(const std::uint32_t* indices, std::size_t indexCount, const float* positions,
                          const float* normals, std::size_t vertexCount, std::size_t targetIndices, bool smooth,
                          std::uint32_t* out)
@@ -198,8 +198,15 @@ Cut SimplifyKeepingFaces(const std::uint32_t* indices, std::size_t indexCount, c
     }
     std::size_t kept = 0;
     for (std::size_t t = 0; t + 2 < cut.count; t += 3) {
-        if (InsideOut(positions, normals, out + t))
-            continue;
+        if (InsideOut(positions, normals, out + t)) {
+            if (!cut.smooth)
+                continue;
+            // A smooth run's corners are lit with the source's normals, so
+            // such a triangle, turned to face out, shows as the surface
+            // around it; it is often a needle that alone covers its place,
+            // and dropped it would leave a pinhole.
+            std::swap(out[t + 1], out[t + 2]);
+        }
         std::copy(out + t, out + t + 3, out + kept);
         kept += 3;
     }
