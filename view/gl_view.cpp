@@ -247,12 +247,20 @@ void GLView::SetModel(const Model* model, DrawData prepared, DrawData lightPictu
         buffers_.Forget();
         lightPicture_.Forget();
     }
+    // What the load found of the back faces serves every light picture and
+    // the full arrays.
+    BackFacesOf found;
+    for (const auto& [surface, arrays] : lightPicture) {
+        if (arrays.backFaces)
+            found.emplace(surface, *arrays.backFaces);
+    }
     lightPicture_.SetModel(model_, std::move(lightPicture));
+    lightPicture_.NoteBackFaces(found);
     buffersStale_ = false;
     if (model_)
         buffers_.Adopt(std::move(prepared));
     if (arraysOffThread)
-        fullArrays_.Start(ShownSurfaces(*model_), PassesFor(model_->display, drawOpenEdges_));
+        fullArrays_.Start(ShownSurfaces(*model_), PassesFor(model_->display, drawOpenEdges_), std::move(found));
     if (model_)
         drawCallback_ = [this] { DrawModelNow(); };
     else

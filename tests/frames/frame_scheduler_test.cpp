@@ -319,5 +319,32 @@ TEST(FrameScheduler, FrameSwapsPushThePauseAndOnlyWhileMoving)
     EXPECT_EQ(still.NextTimer(25.0), std::nullopt);
 }
 
+// Work beside the frames gives way from an input to the rest, whatever the
+// phase; a load alone is no input.
+TEST(FrameScheduler, TheHandMovesFromAnInputToTheRest)
+{
+    FrameScheduler s = In(P::ArraysComing);
+    EXPECT_FALSE(s.HandMoving());
+    s.On(E::Input, Large(10.0));
+    EXPECT_TRUE(s.HandMoving());
+    s.On(E::Timer, Large(RestMilliseconds));
+    EXPECT_TRUE(s.HandMoving());
+    s.On(E::Timer, Large(10.0 + RestMilliseconds));
+    EXPECT_FALSE(s.HandMoving());
+
+    for (const P phase : {P::Moving, P::Pausing}) {
+        FrameScheduler moved = In(phase);
+        EXPECT_TRUE(moved.HandMoving());
+        moved.On(E::ModelSet, Large(1.0));
+        EXPECT_FALSE(moved.HandMoving());
+    }
+    FrameScheduler rested = In(P::Resting);
+    EXPECT_FALSE(rested.HandMoving());
+    FrameScheduler still = In(P::Still);
+    EXPECT_FALSE(still.HandMoving());
+    still.RestNow(Large());
+    EXPECT_FALSE(still.HandMoving());
+}
+
 }  // namespace
 }  // namespace tarvelle

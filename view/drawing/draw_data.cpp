@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <unordered_set>
 
 #include "model/geometry_item.h"
@@ -9,10 +10,14 @@
 #include "model/model.h"
 #include "model/surface/surface.h"
 #include "model/surface/vertex_normals.h"
+#include "view/jobs/idle_pacer.h"
 
 namespace tarvelle {
 
 namespace {
+
+// Triangles of a surface worth a thread for its edge spreads.
+constexpr std::size_t SpreadBesideFaces = std::size_t{1} << 20;
 
 // Appends the faces of triangles [first, end) to corners, texCoords when
 // withTexCoords, and colours when the surface has vertex colours; runs
@@ -41,11 +46,19 @@ void AppendFaces(const Surface& surface, std::size_t first, std::size_t end, boo
         const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (length > 0.0)
             n = {n.x / length, n.y / length, n.z / length};
+        // Rounded once for the corners lit by the face.
+        const std::int16_t own[3] = {NormalShort(n.x), NormalShort(n.y), NormalShort(n.z)};
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = *triangle.corner[k];
-            const Vector3D c = CornerNormal(smooth, v, n);
-            corners.push_back({static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
-                               NormalShort(c.x), NormalShort(c.y), NormalShort(c.z), 0});
+            DrawCorner drawn{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
+                             own[0], own[1], own[2], 0};
+            if (smooth && !(*smooth)[static_cast<std::size_t>(v.number)].IsZero()) {
+                const Vector3D c = CornerNormal(smooth, v, n);
+                drawn.nx = NormalShort(c.x);
+                drawn.ny = NormalShort(c.y);
+                drawn.nz = NormalShort(c.z);
+            }
+            corners.push_back(drawn);
             if (withColours) {
                 for (const std::uint8_t byte : CornerColourBytes(surface.ColourOf(v)))
                     colours.push_back(byte);
@@ -82,15 +95,29 @@ std::vector<std::uint32_t> EdgePairs(const EdgeList& edges)
 
 }  // namespace
 
-void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays)
+void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays, IdlePacer* pacer)
 {
     arrays.corners.clear();
     arrays.texCoords.clear();
     arrays.colours.clear();
     arrays.runs.clear();
     const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
-    AppendFaces(surface, 0, surface.triangles.Size(), HasTexturedFace(surface), smooth ? &normals : nullptr,
-                arrays.corners, arrays.texCoords, arrays.colours, arrays.runs);
+    const bool textured = HasTexturedFace(surface);
+    const std::size_t most = surface.triangles.Size() * 3;
+    arrays.corners.Expect(most);
+    if (textured)
+        arrays.texCoords.Expect(most * 2);
+    if (surface.HasVertexColours())
+        arrays.colours.Expect(most * 4);
+    // In steps of a millisecond or two; the runs of faces join across them
+    // as in one pass.
+    constexpr std::size_t step = 16384;
+    for (std::size_t first = 0; first < surface.triangles.Size(); first += step) {
+        RunPaced(pacer, [&] {
+            AppendFaces(surface, first, std::min(surface.triangles.Size(), first + step), textured,
+                        smooth ? &normals : nullptr, arrays.corners, arrays.texCoords, arrays.colours, arrays.runs);
+        });
+    }
     arrays.made.smoothNormals = smooth;
 }
 
@@ -211,7 +238,7 @@ void PrepareLines(const Surface& surface, DrawPass pass, bool withPoints, Surfac
 }
 
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, std::size_t pieceCorners,
-                             const BackFaces* found)
+                             const BackFaces* found, IdlePacer* pacer)
 {
     SurfaceArrays arrays;
     pieceCorners = std::max<std::size_t>(3, pieceCorners / 3 * 3);
@@ -221,11 +248,27 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     arrays.made = {.faceEdges = false};
     // Before the faces: the scan's memory is gone by the faces' peak.
     arrays.backFaces = found ? *found : FindBackFaces(surface);
-    PrepareFaces(surface, passes.smoothNormals, arrays);
-    if (passes.faceEdges)
-        arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges());
-    if (passes.triangleEdges)
-        arrays.triangleEdgeSpread = MeasureEdgeSpread(surface, surface.triangleEdges);
+    const auto spreads = [&] {
+        if (passes.faceEdges)
+            arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges(), pacer);
+        if (passes.triangleEdges)
+            arrays.triangleEdgeSpread = MeasureEdgeSpread(surface, surface.triangleEdges, pacer);
+    };
+    // A large surface's spreads are measured on a second core while its
+    // faces are made: the same sums, a sixth of the 4M torus's time saved.
+    if (surface.triangles.Size() >= SpreadBesideFaces && (passes.faceEdges || passes.triangleEdges)) {
+        std::thread beside(spreads);
+        try {
+            PrepareFaces(surface, passes.smoothNormals, arrays, pacer);
+        } catch (...) {
+            beside.join();
+            throw;
+        }
+        beside.join();
+    } else {
+        PrepareFaces(surface, passes.smoothNormals, arrays, pacer);
+        spreads();
+    }
     return arrays;
 }
 
@@ -262,7 +305,7 @@ DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const Draw
 }
 
 DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
-                         const BackFacesOf& found, const std::atomic<bool>* cancel)
+                         const BackFacesOf& found, const std::atomic<bool>* cancel, IdlePacer* pacer)
 {
     DrawData data;
     for (const Surface* surface : surfaces) {
@@ -270,7 +313,7 @@ DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const Draw
             break;
         const auto known = found.find(surface);
         data.emplace(surface, PrepareSurface(*surface, passes, DefaultPieceCorners,
-                                             known != found.end() ? &known->second : nullptr));
+                                             known != found.end() ? &known->second : nullptr, pacer));
     }
     return data;
 }

@@ -19,6 +19,7 @@
 
 namespace tarvelle {
 
+class IdlePacer;
 class Model;
 class Surface;
 struct Material;
@@ -50,10 +51,17 @@ class PieceArray {
 public:
     explicit PieceArray(std::size_t pieceSize = DefaultPieceCorners) : pieceSize_(pieceSize) {}
 
+    // About `more` elements are to come: each piece begun for them is
+    // allocated once, at the size they bring it to, not grown by doubling
+    // (which wrote a 4M-triangle model's corners about twice over).
+    void Expect(std::size_t more) { expected_ = size_ + more; }
     void push_back(const T& value)
     {
-        if (pieces_.empty() || pieces_.back().size() == pieceSize_)
+        if (pieces_.empty() || pieces_.back().size() == pieceSize_) {
             pieces_.emplace_back();
+            if (expected_ > size_)
+                pieces_.back().reserve(std::min(pieceSize_, expected_ - size_));
+        }
         pieces_.back().push_back(value);
         ++size_;
     }
@@ -64,13 +72,14 @@ public:
     void clear()
     {
         pieces_.clear();
-        size_ = 0;
+        size_ = expected_ = 0;
     }
 
 private:
     std::size_t pieceSize_;
     std::vector<std::vector<T>> pieces_;
     std::size_t size_ = 0;
+    std::size_t expected_ = 0;
 };
 
 // Consecutive triangles drawn with the same material and texturing.
@@ -124,17 +133,19 @@ DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const Draw
 // What each surface hides of its back faces, found first so that a light
 // picture can cull before the full arrays are made.
 using BackFacesOf = std::unordered_map<const Surface*, BackFaces>;
-// The arrays of the given surfaces with what was found of them.
+// The arrays of the given surfaces with what was found of them, each step
+// through the pacer when one is given.
 DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
-                         const BackFacesOf& found, const std::atomic<bool>* cancel);
+                         const BackFacesOf& found, const std::atomic<bool>* cancel, IdlePacer* pacer = nullptr);
 // One surface's faces and the spread of the edges asked for. The lines
 // themselves wait until their pass draws: a dense model's edges fade out at
 // most cameras, and its pairs and points would hold the GL's memory (56 MB
 // on the 4M torus) for nothing.
 SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes,
-                             std::size_t pieceCorners = DefaultPieceCorners, const BackFaces* found = nullptr);
+                             std::size_t pieceCorners = DefaultPieceCorners, const BackFaces* found = nullptr,
+                             IdlePacer* pacer = nullptr);
 // The faces made again, with smooth normals or flat.
-void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays);
+void PrepareFaces(const Surface& surface, bool smooth, SurfaceArrays& arrays, IdlePacer* pacer = nullptr);
 // The pairs of one line pass (FaceEdges, TriangleEdges or OpenEdges), with
 // the surface's points unless the caller has them.
 void PrepareLines(const Surface& surface, DrawPass pass, bool withPoints, SurfaceArrays& arrays);

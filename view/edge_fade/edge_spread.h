@@ -11,6 +11,7 @@
 namespace tarvelle {
 
 class EdgeList;
+class IdlePacer;
 class Surface;
 
 struct EdgeSpread {
@@ -20,6 +21,7 @@ struct EdgeSpread {
     Vector3D centre;
 };
 
-EdgeSpread MeasureEdgeSpread(const Surface& surface, const EdgeList& edges);
+// Each step through the pacer when one is given.
+EdgeSpread MeasureEdgeSpread(const Surface& surface, const EdgeList& edges, IdlePacer* pacer = nullptr);
 
 }  // namespace tarvelle

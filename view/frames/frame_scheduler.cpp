@@ -16,6 +16,7 @@ FrameAnswer FrameScheduler::On(FrameEvent event, const FrameFacts& facts)
         DropSlices();
         uploading_ = false;
         lightShown_ = false;
+        handMoving_ = false;
         restAt_.reset();
         pauseAt_.reset();
         if (!facts.model) {
@@ -103,6 +104,7 @@ FrameAnswer FrameScheduler::Moved(const FrameFacts& facts)
         return Ask({FrameChoice::FullNow, true});
     restAt_ = facts.now + RestMilliseconds;
     pauseAt_.reset();
+    handMoving_ = true;
     // The full frame begun ahead shows another camera: dropped.
     if (phase_ == FramePhase::ArraysComing)
         return Ask({facts.lightReady ? FrameChoice::Light : FrameChoice::FullNow, true});
@@ -148,6 +150,7 @@ FrameAnswer FrameScheduler::Rest(const FrameFacts& facts)
     restAt_.reset();
     pauseAt_.reset();
     held_ = false;
+    handMoving_ = false;
     // The light picture stays until the arrays are uploaded.
     if (phase_ == FramePhase::ArraysComing || phase_ == FramePhase::NoModel)
         return {};

@@ -77,6 +77,9 @@ public:
     bool LightAsked() const { return pending_ == FrameChoice::Light; }
     // Whether the last frame painted was the light picture.
     bool LightShown() const { return lightShown_; }
+    // Whether input came and has not rested: work beside the frames gives
+    // way to them.
+    bool HandMoving() const { return handMoving_; }
     // Whether a sliced frame is under way or held complete, and whether it
     // waits for the rest to be shown.
     bool Slicing() const { return slices_ == Slices::Drawing; }
@@ -112,6 +115,7 @@ private:
     bool held_ = false;       // begun ahead: shown only at rest
     bool uploading_ = false;  // arrived arrays are being uploaded
     bool lightShown_ = false;
+    bool handMoving_ = false;
     // The choice the next paint carries out.
     std::optional<FrameChoice> pending_;
 };

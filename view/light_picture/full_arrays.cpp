@@ -2,19 +2,20 @@
 
 namespace tarvelle {
 
-void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& passes)
+void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& passes, BackFacesOf found)
 {
     Cancel();
-    job_.Start([surfaces = std::move(surfaces), passes](JobToken<BackFacesOf>& token) {
+    job_.Start([surfaces = std::move(surfaces), passes, found = std::move(found),
+                pacer = &pacer_](JobToken<BackFacesOf>& token) mutable {
         // Each search's memory is gone before the faces are made.
-        BackFacesOf found;
         for (const Surface* surface : surfaces) {
             if (token.Cancelled())
                 return DrawData{};
-            found.emplace(surface, FindBackFaces(*surface));
+            if (!found.contains(surface))
+                found.emplace(surface, FindBackFaces(*surface));
         }
         token.Report([&found](BackFacesOf& told) { told = found; });
-        return PrepareDrawData(surfaces, passes, found, &token.CancelFlag());
+        return PrepareDrawData(surfaces, passes, found, &token.CancelFlag(), pacer);
     });
 }
 
@@ -24,6 +25,12 @@ void FullArrays::Cancel()
     job_.Cancel();
 }
 
-DrawData FullArrays::Take() { return job_.Take(); }
+DrawData FullArrays::Take()
+{
+    // Waited for, the job's steps need not give way: the next event says
+    // again whether they do.
+    pacer_.Yield(false);
+    return job_.Take();
+}
 
 }  // namespace tarvelle

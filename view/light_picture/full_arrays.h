@@ -12,6 +12,7 @@
 
 #include "view/drawing/draw_data.h"
 #include "view/jobs/background_job.h"
+#include "view/jobs/idle_pacer.h"
 
 namespace tarvelle {
 
@@ -23,11 +24,15 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
+    // Whether the job gives the cores to the frames (idle_pacer.h): while
+    // the hand moves.
+    void YieldToFrames(bool yield) { pacer_.Yield(yield); }
 
-    // Starts making the arrays of surfaces for passes; they must stay alive
-    // and unchanged until the job is taken or cancelled. A job that runs is
-    // cancelled first.
-    void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes);
+    // Starts making the arrays of surfaces for passes, with the back faces
+    // already found of some (the load finds them with the light picture);
+    // the surfaces must stay alive and unchanged until the job is taken or
+    // cancelled. A job that runs is cancelled first.
+    void Start(std::vector<const Surface*> surfaces, const DrawPasses& passes, BackFacesOf found = {});
     // Whether a job runs or its arrays wait to be taken.
     bool Pending() const { return job_.Pending(); }
     // Its ready signal tells, on the GUI thread, that the arrays wait to be
@@ -44,6 +49,8 @@ public:
 
 private:
     bool enabled_ = true;
+    // Outlives the job, whose steps it runs.
+    IdlePacer pacer_;
     // Goes first, cancelling a job and waiting for it: the job reads the
     // model.
     BackgroundJob<DrawData, BackFacesOf> job_;

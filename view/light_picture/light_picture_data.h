@@ -36,6 +36,9 @@ DrawData PrepareLightPictureShaded(const Model& model, std::size_t triangleBudge
 
 // The light picture made before the GL's speed is known, as a load does: none for a
 // model within FirstLightPictureTriangles, whose full frame is taken to be quick.
+// Each surface's arrays carry what the model hides of its back faces, found
+// beside the build: the frames drawn while the full arrays are made cull
+// from the first.
 bool WantsFirstLightPicture(std::size_t modelTriangles);
 DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel = nullptr);
 
