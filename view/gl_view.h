@@ -207,6 +207,8 @@ private:
     // The frame scheduler: an event with the facts it reads, its answer
     // carried out and the timer set to when it next asks for one.
     void Send(FrameEvent event, bool more = false);
+    // The full arrays' job gives the cores to the frames while the hand moves.
+    void PaceFullArrays() { fullArrays_.YieldToFrames(settings_.yieldToFrames && frames_.HandMoving()); }
     // Whether the facts count what the full frame costs: a walk of the
     // model's buffers, wasted where the choice cannot be a full frame.
     enum class Cost { Never, UnlessLight, Always };

@@ -112,7 +112,7 @@ void GLView::Send(FrameEvent event, bool more)
     FrameFacts facts = Facts(cost);
     facts.more = more;
     const FrameAnswer answer = frames_.On(event, facts);
-    fullArrays_.YieldToFrames(settings_.yieldToFrames && frames_.HandMoving());
+    PaceFullArrays();
     Carry(answer);
     // Slices are drawn between events, each on the timer.
     if (event == FrameEvent::Timer && answer.choice == FrameChoice::FullInSlices)
@@ -129,7 +129,7 @@ void GLView::KeepMoving()
 void GLView::RestNow()
 {
     Carry(frames_.RestNow(Facts()));
-    fullArrays_.YieldToFrames(false);
+    PaceFullArrays();
     ArmTimer();
 }
 

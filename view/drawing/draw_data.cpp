@@ -304,6 +304,18 @@ DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const Draw
     return data;
 }
 
+BackFacesOf FindBackFacesOf(const std::vector<const Surface*>& surfaces, BackFacesOf known,
+                            const std::atomic<bool>* cancel)
+{
+    for (const Surface* surface : surfaces) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
+        if (!known.contains(surface))
+            known.emplace(surface, FindBackFaces(*surface));
+    }
+    return known;
+}
+
 DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,
                          const BackFacesOf& found, const std::atomic<bool>* cancel, IdlePacer* pacer)
 {

@@ -133,6 +133,10 @@ DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const Draw
 // What each surface hides of its back faces, found first so that a light
 // picture can cull before the full arrays are made.
 using BackFacesOf = std::unordered_map<const Surface*, BackFaces>;
+// What each of the surfaces hides, those in known taken as they are; a
+// raised cancel stops the search between surfaces, answering those found.
+BackFacesOf FindBackFacesOf(const std::vector<const Surface*>& surfaces, BackFacesOf known,
+                            const std::atomic<bool>* cancel);
 // The arrays of the given surfaces with what was found of them, each step
 // through the pacer when one is given.
 DrawData PrepareDrawData(const std::vector<const Surface*>& surfaces, const DrawPasses& passes,

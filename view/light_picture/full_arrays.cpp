@@ -8,12 +8,9 @@ void FullArrays::Start(std::vector<const Surface*> surfaces, const DrawPasses& p
     job_.Start([surfaces = std::move(surfaces), passes, found = std::move(found),
                 pacer = &pacer_](JobToken<BackFacesOf>& token) mutable {
         // Each search's memory is gone before the faces are made.
-        for (const Surface* surface : surfaces) {
-            if (token.Cancelled())
-                return DrawData{};
-            if (!found.contains(surface))
-                found.emplace(surface, FindBackFaces(*surface));
-        }
+        found = FindBackFacesOf(surfaces, std::move(found), &token.CancelFlag());
+        if (token.Cancelled())
+            return DrawData{};
         token.Report([&found](BackFacesOf& told) { told = found; });
         return PrepareDrawData(surfaces, passes, found, &token.CancelFlag(), pacer);
     });

@@ -247,11 +247,7 @@ DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* c
     BackFacesOf found;
     std::thread search([&model, &found, cancel] {
         try {
-            for (const Surface* surface : ShownSurfaces(model)) {
-                if (cancel && cancel->load(std::memory_order_relaxed))
-                    return;
-                found.emplace(surface, FindBackFaces(*surface));
-            }
+            found = FindBackFacesOf(ShownSurfaces(model), {}, cancel);
         } catch (const std::bad_alloc&) {
             // The full arrays' job finds what is missing.
         }
