@@ -293,11 +293,14 @@ void GLView::ApplyFraming(const Framing& framing)
     DrawFrame();
 }
 
-void GLView::ShowLoadedModel(bool frame)
+void GLView::ShowLoadedModel(bool frame, const std::optional<Framing>& found)
 {
     camera_.rotX = camera_.rotY = camera_.rotZ = 0.0f;
     if (frame) {
-        FitModel();
+        if (found)
+            ApplyFraming(*found);
+        else
+            FitModel();
         return;
     }
     camera_.viewScale = 1.0f;

@@ -165,8 +165,9 @@ public:
     // The camera after a successful load: framed (scaled, at the starting
     // distance, no pan, no rotation), or, with frame false, the fixed camera
     // of scale 1 about the origin whose distance and pan stay and whose
-    // rotation is reset.
-    void ShowLoadedModel(bool frame);
+    // rotation is reset. found: the framing FrameShown gives, when the load
+    // found it already.
+    void ShowLoadedModel(bool frame, const std::optional<Framing>& found = std::nullopt);
     // The model's geometry, materials, visibility or flags changed.
     void ModelChanged();
     std::size_t TextureCount() const { return textures_.Count(); }
@@ -207,8 +208,9 @@ private:
     // The frame scheduler: an event with the facts it reads, its answer
     // carried out and the timer set to when it next asks for one.
     void Send(FrameEvent event, bool more = false);
-    // The full arrays' job gives the cores to the frames while the hand moves.
-    void PaceFullArrays() { fullArrays_.YieldToFrames(settings_.yieldToFrames && frames_.HandMoving()); }
+    // The full arrays' job gives the cores to the frames when the scheduler
+    // says work gives way.
+    void PaceFullArrays() { fullArrays_.YieldToFrames(settings_.yieldToFrames && frames_.WorkGivesWay()); }
     // Whether the facts count what the full frame costs: a walk of the
     // model's buffers, wasted where the choice cannot be a full frame.
     enum class Cost { Never, UnlessLight, Always };

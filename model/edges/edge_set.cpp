@@ -33,6 +33,39 @@ bool InThreadOrder(const ChunkedVector<Vertex>& vertices, const std::vector<std:
     return true;
 }
 
+// Sorts buckets [from, to) of seconds (the last ending at end) and moves
+// their distinct seconds down to begin at write, each bucket's new start
+// in start; answers where the last one ends.
+std::size_t CompactBuckets(std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& seconds, std::size_t from,
+                           std::size_t to, std::size_t end, std::size_t write)
+{
+    for (std::size_t rank = from; rank < to; ++rank) {
+        const auto begin = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank]);
+        const auto stop = seconds.begin() + static_cast<std::ptrdiff_t>(rank + 1 < to ? start[rank + 1] : end);
+        std::sort(begin, stop);
+        start[rank] = static_cast<std::uint32_t>(write);
+        for (auto second = begin; second != stop; ++second) {
+            if (second == begin || *second != *(second - 1))
+                seconds[write++] = *second;
+        }
+    }
+    return write;
+}
+
+// Packs the compacted buckets [from, to) (the last ending at end) into pairs
+// from at on.
+void PackBuckets(const VertexRanks& ranks, const std::vector<std::uint32_t>& start,
+                 const std::vector<std::uint32_t>& seconds, std::size_t from, std::size_t to, std::size_t end,
+                 std::vector<std::uint64_t>& pairs, std::size_t at)
+{
+    for (std::size_t rank = from; rank < to; ++rank) {
+        const std::int32_t first = ranks.NumberAt(static_cast<std::uint32_t>(rank));
+        const std::size_t stop = rank + 1 < to ? start[rank + 1] : end;
+        for (std::size_t k = start[rank]; k < stop; ++k)
+            pairs[at++] = PackEdgeNumbers(first, ranks.NumberAt(seconds[k]));
+    }
+}
+
 }  // namespace
 
 void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start,
@@ -41,26 +74,25 @@ void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start
     // Each bucket is sorted and rid of repeats while it is at hand, moving
     // the distinct seconds down in place (the face outlines list most edges
     // twice), so that the pairs take the memory of the distinct edges only:
-    // a fifth of the nodes' they become.
-    std::size_t distinct = 0;
-    for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
-        const auto begin = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank]);
-        const auto end = seconds.begin() + static_cast<std::ptrdiff_t>(start[rank + 1]);
-        std::sort(begin, end);
-        start[rank] = static_cast<std::uint32_t>(distinct);
-        for (auto second = begin; second != end; ++second) {
-            if (second == begin || *second != *(second - 1))
-                seconds[distinct++] = *second;
-        }
-    }
-    start.back() = static_cast<std::uint32_t>(distinct);
+    // a fifth of the nodes' they become. Many edges go on two threads, the
+    // buckets split where about half the edges lie before.
+    const std::size_t rankCount = start.size() - 1;
+    const std::size_t total = start.back();
+    const bool split = total >= TwoThreadTriangles;
+    const std::size_t middle =
+        split ? static_cast<std::size_t>(std::lower_bound(start.begin(), start.end() - 1,
+                                                          static_cast<std::uint32_t>(total / 2)) -
+                                         start.begin())
+              : rankCount;
+    const std::size_t middleStart = start[middle];
+    std::size_t firstEnd = 0;
+    std::size_t secondEnd = middleStart;
+    RunBoth(split, [&] { firstEnd = CompactBuckets(start, seconds, 0, middle, middleStart, 0); },
+            [&] { secondEnd = CompactBuckets(start, seconds, middle, rankCount, total, middleStart); });
     pairs.clear();
-    pairs.reserve(distinct);
-    for (std::uint32_t rank = 0; rank + 1 < start.size(); ++rank) {
-        const std::int32_t first = ranks.NumberAt(rank);
-        for (std::uint32_t k = start[rank]; k < start[rank + 1]; ++k)
-            pairs.push_back(PackEdgeNumbers(first, ranks.NumberAt(seconds[k])));
-    }
+    pairs.resize(firstEnd + (secondEnd - middleStart));
+    RunBoth(split, [&] { PackBuckets(ranks, start, seconds, 0, middle, firstEnd, pairs, 0); },
+            [&] { PackBuckets(ranks, start, seconds, middle, rankCount, secondEnd, pairs, firstEnd); });
     std::vector<std::uint32_t>().swap(seconds);
     std::vector<std::uint32_t>().swap(start);
 }

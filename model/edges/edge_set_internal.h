@@ -13,6 +13,7 @@
 
 #include "core/containers/chunked_vector.h"
 #include "model/edges/edge_set.h"
+#include "model/edges/run_both.h"
 #include "model/edges/vertex_ranks.h"
 
 namespace tarvelle {
@@ -20,6 +21,8 @@ namespace tarvelle {
 // The distinct edges given as second ranks bucketed by first rank (bucket r
 // is seconds[start[r], start[r + 1])), repeats allowed, as pairs of vertex
 // numbers packed by PackEdgeNumbers, in rank order. Both vectors are used up.
+// Many edges are sorted and packed on two threads, each over the buckets of
+// about half of them: the same pairs.
 void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start,
                      std::vector<std::uint32_t>& seconds, std::vector<std::uint64_t>& pairs);
 
@@ -30,30 +33,65 @@ void RankBucketPairs(const VertexRanks& ranks, std::vector<std::uint32_t>& start
 // insertion, which the caller knows.
 bool PairsInThreadOrder(const ChunkedVector<Vertex>& vertices, const std::vector<std::uint64_t>& pairs);
 
-// RankBucketPairs of the pairs that forEachPair(visit) hands out by calling
-// visit(first, second) with the numbers of a canonical key's vertices,
-// repeats allowed. It is called twice and must give the same pairs both
-// times. False without looking at them when a vertex has no consistent
-// order (NaN).
-template <class ForEachPair>
-bool EdgePairsByRank(const VertexRanks& ranks, ForEachPair&& forEachPair, std::vector<std::uint64_t>& pairs)
+// RankBucketPairs of the pairs that forEachPairIn(half, visit) hands out,
+// for half 0 and then 1, by calling visit(first, second) with the numbers of
+// a canonical key's vertices, repeats allowed. It is called twice for each
+// half and must give the same pairs both times. With split, the two halves
+// are counted and placed on two threads side by side (forEachPairIn must
+// then read nothing the other half writes): the same pairs as in turn.
+// False without looking at them when a vertex has no consistent order
+// (NaN).
+template <class ForEachPairIn>
+bool EdgePairsByRankInHalves(const VertexRanks& ranks, ForEachPairIn&& forEachPairIn, bool split,
+                             std::vector<std::uint64_t>& pairs)
 {
     if (ranks.HasUnorderedVertex())
         return false;
     const std::size_t rankCount = ranks.Size();
+    // Counts by rank: start[r + 1] those of half 0 (of both in turn), later[r]
+    // those of half 1 when split.
     std::vector<std::uint32_t> start(rankCount + 1, 0);
-    forEachPair([&](std::int32_t first, std::int32_t) { ++start[ranks.RankOf(first) + 1]; });
-    for (std::size_t r = 0; r < rankCount; ++r)
-        start[r + 1] += start[r];
-    std::vector<std::uint32_t> seconds(start[rankCount]);
-    {
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        forEachPair([&](std::int32_t first, std::int32_t second) {
-            seconds[next[ranks.RankOf(first)]++] = ranks.RankOf(second);
-        });
+    std::vector<std::uint32_t> later(split ? rankCount : 0, 0);
+    const auto count = [&](int half, std::vector<std::uint32_t>& into, std::size_t shift) {
+        forEachPairIn(half, [&](std::int32_t first, std::int32_t) { ++into[ranks.RankOf(first) + shift]; });
+    };
+    RunBoth(split, [&] { count(0, start, 1); }, [&] { count(1, split ? later : start, split ? 0 : 1); });
+    // Each bucket takes half 0's edges first, then half 1's: next[r] and
+    // later[r] are where each places its next one.
+    std::vector<std::uint32_t> next(rankCount);
+    for (std::size_t r = 0; r < rankCount; ++r) {
+        const std::uint32_t own = start[r + 1];
+        const std::uint32_t other = split ? later[r] : 0;
+        next[r] = start[r];
+        if (split)
+            later[r] = start[r] + own;
+        start[r + 1] = start[r] + own + other;
     }
+    std::vector<std::uint32_t> seconds(start[rankCount]);
+    const auto place = [&](int half, std::vector<std::uint32_t>& at) {
+        forEachPairIn(half, [&](std::int32_t first, std::int32_t second) {
+            seconds[at[ranks.RankOf(first)]++] = ranks.RankOf(second);
+        });
+    };
+    RunBoth(split, [&] { place(0, next); }, [&] { place(1, split ? later : next); });
+    std::vector<std::uint32_t>().swap(next);
+    std::vector<std::uint32_t>().swap(later);
     RankBucketPairs(ranks, start, seconds, pairs);
     return true;
+}
+
+// EdgePairsByRankInHalves of the pairs forEachPair(visit) hands out, all in
+// one half.
+template <class ForEachPair>
+bool EdgePairsByRank(const VertexRanks& ranks, ForEachPair&& forEachPair, std::vector<std::uint64_t>& pairs)
+{
+    return EdgePairsByRankInHalves(
+        ranks,
+        [&](int half, auto&& visit) {
+            if (half == 0)
+                forEachPair(visit);
+        },
+        false, pairs);
 }
 
 // EdgePairsByRank, false also when the pairs are not in thread order.

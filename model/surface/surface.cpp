@@ -29,7 +29,10 @@ struct SurfaceWeldIndexes {
 struct SurfaceExtras {
     ChunkedVector<TexCoord> texCoords;
     ChunkedVector<TexCoordTriple> texCoordTriples;
-    std::vector<std::uint64_t> faceEdgeQueue;
+    // Chunked: the queue of a model of millions of faces grows by a chunk
+    // at a time, never copied as it grows (0.1 s of the 4M torus's read),
+    // and a small surface's takes a few bytes.
+    ChunkedVector<std::uint64_t> faceEdgeQueue;
     EdgeList faceEdges;
     // Made on the first FindOrAdd call past the scan limit, caught up there
     // with points appended since and rebuilt after a translation; null after
@@ -346,7 +349,7 @@ void Surface::AddFaceEdge(const Vertex* a, const Vertex* b)
     }
     const EdgeKey key = MakeEdgeKey(a, b);
     try {
-        Extras().faceEdgeQueue.push_back(PackEdgeNumbers(key.first->number, key.second->number));
+        Extras().faceEdgeQueue.Append(PackEdgeNumbers(key.first->number, key.second->number));
     } catch (const std::bad_alloc&) {
         // Like an insertion that cannot allocate: the edge is not recorded.
     }
@@ -360,7 +363,7 @@ const EdgeList& Surface::FaceEdges()
 
 const EdgeList& Surface::FaceEdges() const { return (extras_ ? *extras_ : NoExtras()).faceEdges; }
 
-bool Surface::HasQueuedFaceEdges() const { return extras_ && !extras_->faceEdgeQueue.empty(); }
+bool Surface::HasQueuedFaceEdges() const { return extras_ && !extras_->faceEdgeQueue.Empty(); }
 
 void Surface::CommitFaceEdges()
 {
@@ -377,7 +380,7 @@ void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
 {
     if (!surface.HasQueuedFaceEdges())
         return;
-    std::vector<std::uint64_t>& queue = surface.extras_->faceEdgeQueue;
+    ChunkedVector<std::uint64_t>& queue = surface.extras_->faceEdgeQueue;
     EdgeList& list = surface.extras_->faceEdges;
     const ChunkedVector<Vertex>& vertices = surface.vertices;
     if (ranks.Size() != vertices.Size()) {
@@ -386,19 +389,28 @@ void CommitFaceEdgesWithRanks(Surface& surface, const VertexRanks& ranks)
     }
     try {
         std::vector<std::uint64_t> pairs;
-        if (list.Count() == 0 && EdgePairsInThreadOrder(vertices, ranks, [&](auto&& visit) {
-                for (std::uint64_t pair : queue)
-                    visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
-            }, pairs)) {
+        // A large queue is taken in two halves side by side: the window waits
+        // for this before its first picture of the model.
+        using Recorded = ChunkedVector<std::uint64_t>;
+        const Recorded& recorded = queue;
+        const std::size_t half = recorded.Size() / 2;
+        const auto forEachPairIn = [&](int part, auto&& visit) {
+            const Recorded::const_iterator end(&recorded, part == 0 ? half : recorded.Size());
+            for (Recorded::const_iterator pair(&recorded, part == 0 ? 0 : half); pair != end; ++pair)
+                visit(static_cast<std::int32_t>(*pair >> 32), static_cast<std::int32_t>(*pair & 0xFFFFFFFFu));
+        };
+        if (list.Count() == 0 &&
+            EdgePairsByRankInHalves(ranks, forEachPairIn, queue.Size() >= TwoThreadTriangles, pairs) &&
+            PairsInThreadOrder(vertices, pairs)) {
             // The distinct keys in thread order are the list itself.
             if (list.AssignInThreadOrder(vertices, pairs))
-                std::vector<std::uint64_t>().swap(queue);
+                queue.Clear();
             return;
         }
         // Keys recorded after an earlier commit, or over vertices without a
         // consistent order, go in one by one, exactly as recorded.
-        if (list.InsertPairs(vertices, queue))
-            std::vector<std::uint64_t>().swap(queue);
+        if (list.InsertPairs(vertices, std::vector<std::uint64_t>(queue.begin(), queue.end())))
+            queue.Clear();
     } catch (const std::bad_alloc&) {
         // Out of memory: the keys stay queued for another attempt, and those
         // already placed are not placed twice.

@@ -319,31 +319,45 @@ TEST(FrameScheduler, FrameSwapsPushThePauseAndOnlyWhileMoving)
     EXPECT_EQ(still.NextTimer(25.0), std::nullopt);
 }
 
-// Work beside the frames gives way from an input to the rest, whatever the
-// phase; a load alone is no input.
-TEST(FrameScheduler, TheHandMovesFromAnInputToTheRest)
+// Work beside the frames gives way from a model's arrival until its first
+// frame is on screen, and from an input to the rest, whatever the phase.
+TEST(FrameScheduler, WorkGivesWayToALoadsFirstFrameAndFromAnInputToTheRest)
 {
     FrameScheduler s = In(P::ArraysComing);
-    EXPECT_FALSE(s.HandMoving());
+    EXPECT_TRUE(s.WorkGivesWay());
+    s.On(E::Swapped, Large(5.0));
+    EXPECT_FALSE(s.WorkGivesWay());
     s.On(E::Input, Large(10.0));
-    EXPECT_TRUE(s.HandMoving());
+    EXPECT_TRUE(s.WorkGivesWay());
     s.On(E::Timer, Large(RestMilliseconds));
-    EXPECT_TRUE(s.HandMoving());
+    EXPECT_TRUE(s.WorkGivesWay());
     s.On(E::Timer, Large(10.0 + RestMilliseconds));
-    EXPECT_FALSE(s.HandMoving());
+    EXPECT_FALSE(s.WorkGivesWay());
 
     for (const P phase : {P::Moving, P::Pausing}) {
         FrameScheduler moved = In(phase);
-        EXPECT_TRUE(moved.HandMoving());
-        moved.On(E::ModelSet, Large(1.0));
-        EXPECT_FALSE(moved.HandMoving());
+        moved.On(E::Swapped, Large(1.0));
+        EXPECT_TRUE(moved.WorkGivesWay());
+        moved.On(E::ModelSet, Large(2.0));
+        EXPECT_TRUE(moved.WorkGivesWay());
+        moved.On(E::Swapped, Large(3.0));
+        EXPECT_FALSE(moved.WorkGivesWay());
     }
+    // Nothing to wait for: no model, or a view that shows nothing.
+    FrameScheduler none;
+    none.On(E::ModelSet, With(Large(), [](FrameFacts& f) { f.model = false; }));
+    EXPECT_FALSE(none.WorkGivesWay());
+    FrameScheduler hidden = In(P::ArraysComing);
+    hidden.On(E::Hidden, Large(1.0));
+    EXPECT_FALSE(hidden.WorkGivesWay());
     FrameScheduler rested = In(P::Resting);
-    EXPECT_FALSE(rested.HandMoving());
+    rested.On(E::Swapped, Large(1.0));
+    EXPECT_FALSE(rested.WorkGivesWay());
     FrameScheduler still = In(P::Still);
-    EXPECT_FALSE(still.HandMoving());
+    still.On(E::Swapped, Large(1.0));
+    EXPECT_FALSE(still.WorkGivesWay());
     still.RestNow(Large());
-    EXPECT_FALSE(still.HandMoving());
+    EXPECT_FALSE(still.WorkGivesWay());
 }
 
 }  // namespace

@@ -363,6 +363,43 @@ TEST(MainDialog, ZoomAndResetCommandsMoveTheCamera)
     EXPECT_FLOAT_EQ(camera.rotY, 0.0f);
 }
 
+// A model large enough for a first light picture is framed by the load,
+// beside that picture, as Fit Model frames it.
+TEST(MainDialog, ALargeModelIsFramedAsFitModelFramesIt)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("off_centre.obj"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A grid of 300 by 300 quads (180,000 triangles) tilted over z, its
+    // highest corner farthest from the centre of its box.
+    constexpr int n = 300;
+    QByteArray obj;
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x)
+            obj += QByteArray("v ") + QByteArray::number(x * 0.01 + 5) + ' ' + QByteArray::number(y * 0.02) + ' ' +
+                   QByteArray::number(x * y * 1e-4) + '\n';
+    }
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const int a = y * (n + 1) + x + 1;
+            obj += "f " + QByteArray::number(a) + ' ' + QByteArray::number(a + 1) + ' ' +
+                   QByteArray::number(a + n + 2) + ' ' + QByteArray::number(a + n + 1) + '\n';
+        }
+    }
+    file.write(obj);
+    file.close();
+    WindowFixture w;
+    ASSERT_TRUE(w.Load(folder.filePath("off_centre.obj")));
+    const Camera loaded = w.dialog->View().ViewCamera();
+    w.dialog->View().FitModel();
+    const Camera fitted = w.dialog->View().ViewCamera();
+    EXPECT_NE(loaded.viewScale, 1.0f);
+    EXPECT_EQ(loaded.viewScale, fitted.viewScale);
+    EXPECT_EQ(loaded.pivot.x, fitted.pivot.x);
+    EXPECT_EQ(loaded.pivot.y, fitted.pivot.y);
+    EXPECT_EQ(loaded.pivot.z, fitted.pivot.z);
+}
+
 TEST(AboutBox, ShowsTheVersionAndNoPlaceholderAddress)
 {
     QWidget parent;

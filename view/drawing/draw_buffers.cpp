@@ -17,6 +17,13 @@ namespace tarvelle {
 
 namespace {
 
+// Whether the surface draws with textures: as found with its arrays, or by
+// a scan of its triangles.
+bool TexturedOf(const Surface& surface, const SurfaceArrays& arrays)
+{
+    return arrays.textured ? *arrays.textured : surface.HasTexturedMaterial();
+}
+
 QOpenGLFunctions& Gl() { return *QOpenGLContext::currentContext()->functions(); }
 
 template <typename T>
@@ -134,7 +141,7 @@ bool DrawBuffers::UploadSome(std::size_t bytes)
         SurfaceBuffers& b = staged_[surface];
         if (!UploadPart(waiting->second, b, bytes))
             break;
-        b.textured = surface->HasTexturedMaterial();
+        b.textured = TexturedOf(*surface, waiting->second);
         buffers_[surface] = std::move(b);
         staged_.erase(surface);
         pending_.erase(waiting);
@@ -236,8 +243,8 @@ DrawBuffers::SurfaceBuffers& DrawBuffers::Ensure(const Surface& surface, const D
         b = std::move(staged->second);
         staged_.erase(staged);
     }
-    b.textured = surface.HasTexturedMaterial();
     const auto waiting = pending_.find(&surface);
+    b.textured = waiting != pending_.end() ? TexturedOf(surface, waiting->second) : surface.HasTexturedMaterial();
     if (waiting != pending_.end()) {
         SurfaceArrays arrays = std::move(waiting->second);
         pending_.erase(waiting);

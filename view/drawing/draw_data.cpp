@@ -248,6 +248,7 @@ SurfaceArrays PrepareSurface(const Surface& surface, const DrawPasses& passes, s
     arrays.made = {.faceEdges = false};
     // Before the faces: the scan's memory is gone by the faces' peak.
     arrays.backFaces = found ? *found : FindBackFaces(surface);
+    RunPaced(pacer, [&] { arrays.textured = surface.HasTexturedMaterial(); });
     const auto spreads = [&] {
         if (passes.faceEdges)
             arrays.faceEdgeSpread = MeasureEdgeSpread(surface, surface.FaceEdges(), pacer);

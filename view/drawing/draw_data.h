@@ -116,6 +116,10 @@ struct SurfaceArrays {
     DrawPasses made;
     // Found with a surface's first arrays: faces made again keep it.
     std::optional<BackFaces> backFaces;
+    // Surface::HasTexturedMaterial, a scan of every triangle (20 ms of the
+    // 4M torus), found where the arrays were made: the GUI thread that
+    // uploads them then need not.
+    std::optional<bool> textured;
 };
 
 using DrawData = std::unordered_map<const Surface*, SurfaceArrays>;

@@ -17,6 +17,7 @@ FrameAnswer FrameScheduler::On(FrameEvent event, const FrameFacts& facts)
         uploading_ = false;
         lightShown_ = false;
         handMoving_ = false;
+        firstFrameDue_ = facts.model;
         restAt_.reset();
         pauseAt_.reset();
         if (!facts.model) {
@@ -42,6 +43,7 @@ FrameAnswer FrameScheduler::On(FrameEvent event, const FrameFacts& facts)
     case FrameEvent::Timer:
         return Timer(facts);
     case FrameEvent::Swapped:
+        firstFrameDue_ = false;
         // The pause runs from the frame's arrival on screen.
         if (pauseAt_)
             pauseAt_ = facts.now + PauseMilliseconds;
@@ -82,6 +84,8 @@ FrameAnswer FrameScheduler::On(FrameEvent event, const FrameFacts& facts)
         phase_ = FramePhase::Still;
         return Full(facts, true);
     case FrameEvent::Hidden:
+        // A hidden view shows nothing to wait for.
+        firstFrameDue_ = false;
         DropSlices();
         pauseAt_.reset();
         if (phase_ == FramePhase::Pausing)

@@ -77,9 +77,11 @@ public:
     bool LightAsked() const { return pending_ == FrameChoice::Light; }
     // Whether the last frame painted was the light picture.
     bool LightShown() const { return lightShown_; }
-    // Whether input came and has not rested: work beside the frames gives
-    // way to them.
-    bool HandMoving() const { return handMoving_; }
+    // Whether work beside the frames gives way to them: from a model's
+    // arrival until its first frame is on screen (a load's first picture
+    // waits for no one), and from an input until the rest (a drag steps as
+    // fast as any other).
+    bool WorkGivesWay() const { return firstFrameDue_ || handMoving_; }
     // Whether a sliced frame is under way or held complete, and whether it
     // waits for the rest to be shown.
     bool Slicing() const { return slices_ == Slices::Drawing; }
@@ -116,6 +118,7 @@ private:
     bool uploading_ = false;  // arrived arrays are being uploaded
     bool lightShown_ = false;
     bool handMoving_ = false;
+    bool firstFrameDue_ = false;
     // The choice the next paint carries out.
     std::optional<FrameChoice> pending_;
 };

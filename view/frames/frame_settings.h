@@ -19,8 +19,8 @@ struct FrameSettings {
     // The full arrays of a model handed over with a light picture made off
     // the GUI thread, the light picture shown meanwhile (full_arrays.h).
     bool fullArraysOffThread = true;
-    // Work beside the frames (the full arrays) gives the cores to them while
-    // the hand moves (idle_pacer.h).
+    // Work beside the frames (the full arrays) gives the cores to them until
+    // a load's first frame shows and while the hand moves (idle_pacer.h).
     bool yieldToFrames = true;
     // Full frames too costly for one pass of the event loop drawn in slices
     // between events (sliced_frame.h).

@@ -1,6 +1,6 @@
 #pragma once
 // IdlePacer: work beside the frames that gives the cores to them while the
-// hand moves. On two cores, work beside a moving picture takes one of the
+// hand moves, and until a load's first frame shows. On two cores, work beside a moving picture takes one of the
 // software GL's two drawing threads: the first drag after a load of the 4M
 // torus stepped 1.5 to 1.7 times slower while the full arrays were made.
 // Yielding, the work's steps run on a thread of the lowest priority, which

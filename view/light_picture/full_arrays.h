@@ -24,8 +24,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on) { enabled_ = on; }
-    // Whether the job gives the cores to the frames (idle_pacer.h): while
-    // the hand moves.
+    // Whether the job gives the cores to the frames (idle_pacer.h): until a
+    // load's first frame shows, and while the hand moves.
     void YieldToFrames(bool yield) { pacer_.Yield(yield); }
 
     // Starts making the arrays of surfaces for passes, with the back faces

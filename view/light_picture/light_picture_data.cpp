@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
+#include "model/edges/run_both.h"
 #include "model/materials/material.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
@@ -176,23 +178,104 @@ private:
     std::size_t last_ = 0;
 };
 
-SurfaceArrays LightPictureSurface(const Surface& surface, std::size_t share, bool smooth)
+// The surface as one plain run, each vertex at its own number, when its
+// triangles make one (one material, untextured, no vertex colours) and use
+// every vertex, as a large model's usually do: no slots to hand out, and
+// the arrays filled on two threads. Nothing otherwise.
+std::optional<RunMesh> WholeSurfaceRun(const Surface& surface, const std::vector<VertexNormal>* smooth)
 {
-    const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
-    RunBuilder builder(surface, smooth ? &normals : nullptr);
+    if (surface.HasVertexColours())
+        return std::nullopt;
+    const std::size_t vertexCount = surface.vertices.Size();
+    const std::size_t triangleCount = surface.triangles.Size();
+    const std::size_t half = triangleCount / 2;
+    std::vector<std::uint8_t> used(vertexCount, 0);
+    std::optional<const Material*> material;
+    std::size_t kept = 0;
+    std::size_t keptInFirstHalf = 0;
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        if (t == half)
+            keptInFirstHalf = kept;
+        const Triangle& triangle = surface.triangles[t];
+        if (!triangle.HasDistinctCorners())
+            continue;
+        if (!material)
+            material = triangle.material;
+        if (triangle.material != *material || (triangle.material && triangle.material->texture && triangle.texCoords))
+            return std::nullopt;
+        for (const Vertex* corner : triangle.corner)
+            used[static_cast<std::size_t>(corner->number)] = 1;
+        ++kept;
+    }
+    if (kept == 0 || std::find(used.begin(), used.end(), std::uint8_t{0}) != used.end())
+        return std::nullopt;
+    used = {};
+    RunMesh mesh;
+    mesh.material = *material;
+    mesh.indices.resize(kept * 3);
+    mesh.positions.resize(vertexCount * 3);
+    if (smooth)
+        mesh.shading.resize(vertexCount * 3);
+    const auto fill = [&](std::size_t firstTriangle, std::size_t endTriangle, std::size_t at, std::size_t firstVertex,
+                          std::size_t endVertex) {
+        for (std::size_t t = firstTriangle; t < endTriangle; ++t) {
+            const Triangle& triangle = surface.triangles[t];
+            if (!triangle.HasDistinctCorners())
+                continue;
+            for (const Vertex* corner : triangle.corner)
+                mesh.indices[at++] = static_cast<std::uint32_t>(corner->number);
+        }
+        for (std::size_t v = firstVertex; v < endVertex; ++v) {
+            const Vertex& vertex = surface.vertices[v];
+            mesh.positions[v * 3] = static_cast<float>(vertex.x);
+            mesh.positions[v * 3 + 1] = static_cast<float>(vertex.y);
+            mesh.positions[v * 3 + 2] = static_cast<float>(vertex.z);
+            if (smooth) {
+                const VertexNormal& n = (*smooth)[v];
+                mesh.shading[v * 3] = n.x;
+                mesh.shading[v * 3 + 1] = n.y;
+                mesh.shading[v * 3 + 2] = n.z;
+            }
+        }
+    };
+    RunBoth(WorthTwoThreads(triangleCount), [&] { fill(0, half, 0, 0, vertexCount / 2); },
+            [&] { fill(half, triangleCount, keptInFirstHalf * 3, vertexCount / 2, vertexCount); });
+    return mesh;
+}
+
+}  // namespace
+
+std::vector<RunMesh> SurfaceRuns(const Surface& surface, const std::vector<VertexNormal>* smooth, bool whole)
+{
+    if (whole) {
+        if (std::optional<RunMesh> run = WholeSurfaceRun(surface, smooth)) {
+            std::vector<RunMesh> runs;
+            runs.push_back(std::move(*run));
+            return runs;
+        }
+    }
+    RunBuilder builder(surface, smooth);
     for (const Triangle& triangle : surface.triangles) {
         if (triangle.HasDistinctCorners())
             builder.Count(triangle);
     }
     builder.Reserve();
-    std::size_t triangles = 0;
     for (const Triangle& triangle : surface.triangles) {
-        if (triangle.HasDistinctCorners()) {
+        if (triangle.HasDistinctCorners())
             builder.Add(triangle);
-            ++triangles;
-        }
     }
-    std::vector<RunMesh> runs = builder.TakeRuns();
+    return builder.TakeRuns();
+}
+
+namespace {
+
+SurfaceArrays LightPictureSurface(const Surface& surface, std::size_t share, bool smooth)
+{
+    const std::vector<VertexNormal> normals = smooth ? VertexNormals(surface) : std::vector<VertexNormal>{};
+    std::vector<RunMesh> runs = SurfaceRuns(surface, smooth ? &normals : nullptr);
+    std::size_t triangles = 0;
+    for (const RunMesh& mesh : runs)
+        triangles += mesh.indices.size() / 3;
     SurfaceArrays arrays;
     // Nothing of the line passes: they are made from the surface itself.
     arrays.made = {.faceEdges = false, .smoothNormals = smooth};
@@ -238,18 +321,27 @@ DrawData PrepareLightPictureShaded(const Model& model, std::size_t triangleBudge
 
 bool WantsFirstLightPicture(std::size_t modelTriangles) { return modelTriangles > FirstLightPictureTriangles; }
 
-DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel)
+DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel,
+                                  const std::function<void()>& beside)
 {
     if (!WantsFirstLightPicture(ModelTriangles(model)))
         return {};
     // The search takes a core the build leaves idle much of the time: the
     // 4M torus opens no later for it, and the window's peak stays at 705 MB.
+    // So does the scan for textures, which the first frame would otherwise
+    // make on the GUI thread.
     BackFacesOf found;
-    std::thread search([&model, &found, cancel] {
+    std::unordered_map<const Surface*, bool> textured;
+    std::thread search([&model, &found, &textured, &beside, cancel] {
         try {
             found = FindBackFacesOf(ShownSurfaces(model), {}, cancel);
+            for (const Surface* surface : AllSurfaces(model))
+                textured.emplace(surface, surface->HasTexturedMaterial());
+            if (beside)
+                beside();
         } catch (const std::bad_alloc&) {
-            // The full arrays' job finds what is missing.
+            // The full arrays' job finds what is missing, and the first
+            // frame scans for textures.
         }
     });
     DrawData picture;
@@ -263,6 +355,8 @@ DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* c
     for (auto& [surface, arrays] : picture) {
         if (const auto known = found.find(surface); known != found.end())
             arrays.backFaces = known->second;
+        if (const auto scanned = textured.find(surface); scanned != textured.end())
+            arrays.textured = scanned->second;
     }
     return picture;
 }

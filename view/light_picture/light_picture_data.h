@@ -5,9 +5,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "view/drawing/draw_data.h"
 #include "view/frames/frame_figures.h"
+#include "model/surface/vertex_normals.h"
+#include "view/light_picture/run_mesh.h"
 
 namespace tarvelle {
 
@@ -34,13 +38,27 @@ DrawData PrepareLightPictureData(const Model& model, std::size_t triangleBudget,
 DrawData PrepareLightPictureShaded(const Model& model, std::size_t triangleBudget, bool smooth,
                                    const std::atomic<bool>* cancel);
 
+// A surface's triangles as the runs its light picture is cut from, with
+// their vertices' normals for a smooth picture (smooth: VertexNormals, or
+// null), before the cut. A surface that is one plain run using every vertex
+// (a large model's usual case) is indexed by its own vertex numbers, on two
+// threads: the 4M torus's run took 0.14 s handing out slots, and
+// whole = false still does. Equality test: LightPictureData.*WholeSurface*
+// in tests/view/light_picture/light_picture_data_test.cpp; benchmark:
+// bench/window_motion.cpp (open_s).
+std::vector<RunMesh> SurfaceRuns(const Surface& surface, const std::vector<VertexNormal>* smooth, bool whole = true);
+
 // The light picture made before the GL's speed is known, as a load does: none for a
 // model within FirstLightPictureTriangles, whose full frame is taken to be quick.
 // Each surface's arrays carry what the model hides of its back faces, found
 // beside the build: the frames drawn while the full arrays are made cull
-// from the first.
+// from the first. They carry whether the surface is textured too. beside:
+// more of the caller's reading of the model, done on the search's thread
+// after it (a thread of its own would take memory of its own, 20 MB more at
+// the 4M torus's peak).
 bool WantsFirstLightPicture(std::size_t modelTriangles);
-DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel = nullptr);
+DrawData PrepareFirstLightPicture(const Model& model, const std::atomic<bool>* cancel = nullptr,
+                                  const std::function<void()>& beside = {});
 
 // The triangles the arrays draw.
 std::size_t DrawnTriangles(const DrawData& data);

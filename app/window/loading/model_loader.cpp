@@ -35,7 +35,8 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
     try {
         if (WantsFirstLightPicture(ModelTriangles(*result.model))) {
             step(ViewStep::LightPicture);
-            bundle.lightPictureData = PrepareFirstLightPicture(*result.model, &cancel);
+            bundle.lightPictureData = PrepareFirstLightPicture(
+                *result.model, &cancel, [&] { bundle.framing = FrameShown(*result.model); });
         } else {
             step(ViewStep::DrawArrays);
             bundle.drawData = PrepareDrawData(*result.model, passes);
@@ -45,6 +46,7 @@ void PrepareBundle(LoadResult& result, LoadBundle& bundle, const DrawPasses& pas
         // picture off the GUI thread.
         bundle.drawData = {};
         bundle.lightPictureData = {};
+        bundle.framing.reset();
     }
 }
 

@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <variant>
 
 #include "app/commands/scale_search.h"
 #include "app/report/model_summary.h"
 #include "formats/model_load.h"
+#include "view/camera/view_framing.h"
 #include "view/drawing/draw_data.h"
 #include "view/jobs/background_job.h"
 
@@ -37,6 +39,9 @@ struct LoadBundle {
     // while the view makes the arrays.
     DrawData drawData;
     DrawData lightPictureData;
+    // The shown groups framed as the view frames them, found beside the
+    // light picture: a scan of every vertex the first frame need not make.
+    std::optional<Framing> framing;
 };
 
 // The window's steps after the load's own, as the progress box names them.

@@ -123,6 +123,51 @@ TEST(EdgeSet, BulkBuildTakesTheKeysInThreadOrder)
     EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
 }
 
+// A face outline's queue of many keys is bucketed in two halves side by
+// side, and the buckets of many edges sorted on two threads: the keys and
+// thread order of inserting one at a time, as in one pass.
+TEST(EdgeSet, ManyKeysInTwoHalvesGiveTheKeysOfOnePass)
+{
+    std::mt19937_64 rng(9);
+    Surface s;
+    for (int i = 0; i < 20000; ++i)
+        s.FindOrAddVertex(LatticePoint(rng));
+    std::vector<std::uint64_t> queue;
+    EdgeSet reference(CompareEdges);
+    // Over the two-thread threshold, most keys twice, as outlines list them.
+    for (std::size_t i = 0; i < 3 * TwoThreadTriangles; ++i) {
+        const EdgeKey key = MakeEdgeKey(&s.vertices[rng() % s.vertices.Size()], &s.vertices[rng() % s.vertices.Size()]);
+        if (key.first == key.second)
+            continue;
+        queue.push_back(PackEdgeNumbers(key.first->number, key.second->number));
+        if (i % 4 != 0)
+            queue.push_back(queue.back());
+        reference.Insert(key);
+    }
+    const VertexRanks ranks(s.vertices);
+    const auto visitAll = [&](auto&& visit) {
+        for (std::uint64_t pair : queue)
+            visit(static_cast<std::int32_t>(pair >> 32), static_cast<std::int32_t>(pair & 0xFFFFFFFFu));
+    };
+    std::vector<std::uint64_t> onePass;
+    ASSERT_TRUE(EdgePairsByRank(ranks, visitAll, onePass));
+    for (const std::size_t half : {queue.size() / 2, std::size_t{0}, queue.size()}) {
+        const auto visitIn = [&](int part, auto&& visit) {
+            for (std::size_t k = part == 0 ? 0 : half; k < (part == 0 ? half : queue.size()); ++k)
+                visit(static_cast<std::int32_t>(queue[k] >> 32), static_cast<std::int32_t>(queue[k] & 0xFFFFFFFFu));
+        };
+        for (const bool split : {true, false}) {
+            std::vector<std::uint64_t> inHalves;
+            ASSERT_TRUE(EdgePairsByRankInHalves(ranks, visitIn, split, inHalves));
+            EXPECT_EQ(inHalves, onePass) << "half at " << half << (split ? ", side by side" : ", in turn");
+        }
+    }
+    ASSERT_TRUE(PairsInThreadOrder(s.vertices, onePass));
+    EdgeSet bulk(CompareEdges);
+    ASSERT_TRUE(AssignPairsInThreadOrder(bulk, s.vertices, onePass));
+    EXPECT_EQ(ThreadOrder(bulk), ThreadOrder(reference));
+}
+
 // The keys are taken from the groups and the set built later: keys that go
 // in one at a time (vertices within tolerance of each other) keep the order
 // the triangles had when the groups were made, whatever the triangles became

@@ -214,6 +214,10 @@ TEST_F(LargeTorusTest, TheFirstLightPictureKnowsTheBackFacesAndTheArraysMadeYiel
     ASSERT_TRUE(carried.has_value());
     EXPECT_TRUE(carried->hidden);
     EXPECT_EQ(carried->box, FindBackFaces(*surfaces[0]).box);
+    // And whether the surface is textured, which the first frame would
+    // otherwise scan for.
+    ASSERT_TRUE(light.at(surfaces[0]).textured.has_value());
+    EXPECT_EQ(*light.at(surfaces[0]).textured, surfaces[0]->HasTexturedMaterial());
     const BackFacesOf found = {{surfaces[0], *carried}};
 
     for (const bool smooth : {false, true}) {

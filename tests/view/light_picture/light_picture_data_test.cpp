@@ -9,6 +9,7 @@
 #include "formats/model_load.h"
 #include "model/model.h"
 #include "model/surface/surface.h"
+#include "model/surface/vertex_normals.h"
 #include "tests/temp_folder_test.h"
 #include "view/light_picture/light_picture_data.h"
 #include "view/light_picture/light_picture_drawing.h"
@@ -504,6 +505,94 @@ TEST_F(LightPictureDataTest, ASmallerLightPictureNeedsNoBuildFromTheModelUnlessS
         EXPECT_GT(drawing.Triangles(), FrameBudget::FewestTriangles / 4);
         EXPECT_EQ(drawing.ModelBuilds(), fromLightPicture ? 0 : 1);
     }
+}
+
+// The arrays made off the GUI thread tell whether their surface is
+// textured, so that the upload need not scan its triangles.
+TEST_F(LightPictureDataTest, TheFullArraysTellWhetherTheirSurfaceIsTextured)
+{
+    const LoadResult loaded = LoadGrid();
+    const DrawData full = PrepareDrawData(*loaded.model, PassesFor(loaded.model->display, false));
+    std::set<bool> seen;
+    for (const auto& [surface, arrays] : full) {
+        ASSERT_TRUE(arrays.textured.has_value());
+        EXPECT_EQ(*arrays.textured, surface->HasTexturedMaterial());
+        seen.insert(*arrays.textured);
+    }
+    // The left group is textured, the right one not.
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// Each corner of a surface's runs, in their order: the run's keys, then
+// the corner's position, shading normal, texture coordinates and colour.
+using RunCorner = std::tuple<const Material*, bool, bool, std::vector<float>>;
+
+std::vector<RunCorner> CornersOf(const std::vector<RunMesh>& runs)
+{
+    std::vector<RunCorner> corners;
+    for (const RunMesh& run : runs) {
+        for (const std::uint32_t v : run.indices) {
+            std::vector<float> values(&run.positions[v * 3], &run.positions[v * 3] + 3);
+            if (!run.shading.empty())
+                values.insert(values.end(), &run.shading[v * 3], &run.shading[v * 3] + 3);
+            if (run.textured)
+                values.insert(values.end(), &run.texCoords[v * 2], &run.texCoords[v * 2] + 2);
+            for (std::size_t byte = 0; byte < (run.colours.empty() ? 0 : 4); ++byte)
+                values.push_back(run.colours[v * 4 + byte]);
+            corners.emplace_back(run.material, run.textured, run.coloured, std::move(values));
+        }
+    }
+    return corners;
+}
+
+// A surface that is one plain run over every vertex is indexed by its own
+// vertex numbers; any other goes through the slots. Both give the same
+// triangles, corner by corner, flat or smooth.
+TEST_F(LightPictureDataTest, AWholeSurfaceRunHoldsTheTrianglesTheSlotsGive)
+{
+    const LoadResult loaded = LoadGrid();
+    // The grid's groups have vertex colours, the left one three runs. A
+    // plain grid whose vertices were added last to first, so that its
+    // triangles use them in another order than their numbers.
+    Surface plain;
+    constexpr int n = 12;
+    for (int k = (n + 1) * (n + 1) - 1; k >= 0; --k)
+        plain.FindOrAddVertex({double(k % (n + 1)), double(k / (n + 1)), double((k * 7) % 5) * 0.1});
+    const auto point = [&](int x, int y) {
+        return Vector3D{double(x), double(y), double(((y * (n + 1) + x) * 7) % 5) * 0.1};
+    };
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            plain.AddTriangle(point(x, y), point(x + 1, y), point(x + 1, y + 1));
+            plain.AddTriangle(point(x, y), point(x + 1, y + 1), point(x, y + 1));
+        }
+    }
+    Surface sparse;
+    sparse.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    sparse.AddTriangle({1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    // A vertex no triangle uses.
+    sparse.FindOrAddVertex({5, 5, 5});
+    std::vector<const Surface*> surfaces = ShownSurfaces(*loaded.model);
+    surfaces.push_back(&plain);
+    surfaces.push_back(&sparse);
+    int whole = 0;
+    for (const Surface* surface : surfaces) {
+        for (const bool smooth : {false, true}) {
+            const std::vector<VertexNormal> normals = smooth ? VertexNormals(*surface) : std::vector<VertexNormal>{};
+            const std::vector<RunMesh> runs = SurfaceRuns(*surface, smooth ? &normals : nullptr);
+            const std::vector<RunMesh> slotted = SurfaceRuns(*surface, smooth ? &normals : nullptr, false);
+            EXPECT_EQ(CornersOf(runs), CornersOf(slotted));
+            std::vector<std::uint32_t> numbers;
+            for (const Triangle& triangle : surface->triangles) {
+                for (const Vertex* corner : triangle.corner)
+                    numbers.push_back(static_cast<std::uint32_t>(corner->number));
+            }
+            if (runs.size() == 1 && runs[0].indices == numbers && runs[0].positions.size() == surface->vertices.Size() * 3)
+                ++whole;
+        }
+    }
+    // The plain grid, flat and smooth, and only it.
+    EXPECT_EQ(whole, 2);
 }
 
 }  // namespace
