@@ -578,12 +578,9 @@ void MainDialog::ShowModel(LoadBundle bundle, bool incomplete)
     if (incomplete)
         rootSuffix += " (incomplete)";
     tree_->SetRootSuffix(rootSuffix);
-    // The measurements show now: the first full frame of a big model may
-    // take long to draw, and the tree need not wait for it. A light picture
-    // shows within a frame, and the window drawn twice (20 ms on a software
-    // GL) would only hold it back.
-    if (bundle.lightPictureData.empty())
-        tree_->repaint();
+    // The measurements show now: the first frame of a big model may take
+    // long to draw, and the tree need not wait for it.
+    tree_->repaint();
     view_->SetModel(model_.get(), std::move(bundle.drawData), std::move(bundle.lightPictureData));
     view_->ShowLoadedModel(frameOnLoad_->isChecked(), bundle.framing);
     RefreshFlaws();
